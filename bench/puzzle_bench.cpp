@@ -1,0 +1,165 @@
+// Loading a large puzzle file against the bare cost of reading and splitting
+// it, and the rate of puzzle starts under each play option.
+//
+//   build/bench/kriv_puzzle_bench
+
+#include "puzzle/clue.h"
+#include "puzzle/codec.h"
+#include "puzzle/random.h"
+#include "puzzle/read_file.h"
+
+#include <benchmark/benchmark.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace kriv;
+
+constexpr int TotalLines = 1'000'000;
+
+class NoMessages : public ui::MessageTarget {
+ public:
+  void PutMessage(std::string_view, ui::MessageKind, ui::MessageButtons, std::int32_t) override {}
+};
+
+std::string RandomWord(std::size_t length, char first) {
+  std::string word(length, 'a');
+  word[0] = first;
+  for (std::size_t i = 1; i < length; ++i) word[i] = static_cast<char>('a' + Random(26));
+  return word;
+}
+
+std::string RandomPhrase(char first) {
+  std::string phrase;
+  const int words = 1 + Random(4);
+  for (int w = 0; w < words; ++w) {
+    if (w > 0) phrase += ' ';
+    phrase += RandomWord(static_cast<std::size_t>(2 + Random(8)), w == 0 ? first : 'a');
+  }
+  phrase[0] = static_cast<char>(phrase[0] - 'a' + 'A');
+  return phrase;
+}
+
+// Six sections of equal size, each closed by an empty line, with the
+// signature in place: the layout of a real puzzle file, at a million lines.
+std::string MakePuzzleFile(int totalLines) {
+  const int perSection = totalLines / TypeCount - 2;
+  std::string text;
+  for (PuzzleType t = 1; t <= TypeCount; ++t) {
+    text += std::string(SectionHeadings[t]) + "\r\n";
+    for (int i = 1; i <= perSection; ++i) {
+      char first = static_cast<char>('a' + Random(26));
+      if (t <= 4 && (i == 7 || i == 11)) first = FileSignature[static_cast<std::size_t>(2 * (t - 1) + (i == 11))];
+      const bool phrase = t >= Cliche;
+      const std::string answer = phrase ? RandomPhrase(static_cast<char>(first | 0x20))
+                                        : RandomWord(static_cast<std::size_t>(4 + t), first);
+      text += *EncodeEntry(answer) + "\r\n";
+    }
+    text += "\r\n";
+  }
+  return text;
+}
+
+const std::string& PuzzlePath() {
+  static const std::string path = [] {
+    SeedRandom(1);
+    const auto file = std::filesystem::temp_directory_path() / ("kriv-bench-" + std::to_string(::getpid()) + ".dat");
+    std::ofstream(file, std::ios::binary) << MakePuzzleFile(TotalLines);
+    return file.string();
+  }();
+  return path;
+}
+
+// The floor: the same file read and split into the same kind of container,
+// nothing else.
+void BM_ReadAndSplitFloor(benchmark::State& state) {
+  for (auto _ : state) {
+    const std::string bytes = ReadWholeFile(PuzzlePath(), LineList::MaxFileBytes);
+    std::vector<std::string> lines;
+    const char* p = bytes.data();
+    const char* end = p + bytes.size();
+    while (p < end) {
+      const char* eol = static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(end - p)));
+      if (eol == nullptr) eol = end;
+      lines.emplace_back(p, static_cast<std::size_t>(eol - p));
+      p = eol + 1;
+    }
+    benchmark::DoNotOptimize(lines.data());
+  }
+}
+BENCHMARK(BM_ReadAndSplitFloor)->Unit(benchmark::kMillisecond);
+
+void BM_LoadCatalogueAndCheck(benchmark::State& state) {
+  NoMessages messages;
+  for (auto _ : state) {
+    LineList lines;
+    lines.LoadFromFile(PuzzlePath());
+    TClueClass clue(lines, messages);
+    clue.BuildCatalogue();
+    if (!clue.CheckSignature() || lines.Count() != TotalLines) state.SkipWithError("bad benchmark file");
+    benchmark::DoNotOptimize(clue.GetLineCount());
+  }
+}
+BENCHMARK(BM_LoadCatalogueAndCheck)->Unit(benchmark::kMillisecond);
+
+void BM_NewPuzzle(benchmark::State& state) {
+  static LineList lines;
+  if (lines.Count() == 0) lines.LoadFromFile(PuzzlePath());
+  NoMessages messages;
+  TClueClass clue(lines, messages);
+  clue.BuildCatalogue();
+  const auto option = static_cast<PlayOption>(state.range(0));
+  if (option != Standard) clue.ToggleOption(option);
+  state.SetLabel(std::string(OptionNames[option]));
+  SeedRandom(2);
+  for (auto _ : state) {
+    clue.NewPuzzle(NoType);
+    benchmark::DoNotOptimize(clue.GetDisplayUpper().data());
+  }
+  state.counters["calls/s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_NewPuzzle)->DenseRange(0, 3)->Unit(benchmark::kMicrosecond);
+
+// Prints the load-to-floor ratio once both have run.
+class RatioReporter : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    for (const Run& run : runs) {
+      if (run.run_type == Run::RT_Iteration) times_[run.run_name.function_name] = run.GetAdjustedRealTime();
+    }
+    ConsoleReporter::ReportRuns(runs);
+  }
+  void Finalize() override {
+    ConsoleReporter::Finalize();
+    const auto floor = times_.find("BM_ReadAndSplitFloor");
+    const auto load = times_.find("BM_LoadCatalogueAndCheck");
+    if (floor != times_.end() && load != times_.end() && floor->second > 0) {
+      std::printf("load, catalogue and signature / floor = %.2f (target: at most 1.50)\n",
+                  load->second / floor->second);
+    }
+  }
+
+ private:
+  std::map<std::string, double> times_;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  RatioReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  benchmark::Shutdown();
+  std::filesystem::remove(PuzzlePath());
+  return 0;
+}

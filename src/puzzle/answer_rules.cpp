@@ -1,0 +1,65 @@
+#include "puzzle/answer_rules.h"
+
+#include "puzzle/codec.h"
+#include "puzzle/letters.h"
+
+#include <algorithm>
+#include <cstdio>
+
+namespace kriv {
+namespace {
+
+std::string ByteName(unsigned char c) {
+  char name[8];
+  std::snprintf(name, sizeof name, "0x%02X", c);
+  return name;
+}
+
+std::size_t WordCount(std::string_view answer) {
+  return answer.empty() ? 0 : 1 + static_cast<std::size_t>(std::count(answer.begin(), answer.end(), ' '));
+}
+
+}  // namespace
+
+std::optional<std::string> AnswerFault(std::string_view answer) {
+  if (answer.empty()) return "empty answer";
+  if (answer.size() > MaxAnswerLength) {
+    return std::to_string(answer.size()) + " characters, more than " + std::to_string(MaxAnswerLength);
+  }
+  for (std::size_t i = 0; i < answer.size(); ++i) {
+    const auto c = static_cast<unsigned char>(answer[i]);
+    if (c < 0x20 || c > 0x7E) {
+      return "byte " + ByteName(c) + " at column " + std::to_string(i + 1) + " is not printable ASCII";
+    }
+  }
+  if (const std::size_t bad = FirstUnstorable(answer); bad != std::string_view::npos) {
+    return "character at column " + std::to_string(bad + 1) + " cannot be stored";
+  }
+  if (answer.front() == ' ') return "blank at the start";
+  if (answer.back() == ' ') return "blank at the end";
+  if (answer.find("  ") != std::string_view::npos) return "doubled blank";
+
+  std::size_t wordStart = 0;
+  while (wordStart <= answer.size()) {
+    std::size_t wordEnd = answer.find(' ', wordStart);
+    if (wordEnd == std::string_view::npos) wordEnd = answer.size();
+    const std::string_view word = answer.substr(wordStart, wordEnd - wordStart);
+    if (word.size() > MaxWordLength) {
+      return "word \"" + std::string(word) + "\" has " + std::to_string(word.size()) + " characters, more than " +
+             std::to_string(MaxWordLength);
+    }
+    wordStart = wordEnd + 1;
+  }
+  if (std::none_of(answer.begin(), answer.end(), IsLetter)) return "no letter to play";
+  return std::nullopt;
+}
+
+std::optional<std::string> BoardFault(std::string_view answer) {
+  const std::size_t words = WordCount(answer);
+  if (words > MaxBoardWords) {
+    return std::to_string(words) + " words; the board has rows for " + std::to_string(MaxBoardWords);
+  }
+  return std::nullopt;
+}
+
+}  // namespace kriv

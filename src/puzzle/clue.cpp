@@ -1,0 +1,301 @@
+#include "puzzle/clue.h"
+
+#include "puzzle/codec.h"
+#include "puzzle/letters.h"
+#include "puzzle/random.h"
+
+#include <algorithm>
+#include <array>
+
+namespace kriv {
+namespace {
+
+Text40 UpperCased(std::string_view text) {
+  Text40 result;
+  for (char c : text) result.Append(UpperLetter(c));
+  return result;
+}
+
+std::size_t DifferingPositions(std::string_view word, std::string_view orig) {
+  std::size_t count = 0;
+  for (std::size_t i = 0; i < word.size(); ++i) {
+    if (i >= orig.size() || word[i] != orig[i]) ++count;
+  }
+  return count;
+}
+
+std::size_t RequiredDifferences(std::size_t length) { return length - length / 4; }
+
+// No arrangement can move more than L - (2f - L) characters off their place
+// when one character occurs f times and f exceeds half the word.
+std::size_t MostPositionsAnyArrangementChanges(std::string_view word) {
+  std::array<std::size_t, 256> counts{};
+  std::size_t most = 0;
+  for (char c : word) most = std::max(most, ++counts[static_cast<unsigned char>(c)]);
+  const std::size_t length = word.size();
+  return 2 * most > length ? length - (2 * most - length) : length;
+}
+
+}  // namespace
+
+bool IsScrambled(std::string_view word, std::string_view orig) {
+  return DifferingPositions(word, orig) >= RequiredDifferences(word.size());
+}
+
+void SwapTwo(Word10& word) {
+  const int length = static_cast<int>(word.size());
+  if (length < 2) return;
+  int a = 0;
+  int b = 0;
+  do {
+    a = Random(length);
+    b = Random(length);
+  } while (a == b);
+  std::swap(word[static_cast<std::size_t>(a)], word[static_cast<std::size_t>(b)]);
+}
+
+void ScrambleWord(Word10& word) {
+  if (word.size() < 2) return;
+  const Word10 orig = word;
+  const std::size_t target =
+      std::min(RequiredDifferences(word.size()), MostPositionsAnyArrangementChanges(word));
+  Word10 best = word;
+  std::size_t bestCount = 0;
+  for (int pass = 0; pass < MaxScramblePasses; ++pass) {
+    SwapTwo(word);
+    const std::size_t count = DifferingPositions(word, orig);
+    if (count >= target) return;
+    if (count > bestCount) {
+      best = word;
+      bestCount = count;
+    }
+  }
+  word = best;
+}
+
+// --- catalogue and signature ---
+
+LineNumber TClueClass::GetSectionStart(PuzzleType t) const {
+  return (t >= 1 && t <= TypeCount) ? SectionStart[t - 1] : -1;
+}
+
+LineNumber TClueClass::SectionEnd(PuzzleType t) const {
+  if (t < 1 || t > TypeCount) return -1;
+  return t == TypeCount ? LineCount : SectionStart[t];
+}
+
+void TClueClass::BuildCatalogue() {
+  Display.Clear();
+  Working.Clear();
+  WildLetters.Clear();
+  for (PuzzleType t = 1; t <= TypeCount; ++t) SectionStart[t - 1] = puzzleLines_.Find(SectionHeadings[t]);
+  LineCount = puzzleLines_.Count();
+}
+
+bool TClueClass::CheckSignature() const {
+  bool result = true;
+  std::size_t k = 0;
+  for (PuzzleType t = 1; t <= 4; ++t) {
+    for (const LineNumber offset : {7, 11}) {
+      const LineNumber start = GetSectionStart(t);
+      const LineNumber line = start + offset;
+      if (start < 0 || line >= LineCount) {
+        result = false;
+      } else {
+        const Text40 decoded(DecodeEntry(puzzleLines_.Get(line)));
+        if (decoded.empty() || decoded[0] != FileSignature[k]) result = false;
+      }
+      ++k;
+    }
+  }
+  return result;
+}
+
+// --- drawing and preparing a puzzle ---
+
+void TClueClass::NewPuzzle(PuzzleType t) {
+  // A type beyond the table can only come from a damaged settings record.
+  if (t == NoType || t > TypeCount) t = static_cast<PuzzleType>(Random(TypeCount) + 1);
+  GameType = t;
+
+  const LineNumber start = GetSectionStart(t);
+  const LineNumber end = SectionEnd(t);
+  // The last line of a section is never drawn, so a section needs at least
+  // one line beyond its entries; an empty section is reported like a missing one.
+  const LineNumber drawable = (start < 0 || end < 0) ? 0 : end - start - 2;
+  if (drawable <= 0) {
+    messages_.PutMessage(MissingSectionMessage, ui::MessageKind::Warning, ui::MessageButtons::Ok, 0);
+    return;
+  }
+
+  // A section with one entry can only give that entry again.
+  do {
+    LineIndex = start + 1 + Random(drawable);
+  } while (drawable > 1 && LineIndex == LastLineIndex);
+  LastLineIndex = LineIndex;
+
+  Prepare(DecodeEntry(puzzleLines_.Get(LineIndex)));
+}
+
+void TClueClass::Prepare(std::string_view decoded) {
+  Working = decoded;
+  AnswerLength = static_cast<std::uint16_t>(Working.size());
+  Answer = Working;
+  if (!Answer.empty()) Answer[0] = UpperLetter(Answer[0]);
+  AnswerUpper = UpperCased(Answer);
+  CollectLetters();
+
+  switch (Option) {
+    case DeVowelPlay:
+      DeVowel();
+      break;
+    case WildCardPlay:
+      ChooseWildLetter();
+      DrawWildLetters();
+      ReplaceWildLetter();
+      break;
+    case HangmanPlay:
+      MaskForHangman();
+      break;
+    default:
+      break;
+  }
+  if (Option != HangmanPlay) ShuffleWords();
+  DisplayUpper = UpperCased(Display);
+}
+
+void TClueClass::CollectLetters() {
+  AnswerLetters.Clear();
+  for (std::size_t i = 0; i < AnswerLength; ++i) {
+    if (IsLetter(AnswerUpper[i])) AnswerLetters.Append(AnswerUpper[i]);
+  }
+}
+
+void TClueClass::DeVowel() {
+  Replaced = 0;
+  for (std::size_t i = 0; i < AnswerLength; ++i) {
+    if (VowelSet.find(UpperLetter(Working[i])) != std::string_view::npos) {
+      Working[i] = PlaceholderChars[DeVowelPlay];
+      ++Replaced;
+    }
+  }
+}
+
+void TClueClass::ChooseWildLetter() {
+  // Uniform over the letters of the answer: the same as reading random
+  // positions until one holds a letter, without the chance of never ending.
+  std::array<char, Text40::Capacity> letters{};
+  std::size_t count = 0;
+  for (std::size_t i = 0; i < AnswerLength; ++i) {
+    if (IsLetter(Working[i])) letters[count++] = UpperLetter(Working[i]);
+  }
+  // An answer without letters has nothing to hide; any letter keeps the
+  // candidate row whole.
+  WildLetter = count > 0 ? letters[static_cast<std::size_t>(Random(static_cast<int>(count)))]
+                         : static_cast<char>('A' + Random(26));
+}
+
+void TClueClass::DrawWildLetters() {
+  const Text40 upper = UpperCased(Working);
+  WildLetters = "          ";
+  for (std::size_t k = 0; k < Word10::Capacity; ++k) {
+    char c = 'A';
+    for (int draw = 0; draw < 1001; ++draw) {
+      c = static_cast<char>('A' + Random(26));
+      const bool taken = std::find(WildLetters.begin(), WildLetters.begin() + k, c) != WildLetters.begin() + k;
+      const bool inAnswer = upper.View().find(c) != std::string_view::npos;
+      if (!taken && !inAnswer) break;
+    }
+    WildLetters[k] = c;
+  }
+  if (WildLetters.View().find(WildLetter) == std::string_view::npos) {
+    WildLetters[static_cast<std::size_t>(Random(10))] = WildLetter;
+  }
+}
+
+void TClueClass::ReplaceWildLetter() {
+  Replaced = 0;
+  for (std::size_t i = 0; i < AnswerLength; ++i) {
+    if (UpperLetter(Working[i]) == WildLetter) {
+      Working[i] = PlaceholderChars[WildCardPlay];
+      ++Replaced;
+    }
+  }
+}
+
+void TClueClass::MaskForHangman() {
+  Display = Working;
+  for (std::size_t i = 0; i < AnswerLength; ++i) {
+    if (IsLetter(Working[i])) Display[i] = PlaceholderChars[HangmanPlay];
+  }
+}
+
+void TClueClass::ShuffleWords() {
+  Display.Clear();
+  std::size_t i = 0;
+  while (i < AnswerLength) {
+    Word10 word;
+    do {
+      word.Append(Working[i]);
+      ++i;
+    } while (i < AnswerLength && Working[i] != ' ');
+    ++i;  // past the blank
+    ScrambleWord(word);
+    Display.Append(word.View());
+    if (i < AnswerLength) Display.Append(' ');
+  }
+}
+
+// --- completion and score ---
+
+bool TClueClass::IsSolved(std::string_view text) const {
+  const Text40 upper = UpperCased(text.substr(0, Text40::Capacity));
+  if (upper == AnswerUpper) return true;
+  Text40 letters;
+  for (char c : upper) {
+    if (IsLetter(c)) letters.Append(c);
+  }
+  return letters == AnswerLetters;
+}
+
+std::int16_t TClueClass::Score() const {
+  if (Option == HangmanPlay) return static_cast<std::int16_t>(3 * std::max(0, 8 - WrongGuesses));
+
+  int base = 0;
+  switch (GameType) {
+    case FiveLetter:
+      base = 10;
+      break;
+    case SixLetter:
+      base = 15;
+      break;
+    case SevenLetter:
+      base = 20;
+      break;
+    default:
+      base = 2 * LongestWord;
+      break;
+  }
+  if (Option != DeVowelPlay && Option != WildCardPlay) return static_cast<std::int16_t>(base);
+  // Nothing can be solved from an empty answer, so it earns nothing.
+  if (AnswerLength == 0) return 0;
+
+  // Replaced * 100 / AnswerLength to the nearest whole number, an exact
+  // half going to the even neighbour.
+  const unsigned numerator = Replaced * 100u;
+  unsigned percent = numerator / AnswerLength;
+  const unsigned twiceRest = 2 * (numerator % AnswerLength);
+  if (twiceRest > AnswerLength || (twiceRest == AnswerLength && percent % 2 == 1)) ++percent;
+
+  int factor = 1;
+  if (percent <= 32) {
+    factor = 2;
+  } else if (percent <= 66) {
+    factor = 3;
+  } else if (percent <= 99) {
+    factor = 4;
+  }
+  return static_cast<std::int16_t>(base * factor);
+}
+
+}  // namespace kriv

@@ -1,0 +1,136 @@
+#pragma once
+
+#include "puzzle/game_types.h"
+#include "puzzle/line_list.h"
+#include "ui/message.h"
+#include "ui/short_string.h"
+
+#include <array>
+#include <cstdint>
+#include <string_view>
+
+namespace kriv {
+
+using Text40 = ShortString<40>;
+using Word10 = ShortString<10>;
+
+// The heading line of each section, by PuzzleType (index 0 unused). The
+// Cliche heading carries no accent, unlike the name the player sees.
+inline constexpr std::array<std::string_view, TypeCount + 1> SectionHeadings = {
+    "", "[5 Letter]", "[6 Letter]", "[7 Letter]", "[Cliche]", "[Music]", "[Movies]"};
+
+inline constexpr std::string_view VowelSet = "AEIOU";
+
+inline constexpr std::string_view MissingSectionMessage =
+    "No entries for this puzzle type could be retrieved from KRIV.DAT!";
+
+// True when at least L - L div 4 positions of word differ from orig.
+[[nodiscard]] bool IsScrambled(std::string_view word, std::string_view orig);
+
+// Exchanges two different positions, drawn with Random; a word of one
+// character is left alone.
+void SwapTwo(Word10& word);
+
+// Swaps until the word counts as scrambled. A word whose repeated characters
+// make that impossible (two equal characters, "*C*") settles for the most
+// positions any arrangement can change, so the shuffle always ends.
+void ScrambleWord(Word10& word);
+
+// Upper bound on SwapTwo passes for one word; never reached in practice,
+// it only guarantees an end.
+inline constexpr int MaxScramblePasses = 10000;
+
+// The puzzle in play, in every form the board needs, and the catalogue of
+// the puzzle file it draws from.
+class TClueClass {
+ public:
+  TClueClass(const LineList& puzzleLines, ui::MessageTarget& messages)
+      : puzzleLines_(puzzleLines), messages_(messages) {}
+
+  // Catalogue and signature of the puzzle file.
+  void BuildCatalogue();
+  [[nodiscard]] bool CheckSignature() const;
+  [[nodiscard]] LineNumber GetSectionStart(PuzzleType t) const;
+  // The line after the last line of section t: the next heading, or the
+  // line count for the last section. -1 when that heading is missing.
+  [[nodiscard]] LineNumber SectionEnd(PuzzleType t) const;
+  [[nodiscard]] LineNumber GetLineCount() const { return LineCount; }
+
+  // Draws an entry of type t (0: a type at random) and prepares it under the
+  // option in force.
+  void NewPuzzle(PuzzleType t);
+  // Steps 5 to 10 of a puzzle start, from the decoded entry; public so that
+  // a board can be prepared from a known answer.
+  void Prepare(std::string_view decoded);
+
+  // Steps of Prepare, in the order it runs them.
+  void CollectLetters();
+  void DeVowel();
+  void ChooseWildLetter();
+  void DrawWildLetters();
+  void ReplaceWildLetter();
+  void MaskForHangman();
+  void ShuffleWords();
+
+  [[nodiscard]] bool IsSolved(std::string_view text) const;
+  [[nodiscard]] std::int16_t Score() const;
+
+  [[nodiscard]] std::string_view GetDisplay() const { return Display; }
+  [[nodiscard]] std::string_view GetDisplayUpper() const { return DisplayUpper; }
+  [[nodiscard]] std::string_view GetWorking() const { return Working; }
+  [[nodiscard]] std::string_view GetAnswer() const { return Answer; }
+  [[nodiscard]] std::string_view GetAnswerUpper() const { return AnswerUpper; }
+  [[nodiscard]] std::string_view GetAnswerLetters() const { return AnswerLetters; }
+  [[nodiscard]] std::uint16_t GetAnswerLength() const { return AnswerLength; }
+  [[nodiscard]] std::string_view GetWildLetters() const { return WildLetters; }
+  [[nodiscard]] char GetWildLetter() const { return WildLetter; }
+  [[nodiscard]] std::uint16_t GetReplaced() const { return Replaced; }
+  [[nodiscard]] LineNumber GetLineIndex() const { return LineIndex; }
+  [[nodiscard]] LineNumber GetLastLineIndex() const { return LastLineIndex; }
+
+  [[nodiscard]] PuzzleType GetGameType() const { return GameType; }
+  void SetGameType(PuzzleType t) { GameType = t; }
+  [[nodiscard]] PlayOption GetOption() const { return Option; }
+  void ToggleOption(PlayOption o) { Option = (Option == o) ? Standard : o; }
+
+  [[nodiscard]] bool GetActive() const { return Active; }
+  void SetActive(bool active) { Active = active; }
+
+  void AddWrongGuess() { ++WrongGuesses; }
+  void ClearWrongGuesses() { WrongGuesses = 0; }
+  [[nodiscard]] std::int16_t GetWrongGuesses() const { return WrongGuesses; }
+
+  void NoteWordLength(std::uint16_t n) {
+    if (n > LongestWord) LongestWord = n;
+  }
+  void ClearLongestWord() { LongestWord = 0; }
+  [[nodiscard]] std::uint16_t GetLongestWord() const { return LongestWord; }
+
+ private:
+  const LineList& puzzleLines_;
+  ui::MessageTarget& messages_;
+
+  std::array<LineNumber, TypeCount> SectionStart{};
+  LineNumber LineCount = 0;
+  Text40 Display;
+  Text40 DisplayUpper;
+  Text40 Working;
+  Text40 Answer;
+  Text40 AnswerUpper;
+  Text40 AnswerLetters;
+  LineNumber LineIndex = 0;
+  std::uint16_t AnswerLength = 0;
+  std::uint16_t LongestWord = 0;
+  PuzzleType GameType = NoType;
+  PlayOption Option = Standard;
+  bool Active = false;
+  Word10 WildLetters;
+  char WildLetter = '\0';
+  std::int16_t WrongGuesses = 0;
+  std::uint16_t Replaced = 0;
+  // The line drawn last, of whatever type; there is one clue object, so it
+  // lives here rather than as a loose global.
+  LineNumber LastLineIndex = 0;
+};
+
+}  // namespace kriv

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "ui/no_qt.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace kriv {
+
+// Character i (from 1) is stored as code + DecodeBase + DecodeStep * i,
+// modulo 256. With these values every printable ASCII answer of up to 40
+// characters lands on bytes 42 to 253, clear of the bytes that would break a
+// line (0, 10, 13, 26).
+inline constexpr unsigned DecodeBase = 7;
+inline constexpr unsigned DecodeStep = 3;
+
+// The first characters of the 7th and 11th entries after the first four
+// headings spell this; a file written for another game fails the check.
+inline constexpr std::string_view FileSignature = "wordplAY";
+
+[[nodiscard]] std::string DecodeEntry(std::string_view stored);
+
+// The stored line for an answer, or nothing when some character would be
+// stored as a byte that cannot stand in a text line.
+[[nodiscard]] std::optional<std::string> EncodeEntry(std::string_view answer);
+
+// The position (from 0) of the first character of answer that cannot be
+// stored, or npos when all can.
+[[nodiscard]] std::size_t FirstUnstorable(std::string_view answer);
+
+}  // namespace kriv

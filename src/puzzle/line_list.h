@@ -1,0 +1,44 @@
+#pragma once
+
+#include "ui/no_qt.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace kriv {
+
+// Line numbers are 32-bit: an author's long word list may pass 32,767 lines,
+// and nothing stored on disk depends on their width.
+using LineNumber = std::int32_t;
+
+// The lines of a puzzle file, kept exactly as read and never changed after
+// loading. Lines end at CR LF, a lone LF or a lone CR; the text ends at the
+// first Ctrl-Z; a line keeps its first MaxLineLength characters.
+class LineList {
+ public:
+  static constexpr std::size_t MaxLineLength = 255;
+  static constexpr std::size_t MaxFileBytes = 64u << 20;
+
+  // Replaces the contents only when the whole file was read; throws
+  // FileError otherwise, and for a byte 0, which marks a damaged file.
+  void LoadFromFile(const std::string& path);
+  void LoadFromText(std::string_view text);
+
+  // The first line equal to text, ASCII letters compared without case; -1 if none.
+  [[nodiscard]] LineNumber Find(std::string_view text) const;
+  [[nodiscard]] LineNumber Count() const { return static_cast<LineNumber>(lines_.size()); }
+  // Throws std::out_of_range for an index outside 0 .. Count() - 1.
+  [[nodiscard]] const std::string& Get(LineNumber index) const;
+
+  // Lines that were cut at MaxLineLength, for the file checker.
+  [[nodiscard]] const std::vector<LineNumber>& LongLines() const { return longLines_; }
+
+ private:
+  std::vector<std::string> lines_;
+  std::vector<LineNumber> longLines_;
+};
+
+}  // namespace kriv

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "ui/no_qt.h"
+
+#include <cstdint>
+#include <string_view>
+
+namespace kriv::ui {
+
+// The kind gives a box its caption and icon.
+enum class MessageKind : std::uint8_t { Warning = 0, Error = 1, Information = 2, Confirmation = 3, Custom = 4 };
+
+enum class MessageButtons : std::uint8_t { Ok, OkCancel };
+
+enum class ModalResult : std::uint8_t { Ok, Cancel };
+
+// Where the engine's in-game messages go: the main window places them over
+// the letter grid; tests record them.
+class MessageTarget {
+ public:
+  virtual void PutMessage(std::string_view text, MessageKind kind, MessageButtons buttons,
+                          std::int32_t helpContext) = 0;
+
+ protected:
+  ~MessageTarget() = default;
+};
+
+}  // namespace kriv::ui

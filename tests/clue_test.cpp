@@ -1,0 +1,319 @@
+#include "fixtures.h"
+#include "puzzle/letters.h"
+#include "puzzle/random.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <set>
+
+namespace kriv {
+namespace {
+
+using test::Game;
+using test::GoodSections;
+using test::PuzzleText;
+
+std::string Sorted(std::string_view text) {
+  std::string s(text);
+  std::sort(s.begin(), s.end());
+  return s;
+}
+
+class ClueTest : public ::testing::Test {
+ protected:
+  void SetUp() override { SeedRandom(20261222); }
+};
+
+TEST(Letters, OnlyAsciiLettersAreLettersAndChangeCase) {
+  for (int c = 0; c < 256; ++c) {
+    const char ch = static_cast<char>(c);
+    const bool ascii = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+    EXPECT_EQ(IsLetter(ch), ascii) << c;
+    EXPECT_EQ(LowerLetter(ch), (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : ch) << c;
+    EXPECT_EQ(UpperLetter(ch), (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : ch) << c;
+  }
+}
+
+TEST(Random, StaysInRangeAndReplaysFromASeed) {
+  SeedRandom(7);
+  std::vector<int> first;
+  for (int i = 0; i < 100; ++i) first.push_back(Random(6));
+  SeedRandom(7);
+  for (int i = 0; i < 100; ++i) EXPECT_EQ(Random(6), first[static_cast<std::size_t>(i)]);
+  EXPECT_TRUE(std::all_of(first.begin(), first.end(), [](int v) { return v >= 0 && v < 6; }));
+  EXPECT_EQ(Random(0), 0);
+  EXPECT_EQ(Random(1), 0);
+}
+
+TEST(IsScrambled, NeedsLMinusLDiv4PositionsToDiffer) {
+  // length: positions that must differ
+  const std::map<std::size_t, std::size_t> needed = {{2, 2}, {3, 3}, {4, 3}, {5, 4}, {6, 5},
+                                                     {7, 6}, {8, 6}, {9, 7}, {10, 8}};
+  const std::string orig = "abcdefghij";
+  for (const auto& [length, differ] : needed) {
+    const std::string word(orig.substr(0, length));
+    std::string changed = word;
+    // Rotate the first `differ` characters: exactly that many positions change.
+    std::rotate(changed.begin(), changed.begin() + 1, changed.begin() + static_cast<long>(differ));
+    EXPECT_TRUE(IsScrambled(changed, word)) << length;
+    std::string fewer = word;  // one position short
+    std::rotate(fewer.begin(), fewer.begin() + 1, fewer.begin() + static_cast<long>(differ) - 1);
+    EXPECT_FALSE(IsScrambled(fewer, word)) << length;
+  }
+  EXPECT_FALSE(IsScrambled("Ab", "ab"));
+  EXPECT_TRUE(IsScrambled("BA", "ba"));  // case counts: every position differs
+}
+
+TEST_F(ClueTest, ShufflingEndsForWordsThatCanNeverBeScrambled) {
+  for (const char* word : {"aa", "*c*", "aaaaaaaaaa", "aab", "a"}) {
+    Word10 w(word);
+    ScrambleWord(w);
+    EXPECT_EQ(Sorted(w), Sorted(word)) << word;
+  }
+  // "*c*" can change at most two places; it gets them.
+  Word10 w("*c*");
+  ScrambleWord(w);
+  EXPECT_NE(w.View(), "*c*");
+}
+
+TEST_F(ClueTest, TwoLetterWordsAreAlwaysSwappedAndOneLetterWordsKept) {
+  for (int i = 0; i < 20; ++i) {
+    Game game(PuzzleText(GoodSections()));
+    game.clue.Prepare("Go I");
+    EXPECT_EQ(game.clue.GetDisplay(), "oG I");
+  }
+}
+
+TEST_F(ClueTest, NewPuzzleDrawsEveryEntryButTheLastLineAndNeverTwiceInARow) {
+  Game game(PuzzleText(GoodSections()));
+  const LineNumber start = game.clue.GetSectionStart(FiveLetter);
+  std::set<LineNumber> seen;
+  LineNumber previous = -1;
+  for (int i = 0; i < 500; ++i) {
+    game.clue.NewPuzzle(FiveLetter);
+    const LineNumber line = game.clue.GetLineIndex();
+    EXPECT_NE(line, previous);
+    EXPECT_GT(line, start);
+    EXPECT_LT(line, game.clue.SectionEnd(FiveLetter) - 1);
+    previous = line;
+    seen.insert(line);
+  }
+  EXPECT_EQ(seen.size(), 11u);
+  EXPECT_TRUE(game.messages.messages.empty());
+}
+
+TEST_F(ClueTest, ASectionOfTwoEntriesAlternates) {
+  Game game(PuzzleText(GoodSections()));
+  game.clue.NewPuzzle(Music);
+  std::string previous(game.clue.GetAnswer());
+  for (int i = 0; i < 10; ++i) {
+    game.clue.NewPuzzle(Music);
+    EXPECT_NE(game.clue.GetAnswer(), previous);
+    previous = game.clue.GetAnswer();
+  }
+}
+
+TEST_F(ClueTest, TypeZeroDrawsEachTypeAndRecordsIt) {
+  Game game(PuzzleText(GoodSections()));
+  std::set<PuzzleType> types;
+  for (int i = 0; i < 200; ++i) {
+    game.clue.NewPuzzle(NoType);
+    types.insert(game.clue.GetGameType());
+  }
+  EXPECT_EQ(types, (std::set<PuzzleType>{1, 2, 3, 4, 5, 6}));
+}
+
+TEST_F(ClueTest, MissingOrEmptySectionsWarnAndLeaveThePuzzleAlone) {
+  auto sections = GoodSections();
+  sections.erase(sections.begin() + 4);  // no [Music]
+  sections.push_back({"[Extra]", {}});
+  Game game(PuzzleText(sections));
+  game.clue.NewPuzzle(FiveLetter);
+  const std::string answer(game.clue.GetAnswer());
+  const LineNumber line = game.clue.GetLineIndex();
+
+  for (PuzzleType t : {Cliche, Music}) {
+    game.clue.NewPuzzle(t);
+    EXPECT_EQ(game.clue.GetGameType(), t);
+    EXPECT_EQ(game.clue.GetAnswer(), answer);
+    EXPECT_EQ(game.clue.GetLineIndex(), line);
+  }
+  ASSERT_EQ(game.messages.messages.size(), 2u);
+  EXPECT_EQ(game.messages.messages[0].text, "No entries for this puzzle type could be retrieved from KRIV.DAT!");
+  EXPECT_EQ(game.messages.messages[0].kind, ui::MessageKind::Warning);
+  EXPECT_EQ(game.messages.messages[0].buttons, ui::MessageButtons::Ok);
+  EXPECT_EQ(game.messages.messages[0].helpContext, 0);
+
+  game.clue.NewPuzzle(Movies);  // its own section still works
+  EXPECT_EQ(game.messages.messages.size(), 2u);
+
+  // A section with no drawable entry, and one with a single entry.
+  sections = GoodSections();
+  sections[4].answers.clear();
+  sections[5].answers = {"Jaws"};
+  Game thin(PuzzleText(sections));
+  thin.clue.NewPuzzle(Music);
+  EXPECT_EQ(thin.messages.messages.size(), 1u);
+  for (int i = 0; i < 3; ++i) {
+    thin.clue.NewPuzzle(Movies);
+    EXPECT_EQ(thin.clue.GetAnswer(), "Jaws");
+  }
+  EXPECT_EQ(thin.messages.messages.size(), 1u);
+}
+
+TEST_F(ClueTest, AnswerFormsOfALowerCaseWord) {
+  Game game(PuzzleText(GoodSections()));
+  game.clue.Prepare("apple");
+  EXPECT_EQ(game.clue.GetAnswer(), "Apple");
+  EXPECT_EQ(game.clue.GetAnswerUpper(), "APPLE");
+  EXPECT_EQ(game.clue.GetAnswerLetters(), "APPLE");
+  EXPECT_EQ(game.clue.GetWorking(), "apple");
+  EXPECT_EQ(Sorted(game.clue.GetDisplay()), Sorted("apple"));
+  EXPECT_TRUE(IsScrambled(game.clue.GetDisplay(), "apple"));
+  EXPECT_EQ(game.clue.GetDisplayUpper(), UpperText(game.clue.GetDisplay()));
+  EXPECT_EQ(game.clue.GetAnswerLength(), 5);
+}
+
+TEST_F(ClueTest, LongEntriesAreCutTo40AndPunctuationIsNoLetter) {
+  Game game(PuzzleText(GoodSections()));
+  game.clue.Prepare(std::string(45, 'x'));
+  EXPECT_EQ(game.clue.GetAnswerLength(), 40);
+  EXPECT_EQ(game.clue.GetAnswer().size(), 40u);
+
+  game.clue.Prepare("Rock 'n' roll");
+  EXPECT_EQ(game.clue.GetAnswerLetters(), "ROCKNROLL");
+  EXPECT_EQ(game.clue.GetAnswerUpper(), "ROCK 'N' ROLL");
+}
+
+TEST_F(ClueTest, ShuffleKeepsWordsInOrderWithTheirBlanks) {
+  Game game(PuzzleText(GoodSections()));
+  game.clue.Prepare("Plan B");
+  const std::string display(game.clue.GetDisplay());
+  ASSERT_EQ(display.size(), 6u);
+  EXPECT_EQ(display.substr(4), " B");
+  EXPECT_EQ(Sorted(display.substr(0, 4)), Sorted("Plan"));
+  EXPECT_TRUE(IsScrambled(display.substr(0, 4), "Plan"));
+
+  game.clue.Prepare("Incredibles");  // 11 characters: the display keeps 10
+  EXPECT_EQ(game.clue.GetDisplay().size(), 10u);
+  EXPECT_EQ(Sorted(game.clue.GetDisplay()), Sorted("Incredible"));
+  EXPECT_EQ(game.clue.GetAnswerLength(), 11);
+
+  game.clue.Prepare("abcdefghijkl cat");  // a 12-letter word, then another
+  const std::string twelve(game.clue.GetDisplay());
+  ASSERT_EQ(twelve.size(), 14u);
+  EXPECT_EQ(Sorted(twelve.substr(0, 10)), Sorted("abcdefghij"));
+  EXPECT_EQ(twelve[10], ' ');
+  EXPECT_EQ(Sorted(twelve.substr(11)), Sorted("cat"));
+}
+
+TEST_F(ClueTest, DeVowelOfBanana) {
+  Game game(PuzzleText(GoodSections()));
+  game.clue.ToggleOption(DeVowelPlay);
+  game.clue.Prepare("Banana");
+  EXPECT_EQ(game.clue.GetWorking(), "B*n*n*");
+  EXPECT_EQ(game.clue.GetReplaced(), 3);
+  EXPECT_EQ(Sorted(game.clue.GetDisplay()), Sorted("B*n*n*"));
+
+  game.clue.Prepare("Eye of a needle");  // upper- and lower-case vowels; Y stays
+  EXPECT_EQ(game.clue.GetWorking(), "*y* *f * n**dl*");
+  EXPECT_EQ(game.clue.GetReplaced(), 7);
+}
+
+TEST_F(ClueTest, WildCardOfBananaWithN) {
+  Game game(PuzzleText(GoodSections()));
+  game.clue.ToggleOption(WildCardPlay);
+  int found = 0;
+  for (int i = 0; i < 100 && found < 5; ++i) {
+    game.clue.Prepare("Banana");
+    const char hidden = game.clue.GetWildLetter();
+    ASSERT_TRUE(hidden == 'B' || hidden == 'A' || hidden == 'N');
+    const std::string wild(game.clue.GetWildLetters());
+    ASSERT_EQ(wild.size(), 10u);
+    EXPECT_EQ(std::count(wild.begin(), wild.end(), hidden), 1);
+    EXPECT_EQ(std::set<char>(wild.begin(), wild.end()).size(), 10u);
+    for (char c : std::string("BAN")) {
+      if (c != hidden) {
+        EXPECT_EQ(wild.find(c), std::string::npos);
+      }
+    }
+    if (hidden != 'N') continue;
+    ++found;
+    EXPECT_EQ(game.clue.GetWorking(), "Ba?a?a");
+    EXPECT_EQ(game.clue.GetReplaced(), 2);
+  }
+  EXPECT_EQ(found, 5);
+}
+
+TEST_F(ClueTest, WildCardHidesTheLetterInEitherCaseAndSurvivesAnAnswerWithoutLetters) {
+  Game game(PuzzleText(GoodSections()));
+  game.clue.ToggleOption(WildCardPlay);
+  for (int i = 0; i < 50; ++i) {
+    game.clue.Prepare("Pop art");
+    if (game.clue.GetWildLetter() == 'P') break;
+  }
+  ASSERT_EQ(game.clue.GetWildLetter(), 'P');
+  EXPECT_EQ(game.clue.GetWorking(), "?o? art");
+
+  game.clue.Prepare("1984");
+  EXPECT_TRUE(IsLetter(game.clue.GetWildLetter()));
+  EXPECT_EQ(game.clue.GetReplaced(), 0);
+  EXPECT_NE(game.clue.GetWildLetters().find(game.clue.GetWildLetter()), std::string_view::npos);
+
+  // More than sixteen different letters: the candidate draw still ends.
+  game.clue.Prepare("Quick brown fox jumps over");
+  EXPECT_EQ(game.clue.GetWildLetters().size(), 10u);
+}
+
+TEST_F(ClueTest, HangmanMasksLettersOnlyAndDoesNotScramble) {
+  Game game(PuzzleText(GoodSections()));
+  game.clue.ToggleOption(HangmanPlay);
+  game.clue.Prepare("Top Gun");
+  EXPECT_EQ(game.clue.GetDisplay(), "### ###");
+  game.clue.Prepare("Rock 'n' roll");
+  EXPECT_EQ(game.clue.GetDisplay(), "#### '#' ####");
+  EXPECT_EQ(game.clue.GetDisplayUpper(), "#### '#' ####");
+}
+
+TEST(ClueOptions, ToggleSwitchesBackToStandard) {
+  Game game(PuzzleText(GoodSections()));
+  game.clue.ToggleOption(WildCardPlay);
+  EXPECT_EQ(game.clue.GetOption(), WildCardPlay);
+  game.clue.ToggleOption(WildCardPlay);
+  EXPECT_EQ(game.clue.GetOption(), Standard);
+  game.clue.ToggleOption(DeVowelPlay);
+  game.clue.ToggleOption(WildCardPlay);
+  EXPECT_EQ(game.clue.GetOption(), WildCardPlay);
+  game.clue.ToggleOption(Standard);
+  EXPECT_EQ(game.clue.GetOption(), Standard);
+}
+
+TEST(ClueCounters, WrongGuessesAndLongestWord) {
+  Game game(PuzzleText(GoodSections()));
+  game.clue.AddWrongGuess();
+  game.clue.AddWrongGuess();
+  EXPECT_EQ(game.clue.GetWrongGuesses(), 2);
+  game.clue.ClearWrongGuesses();
+  EXPECT_EQ(game.clue.GetWrongGuesses(), 0);
+  game.clue.NoteWordLength(5);
+  game.clue.NoteWordLength(3);
+  EXPECT_EQ(game.clue.GetLongestWord(), 5);
+  game.clue.ClearLongestWord();
+  EXPECT_EQ(game.clue.GetLongestWord(), 0);
+}
+
+TEST_F(ClueTest, NewPuzzleLeavesThePlayCountersToTheCaller) {
+  Game game(PuzzleText(GoodSections()));
+  game.clue.AddWrongGuess();
+  game.clue.NoteWordLength(9);
+  game.clue.SetActive(true);
+  game.clue.NewPuzzle(SixLetter);
+  EXPECT_EQ(game.clue.GetWrongGuesses(), 1);
+  EXPECT_EQ(game.clue.GetLongestWord(), 9);
+  EXPECT_TRUE(game.clue.GetActive());
+}
+
+}  // namespace
+}  // namespace kriv

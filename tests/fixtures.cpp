@@ -1,0 +1,63 @@
+#include "fixtures.h"
+
+#include <stdlib.h>
+
+#include <fstream>
+#include <stdexcept>
+
+namespace kriv::test {
+
+std::string PuzzleText(const std::vector<Section>& sections, const std::string& lineEnd) {
+  std::string text;
+  for (const Section& section : sections) {
+    text += section.heading + lineEnd;
+    for (const std::string& answer : section.answers) {
+      const auto stored = EncodeEntry(answer);
+      if (!stored) throw std::invalid_argument("fixture answer cannot be stored: " + answer);
+      text += *stored + lineEnd;
+    }
+    if (section.closingBlank) text += lineEnd;
+  }
+  return text;
+}
+
+std::vector<Section> GoodSections() {
+  // Entries 7 and 11 of the first four sections spell the signature "wordplAY".
+  return {
+      {"[5 Letter]",
+       {"apple", "bread", "chair", "dance", "eagle", "flame", "water", "grape", "house", "igloo", "ocean"}},
+      {"[6 Letter]",
+       {"garden", "bottle", "winter", "candle", "forest", "silver", "rabbit", "pepper", "monkey", "castle", "dinner"}},
+      {"[7 Letter]",
+       {"kitchen", "blanket", "morning", "teacher", "holiday", "giraffe", "pumpkin", "chicken", "balloon", "rainbow",
+        "library"}},
+      {"[Cliche]",
+       {"Break the ice", "Time flies", "Hit the hay", "Spill the beans", "Cut corners", "Go the extra mile",
+        "A piece of cake", "Bite the bullet", "Under the weather", "Call it a day", "You snooze, you lose"}},
+      {"[Music]", {"Yellow Submarine", "Hotel California", "Let It Be"}},
+      {"[Movies]", {"Jaws", "Star Wars", "Back to the Future"}},
+  };
+}
+
+TempDir::TempDir() {
+  std::string pattern = (std::filesystem::temp_directory_path() / "kriv-test-XXXXXX").string();
+  if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("cannot make a temporary folder");
+  path_ = pattern;
+}
+
+TempDir::~TempDir() {
+  std::error_code ignored;
+  std::filesystem::permissions(path_, std::filesystem::perms::owner_all, std::filesystem::perm_options::add,
+                               ignored);
+  std::filesystem::remove_all(path_, ignored);
+}
+
+std::filesystem::path TempDir::Write(const std::string& name, const std::string& bytes) const {
+  const auto file = path_ / name;
+  std::ofstream out(file, std::ios::binary);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  if (!out) throw std::runtime_error("cannot write " + file.string());
+  return file;
+}
+
+}  // namespace kriv::test

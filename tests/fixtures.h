@@ -1,0 +1,67 @@
+#pragma once
+
+#include "puzzle/clue.h"
+#include "puzzle/codec.h"
+#include "ui/message.h"
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace kriv::test {
+
+struct Section {
+  std::string heading;
+  std::vector<std::string> answers;
+  bool closingBlank = true;  // the never-drawn empty line before the next heading
+};
+
+// A puzzle file's text, each answer encoded as the game stores it.
+std::string PuzzleText(const std::vector<Section>& sections, const std::string& lineEnd = "\r\n");
+
+// Six sections that pass every check, with the signature in place and a
+// handful of entries each.
+std::vector<Section> GoodSections();
+
+struct RecordedMessage {
+  std::string text;
+  ui::MessageKind kind;
+  ui::MessageButtons buttons;
+  std::int32_t helpContext;
+};
+
+class RecordingMessages : public ui::MessageTarget {
+ public:
+  void PutMessage(std::string_view text, ui::MessageKind kind, ui::MessageButtons buttons,
+                  std::int32_t helpContext) override {
+    messages.push_back({std::string(text), kind, buttons, helpContext});
+  }
+  std::vector<RecordedMessage> messages;
+};
+
+// A clue object over lines loaded from text, ready to play.
+struct Game {
+  explicit Game(const std::string& text) {
+    lines.LoadFromText(text);
+    clue.BuildCatalogue();
+  }
+  LineList lines;
+  RecordingMessages messages;
+  TClueClass clue{lines, messages};
+};
+
+// A folder of its own, removed with everything in it.
+class TempDir {
+ public:
+  TempDir();
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+  ~TempDir();
+  [[nodiscard]] const std::filesystem::path& Path() const { return path_; }
+  std::filesystem::path Write(const std::string& name, const std::string& bytes) const;
+
+ private:
+  std::filesystem::path path_;
+};
+
+}  // namespace kriv::test

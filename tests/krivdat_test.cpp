@@ -1,0 +1,168 @@
+#include "fixtures.h"
+#include "puzzle/answer_rules.h"
+#include "puzzle_file_tool.h"
+
+#include <gtest/gtest.h>
+
+namespace kriv {
+namespace {
+
+using krivdat::BuildPuzzleFile;
+using krivdat::CheckPuzzleFile;
+using krivdat::Fault;
+using krivdat::ListFile;
+
+std::string Join(const std::vector<std::string>& lines) {
+  std::string text;
+  for (const auto& line : lines) text += line + "\n";
+  return text;
+}
+
+std::array<ListFile, TypeCount> GoodLists() {
+  std::array<ListFile, TypeCount> lists;
+  const auto sections = test::GoodSections();
+  const char* names[] = {"5.txt", "6.txt", "7.txt", "cliche.txt", "music.txt", "movies.txt"};
+  for (std::size_t i = 0; i < lists.size(); ++i) {
+    auto answers = sections[i].answers;
+    std::reverse(answers.begin(), answers.end());  // the signature entries are no longer in place
+    lists[i] = {names[i], "# a comment\n\n" + Join(answers)};
+  }
+  return lists;
+}
+
+std::string AllFaults(const std::vector<Fault>& faults) {
+  std::string text;
+  for (const auto& f : faults) text += f.where + ": " + f.message + "\n";
+  return text;
+}
+
+TEST(AnswerRules, RefuseWhatTheGameCannotStoreOrShow) {
+  const std::vector<std::pair<std::string, std::string>> bad = {
+      {"", "empty"},
+      {std::string(41, 'a'), "41 characters"},
+      {" apple", "blank at the start"},
+      {"apple ", "blank at the end"},
+      {"Plan  B", "doubled blank"},
+      {"Extraordinary day", "\"Extraordinary\" has 13"},
+      {"caf\xE9", "not printable ASCII"},
+      {"tab\there", "not printable ASCII"},
+      {"1984", "no letter"},
+  };
+  for (const auto& [answer, reason] : bad) {
+    const auto fault = AnswerFault(answer);
+    ASSERT_TRUE(fault) << answer;
+    EXPECT_NE(fault->find(reason), std::string::npos) << *fault;
+  }
+  for (const char* good : {"Rock 'n' roll", "Plan B", "Spider-Man", "WALL-E", "Abcdefghij abcdefghij"}) {
+    EXPECT_FALSE(AnswerFault(good)) << good;
+    EXPECT_FALSE(BoardFault(good)) << good;
+  }
+  EXPECT_TRUE(BoardFault("one two three four five"));
+}
+
+TEST(KrivdatBuild, WritesAFileTheGameAcceptsWithTheSignatureInPlace) {
+  const auto result = BuildPuzzleFile(GoodLists());
+  ASSERT_TRUE(result.faults.empty()) << AllFaults(result.faults);
+  EXPECT_TRUE(CheckPuzzleFile("KRIV.DAT", result.puzzleFile).empty());
+
+  test::Game game(result.puzzleFile);
+  EXPECT_TRUE(game.clue.CheckSignature());
+  EXPECT_EQ(game.clue.GetSectionStart(FiveLetter), 0);
+  EXPECT_EQ(game.lines.Get(game.clue.SectionEnd(FiveLetter) - 1), "");
+  EXPECT_EQ(game.lines.Get(game.lines.Count() - 1), "");
+  EXPECT_EQ(result.puzzleFile.substr(0, 12), "[5 Letter]\r\n");
+  EXPECT_EQ(result.puzzleFile.substr(result.puzzleFile.size() - 4), "\r\n\r\n");
+  // Every answer of the lists is there once.
+  EXPECT_EQ(game.lines.Count(), 6 + 6 + 11 * 4 + 3 + 3);
+}
+
+TEST(KrivdatBuild, RefusesFaultyListsNamingFileAndLine) {
+  struct Case {
+    std::size_t list;
+    std::string text;
+    std::string expected;
+  };
+  const std::vector<Case> cases = {
+      {0, Join({"apple", "grapes"}), "5.txt:2: \"grapes\": not a single word of 5 letters"},
+      {3, " Break the ice\n", "cliche.txt:1: \" Break the ice\": blank at the start"},
+      {4, Join({"Let It Be", "One two three four five"}), "music.txt:2: \"One two three four five\": 5 words"},
+      {5, Join({"Jaws", std::string(45, 'x')}), "movies.txt:2:"},
+      {5, "Jaws\n", "movies.txt: 1 answers; every section needs at least 2"},
+      {1, Join({"garden", "bottle"}), "6.txt: 2 answers; the signature needs at least 11"},
+      {2,
+       Join({"kitchen", "blanket", "morning", "teacher", "holiday", "giraffe", "chicken", "balloon", "rainbow",
+             "library", "monster"}),
+       "7.txt: no answer left that starts with 'p'"},
+      {3,
+       Join({"Break the ice", "Time flies", "Hit the hay", "Spill the beans", "Cut corners", "Go the extra mile",
+             "A piece of cake", "Bite the bullet", "Under the weather", "Call it a day", "Yes and no", "Ask away"}),
+       ""},
+  };
+  for (const auto& c : cases) {
+    auto lists = GoodLists();
+    lists[c.list].text = c.text;
+    const auto result = BuildPuzzleFile(lists);
+    if (c.expected.empty()) {
+      EXPECT_TRUE(result.faults.empty()) << AllFaults(result.faults);
+      continue;
+    }
+    EXPECT_NE(AllFaults(result.faults).find(c.expected), std::string::npos) << AllFaults(result.faults);
+    EXPECT_TRUE(result.puzzleFile.empty());
+  }
+}
+
+TEST(KrivdatBuild, ASignatureLetterNeededTwiceNeedsTwoAnswers) {
+  auto lists = GoodLists();
+  // Swap in a signature that needs 'A' twice in the Cliche list by giving it only one.
+  lists[3].text = Join({"Break the ice", "Time flies", "Hit the hay", "Spill the beans", "Cut corners",
+                        "Go the extra mile", "A piece of cake", "Bite the bullet", "Under the weather",
+                        "Call it a day", "Zip it"});
+  const auto result = BuildPuzzleFile(lists);
+  EXPECT_NE(AllFaults(result.faults).find("cliche.txt: no answer left that starts with 'Y'"), std::string::npos);
+}
+
+TEST(KrivdatCheck, ReportsEachFaultWithItsLine) {
+  auto sections = test::GoodSections();
+  sections[4].answers = {"Yellow Submarine", "One two three four five", "Let It Be"};  // 5 words
+  sections[4].closingBlank = false;  // so "Let It Be" is never drawn
+  sections[5].answers = {"Jaws"};    // too few to draw
+  sections[1].answers[3] = "grapes!";  // not a word of 6 letters
+  // An over-long line before the first heading: ignored by the game, but cut all the same.
+  const std::string text = std::string(300, 'x') + "\r\n" + test::PuzzleText(sections);
+  const auto faults = AllFaults(CheckPuzzleFile("KRIV.DAT", text));
+  EXPECT_NE(faults.find("KRIV.DAT:1: longer than 255"), std::string::npos) << faults;
+  EXPECT_NE(faults.find("KRIV.DAT:19: entry \"grapes!\": not a single word of 6 letters"), std::string::npos)
+      << faults;
+  EXPECT_NE(faults.find("\"One two three four five\": 5 words"), std::string::npos) << faults;
+  EXPECT_NE(faults.find("[Movies] has 1 entries"), std::string::npos) << faults;
+  EXPECT_NE(faults.find("last line of [Music] is never drawn"), std::string::npos) << faults;
+}
+
+TEST(KrivdatCheck, ReportsHeadingsAndSignature) {
+  auto sections = test::GoodSections();
+  std::swap(sections[4], sections[5]);  // [Movies] before [Music]
+  sections[0].answers[10] = "otter";
+  sections[2].answers[6] = "apricot";  // should start with 'p'
+  const auto faults = AllFaults(CheckPuzzleFile("KRIV.DAT", test::PuzzleText(sections)));
+  EXPECT_NE(faults.find("heading [Music] comes after [Movies]"), std::string::npos) << faults;
+  EXPECT_NE(faults.find("signature: entry 7 of [7 Letter] must start with 'p'"), std::string::npos) << faults;
+  EXPECT_EQ(faults.find("of [5 Letter]"), std::string::npos) << faults;
+
+  sections = test::GoodSections();
+  sections.erase(sections.begin() + 1);
+  const auto missing = AllFaults(CheckPuzzleFile("KRIV.DAT", test::PuzzleText(sections)));
+  EXPECT_NE(missing.find("heading [6 Letter] missing"), std::string::npos) << missing;
+
+  const auto zero = AllFaults(CheckPuzzleFile("KRIV.DAT", std::string("[5 Letter]\r\n\0", 13)));
+  EXPECT_NE(zero.find("cannot load"), std::string::npos) << zero;
+}
+
+TEST(KrivdatDump, PrintsDecodedEntriesWithTheirPuzzleNumbers) {
+  const auto dump = krivdat::DumpPuzzleFile(test::PuzzleText(test::GoodSections()));
+  EXPECT_NE(dump.find("[5 Letter]\n      1  apple\n"), std::string::npos) << dump;
+  EXPECT_NE(dump.find("Back to the Future\n"), std::string::npos);
+  EXPECT_EQ(krivdat::Printable("a\xE9\\"), "a\\xE9\\x5C");
+}
+
+}  // namespace
+}  // namespace kriv

@@ -1,0 +1,106 @@
+#include "fixtures.h"
+#include "puzzle/line_list.h"
+#include "puzzle/read_file.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace kriv {
+namespace {
+
+std::vector<std::string> Lines(const std::string& text) {
+  LineList list;
+  list.LoadFromText(text);
+  std::vector<std::string> lines;
+  for (LineNumber i = 0; i < list.Count(); ++i) lines.push_back(list.Get(i));
+  return lines;
+}
+
+struct SplitCase {
+  const char* name;
+  std::string text;
+  std::vector<std::string> lines;
+};
+
+void PrintTo(const SplitCase& c, std::ostream* os) { *os << c.name; }
+
+class LineSplitting : public ::testing::TestWithParam<SplitCase> {};
+
+TEST_P(LineSplitting, FollowsTheLineRules) { EXPECT_EQ(Lines(GetParam().text), GetParam().lines); }
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LineSplitting,
+    ::testing::Values(
+        SplitCase{"empty", "", {}},
+        SplitCase{"crlf", "a\r\nb\r\nc", {"a", "b", "c"}},
+        SplitCase{"final_crlf_adds_no_line", "a\r\nb\r\n", {"a", "b"}},
+        SplitCase{"empty_last_line_kept", "a\r\n\r\n", {"a", ""}},
+        SplitCase{"lone_lf", "a\nb\n", {"a", "b"}},
+        SplitCase{"lone_cr", "a\rb\r", {"a", "b"}},
+        SplitCase{"mixed_ends_and_blank_lines", "a\n\nb\r\rc\r\n\nd", {"a", "", "b", "", "c", "", "d"}},
+        SplitCase{"lf_cr_is_two_ends", "a\n\rb", {"a", "", "b"}},
+        SplitCase{"ctrl_z_ends_the_text", std::string("a\r\nb\x1A" "c\r\nd"), {"a", "b"}},
+        SplitCase{"ctrl_z_after_line_end", std::string("a\r\n\x1A\r\nb"), {"a"}},
+        SplitCase{"other_controls_kept", std::string("a\tb\x01\x1B\x7F"), {std::string("a\tb\x01\x1B\x7F")}},
+        SplitCase{"long_line_cut_at_255", std::string(300, 'x') + "\r\nnext",
+                  {std::string(255, 'x'), "next"}}),
+    [](const ::testing::TestParamInfo<SplitCase>& p) { return std::string(p.param.name); });
+
+TEST(LineList, ZeroByteIsALoadFailureAndKeepsTheOldLines) {
+  LineList list;
+  list.LoadFromText("kept\r\n");
+  EXPECT_THROW(list.LoadFromText(std::string("a\r\nb\0c", 6)), FileError);
+  ASSERT_EQ(list.Count(), 1);
+  EXPECT_EQ(list.Get(0), "kept");
+  // After a Ctrl-Z the zero byte is not part of the text.
+  EXPECT_NO_THROW(list.LoadFromText(std::string("a\x1A\0", 3)));
+}
+
+TEST(LineList, RecordsLinesThatWereCut) {
+  LineList list;
+  list.LoadFromText("short\n" + std::string(256, 'y') + "\n" + std::string(255, 'z'));
+  EXPECT_EQ(list.LongLines(), std::vector<LineNumber>{1});
+}
+
+TEST(LineList, FindIgnoresAsciiCaseOnlyAndTakesTheFirstMatch) {
+  LineList list;
+  list.LoadFromText("title\n[CLICHE]\n[cliche]\n[Cliche] \n\xC9t\xE9\n");
+  EXPECT_EQ(list.Find("[Cliche]"), 1);
+  EXPECT_EQ(list.Find("[cLiChE]"), 1);
+  EXPECT_EQ(list.Find("[Cliche] "), 3);
+  EXPECT_EQ(list.Find("\xE9t\xE9"), -1);  // accented letters are not letters
+  EXPECT_EQ(list.Find("[Music]"), -1);
+}
+
+TEST(LineList, GetOutsideTheRangeThrows) {
+  LineList list;
+  list.LoadFromText("only\n");
+  EXPECT_THROW((void)list.Get(1), std::out_of_range);
+  EXPECT_THROW((void)list.Get(-1), std::out_of_range);
+}
+
+TEST(LineList, NumbersLinesPast32767) {
+  std::string text;
+  for (int i = 0; i < 40000; ++i) text += "line" + std::to_string(i) + "\r\n";
+  text += "[Movies]\r\n";
+  LineList list;
+  list.LoadFromText(text);
+  EXPECT_EQ(list.Count(), 40001);
+  EXPECT_EQ(list.Find("[Movies]"), 40000);
+  EXPECT_EQ(list.Get(39999), "line39999");
+}
+
+TEST(LineList, LoadFromFileFailsCleanly) {
+  test::TempDir dir;
+  LineList list;
+  EXPECT_THROW(list.LoadFromFile((dir.Path() / "KRIV.DAT").string()), FileError);
+  std::filesystem::create_directory(dir.Path() / "folder");
+  EXPECT_THROW(list.LoadFromFile((dir.Path() / "folder").string()), FileError);
+  const auto file = dir.Write("KRIV.DAT", "a\r\nb\r\n");
+  list.LoadFromFile(file.string());
+  EXPECT_EQ(list.Count(), 2);
+}
+
+}  // namespace
+}  // namespace kriv

@@ -1,0 +1,96 @@
+#include "fixtures.h"
+
+#include <gtest/gtest.h>
+
+namespace kriv {
+namespace {
+
+using test::Game;
+using test::GoodSections;
+using test::PuzzleText;
+
+TEST(IsSolved, RockNRoll) {
+  Game game(PuzzleText(GoodSections()));
+  game.clue.Prepare("Rock 'n' roll");
+  const std::vector<std::pair<std::string, bool>> cases = {
+      {"rock 'n' roll", true}, {"ROCK N ROLL", true},     {"ROCKNROLL", true}, {"ROCK 'N' ROL", false},
+      {"ROCK 'N' ROLLS", false}, {"ROKC 'N' ROLL", false}, {"", false},         {"R*CK 'N' R*LL", false},
+      {"r?ck n r?ll", false},  {"rock-n-roll!", true}};
+  for (const auto& [line, solved] : cases) EXPECT_EQ(game.clue.IsSolved(line), solved) << line;
+}
+
+TEST(IsSolved, OnlyTheFirst40CharactersCount) {
+  Game game(PuzzleText(GoodSections()));
+  const std::string answer = "Abcdefghij abcdefghij abcdefghij abcdefg";  // 40
+  ASSERT_EQ(answer.size(), 40u);
+  game.clue.Prepare(answer);
+  EXPECT_TRUE(game.clue.IsSolved(answer + "xyz"));
+  EXPECT_FALSE(game.clue.IsSolved(answer.substr(0, 39)));
+}
+
+struct ScoreCase {
+  PuzzleType type;
+  PlayOption option;
+  std::uint16_t longestWord;
+  std::uint16_t replaced;
+  std::uint16_t length;
+  std::int16_t points;
+};
+
+TEST(Score, WorkedExamples) {
+  const std::vector<ScoreCase> cases = {
+      {1, 0, 0, 0, 5, 10},   {3, 0, 0, 0, 7, 20},   {5, 0, 6, 0, 12, 12},   {1, 2, 0, 1, 5, 20},
+      {2, 1, 0, 2, 6, 45},   {2, 1, 0, 3, 6, 45},   {2, 1, 0, 4, 6, 60},    {3, 1, 0, 2, 7, 40},
+      {4, 2, 5, 3, 20, 20},  {6, 1, 7, 13, 40, 28}, {6, 1, 7, 14, 40, 42},  {1, 1, 0, 5, 5, 10},
+      {6, 1, 7, 15, 40, 42}, {6, 1, 7, 27, 40, 56}, {6, 1, 7, 26, 40, 42},  {2, 2, 0, 6, 6, 15},
+  };
+  for (const auto& c : cases) {
+    Game game(PuzzleText(GoodSections()));
+    if (c.option != Standard) game.clue.ToggleOption(c.option);
+    if (c.option == WildCardPlay) {
+      // Hide q, whose count is the number of replaced characters.
+      std::string answer(c.length, 'z');
+      for (std::uint16_t i = 0; i < c.replaced; ++i) answer[i] = 'q';
+      for (int tries = 0; tries < 200; ++tries) {
+        game.clue.Prepare(answer);
+        if (game.clue.GetWildLetter() == 'Q') break;
+      }
+    } else {
+      std::string answer(c.length, 'z');
+      for (std::uint16_t i = 0; i < c.replaced; ++i) answer[i] = 'a';
+      game.clue.Prepare(answer);
+    }
+    game.clue.SetGameType(c.type);
+    game.clue.NoteWordLength(c.longestWord);
+    if (c.option != Standard) {
+      ASSERT_EQ(game.clue.GetReplaced(), c.replaced);
+    }
+    EXPECT_EQ(game.clue.Score(), c.points) << int(c.type) << " " << int(c.option) << " " << c.replaced << "/"
+                                           << c.length;
+  }
+}
+
+TEST(Score, HangmanCountsWrongGuessesWhateverTheType) {
+  for (PuzzleType type : {FiveLetter, Movies}) {
+    Game game(PuzzleText(GoodSections()));
+    game.clue.ToggleOption(HangmanPlay);
+    game.clue.Prepare("Jaws");
+    game.clue.SetGameType(type);
+    game.clue.NoteWordLength(4);
+    for (std::int16_t wrong = 0; wrong <= 6; ++wrong) {
+      EXPECT_EQ(game.clue.Score(), 24 - 3 * wrong);
+      game.clue.AddWrongGuess();
+    }
+  }
+}
+
+TEST(Score, AnEmptyAnswerEarnsNothingUnderAnOptionThatHides) {
+  Game game(PuzzleText(GoodSections()));
+  game.clue.ToggleOption(DeVowelPlay);
+  game.clue.Prepare("");
+  game.clue.SetGameType(FiveLetter);
+  EXPECT_EQ(game.clue.Score(), 0);
+}
+
+}  // namespace
+}  // namespace kriv

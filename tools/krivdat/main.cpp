@@ -1,0 +1,190 @@
+// krivdat: writes, checks and prints the puzzle file of the game.
+
+#include "puzzle/line_list.h"
+#include "puzzle/read_file.h"
+#include "puzzle_file_tool.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <iostream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace {
+
+using namespace kriv;
+
+constexpr std::string_view MainHelp =
+    "Usage: krivdat COMMAND ...\n"
+    "Writes, checks and prints KRIV.DAT, the puzzle file of Kriv.\n"
+    "\n"
+    "Commands:\n"
+    "  build   encode six answer lists into a puzzle file\n"
+    "  check   report every fault of a puzzle file\n"
+    "  dump    print the decoded sections of a puzzle file\n"
+    "\n"
+    "'krivdat COMMAND --help' tells more.\n";
+
+constexpr std::string_view BuildHelp =
+    "Usage: krivdat build FIVE SIX SEVEN CLICHE MUSIC MOVIES -o OUTPUT\n"
+    "Encodes one plain-text list per puzzle type, in this order, into a puzzle\n"
+    "file that the game accepts. A list holds one answer a line; blank lines and\n"
+    "lines starting with # are skipped.\n"
+    "\n"
+    "An answer has at most 40 characters of printable ASCII and at least one\n"
+    "letter; words are split by single blanks, have at most 10 characters, and\n"
+    "there are at most 4 of them. The first three lists hold single words of 5,\n"
+    "6 and 7 letters. The first four lists need 11 answers or more, the others 2.\n"
+    "Answers are moved where needed so that the file carries its signature.\n"
+    "\n"
+    "Any fault is reported as FILE:LINE: reason, and nothing is written.\n";
+
+constexpr std::string_view CheckHelp =
+    "Usage: krivdat check FILE\n"
+    "Reads a puzzle file exactly as the game does and reports every fault: a\n"
+    "heading missing or out of order, the signature, a section with fewer than\n"
+    "two entries that can be drawn, a line over 255 characters, an entry that\n"
+    "breaks the answer rules or would not fit the board.\n"
+    "\n"
+    "Lines are counted from 1, as editors do; the puzzle number the game shows\n"
+    "is the line number less one. Exits with 1 when there is a fault.\n";
+
+constexpr std::string_view DumpHelp =
+    "Usage: krivdat dump FILE\n"
+    "Prints each section heading and its decoded entries, one a line, after the\n"
+    "puzzle number the game shows for it. Bytes outside printable ASCII are shown\n"
+    "as \\xNN.\n";
+
+constexpr int Usage = 2;
+
+bool IsHelp(std::string_view arg) { return arg == "--help" || arg == "-h"; }
+
+int Fail(std::string_view message) {
+  std::cerr << "krivdat: " << message << "\n";
+  return 1;
+}
+
+int UsageError(std::string_view message, std::string_view help) {
+  std::cerr << "krivdat: " << message << "\n\n" << help;
+  return Usage;
+}
+
+void PrintFaults(const std::vector<krivdat::Fault>& faults) {
+  for (const auto& fault : faults) std::cerr << fault.where << ": " << fault.message << "\n";
+}
+
+// Written beside the target and renamed over it, so a failed build never
+// leaves a half-written puzzle file behind.
+bool WriteAtomically(const std::string& path, const std::string& bytes, std::string& error) {
+  const std::string temporary = path + ".tmp" + std::to_string(::getpid());
+  {
+    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    out.flush();
+    if (!out) {
+      error = temporary + ": cannot write";
+      std::remove(temporary.c_str());
+      return false;
+    }
+  }
+  if (std::rename(temporary.c_str(), path.c_str()) != 0) {
+    error = path + ": " + std::strerror(errno);
+    std::remove(temporary.c_str());
+    return false;
+  }
+  return true;
+}
+
+int Build(const std::vector<std::string_view>& args) {
+  std::vector<std::string> inputs;
+  std::string output;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    if (IsHelp(args[i])) {
+      std::cout << BuildHelp;
+      return 0;
+    }
+    if (args[i] == "-o") {
+      if (i + 1 == args.size()) return UsageError("-o needs a file name", BuildHelp);
+      output = args[++i];
+    } else {
+      inputs.emplace_back(args[i]);
+    }
+  }
+  if (inputs.size() != TypeCount) return UsageError("build takes six lists", BuildHelp);
+  if (output.empty()) return UsageError("build needs -o OUTPUT", BuildHelp);
+
+  std::array<krivdat::ListFile, TypeCount> lists;
+  try {
+    for (std::size_t i = 0; i < inputs.size(); ++i) {
+      lists[i] = {inputs[i], ReadWholeFile(inputs[i], LineList::MaxFileBytes)};
+    }
+  } catch (const FileError& e) {
+    return Fail(e.what());
+  }
+  const krivdat::BuildResult result = krivdat::BuildPuzzleFile(lists);
+  if (!result.faults.empty()) {
+    PrintFaults(result.faults);
+    return 1;
+  }
+  std::string error;
+  if (!WriteAtomically(output, result.puzzleFile, error)) return Fail(error);
+  return 0;
+}
+
+int Check(const std::vector<std::string_view>& args) {
+  if (args.size() == 1 && IsHelp(args[0])) {
+    std::cout << CheckHelp;
+    return 0;
+  }
+  if (args.size() != 1) return UsageError("check takes one file", CheckHelp);
+  const std::string path(args[0]);
+  std::string bytes;
+  try {
+    bytes = ReadWholeFile(path, LineList::MaxFileBytes);
+  } catch (const FileError& e) {
+    return Fail(e.what());
+  }
+  const auto faults = krivdat::CheckPuzzleFile(path, bytes);
+  PrintFaults(faults);
+  if (!faults.empty()) {
+    std::cerr << faults.size() << (faults.size() == 1 ? " fault\n" : " faults\n");
+    return 1;
+  }
+  std::cout << path << ": no faults\n";
+  return 0;
+}
+
+int Dump(const std::vector<std::string_view>& args) {
+  if (args.size() == 1 && IsHelp(args[0])) {
+    std::cout << DumpHelp;
+    return 0;
+  }
+  if (args.size() != 1) return UsageError("dump takes one file", DumpHelp);
+  try {
+    std::cout << krivdat::DumpPuzzleFile(ReadWholeFile(std::string(args[0]), LineList::MaxFileBytes));
+  } catch (const FileError& e) {
+    return Fail(e.what());
+  }
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const std::vector<std::string_view> all(argv + 1, argv + argc);
+  if (all.empty()) return UsageError("no command", MainHelp);
+  const std::vector<std::string_view> rest(all.begin() + 1, all.end());
+  const std::string_view command = all[0];
+  if (IsHelp(command)) {
+    std::cout << MainHelp;
+    return 0;
+  }
+  if (command == "build") return Build(rest);
+  if (command == "check") return Check(rest);
+  if (command == "dump") return Dump(rest);
+  return UsageError("unknown command '" + std::string(command) + "'", MainHelp);
+}

@@ -1,0 +1,294 @@
+#include "puzzle_file_tool.h"
+
+#include "puzzle/answer_rules.h"
+#include "puzzle/clue.h"
+#include "puzzle/codec.h"
+#include "puzzle/letters.h"
+#include "puzzle/line_list.h"
+#include "puzzle/read_file.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <optional>
+
+namespace kriv::krivdat {
+namespace {
+
+// The signature sits on these lines after the heading of each of the first
+// four sections; entries are counted from 1 right after the heading.
+constexpr std::array<std::size_t, 2> SignatureOffsets = {7, 11};
+constexpr PuzzleType SignedSections = 4;
+
+struct ListAnswer {
+  std::size_t line;
+  std::string text;
+};
+
+std::string At(const std::string& name, std::size_t line) { return name + ":" + std::to_string(line); }
+
+// The single-word sections hold words of exactly this many letters.
+std::optional<std::size_t> WordSectionLength(PuzzleType t) {
+  if (t >= FiveLetter && t <= SevenLetter) return 4 + static_cast<std::size_t>(t);
+  return std::nullopt;
+}
+
+std::optional<std::string> SectionFault(PuzzleType t, std::string_view answer) {
+  const auto length = WordSectionLength(t);
+  if (!length) return std::nullopt;
+  const bool word = answer.size() == *length && std::all_of(answer.begin(), answer.end(), IsLetter);
+  if (word) return std::nullopt;
+  return "not a single word of " + std::to_string(*length) + " letters, as the " + std::string(TypeNames[t]) +
+         " section needs";
+}
+
+std::optional<std::string> EntryFault(PuzzleType t, std::string_view answer) {
+  if (auto fault = AnswerFault(answer)) return fault;
+  if (auto fault = BoardFault(answer)) return fault;
+  return SectionFault(t, answer);
+}
+
+std::vector<ListAnswer> ReadList(PuzzleType t, const ListFile& list, std::vector<Fault>& faults) {
+  std::vector<ListAnswer> answers;
+  std::size_t lineNumber = 0;
+  std::size_t start = 0;
+  while (start < list.text.size()) {
+    std::size_t end = list.text.find('\n', start);
+    if (end == std::string::npos) end = list.text.size();
+    std::string_view line(list.text.data() + start, end - start);
+    start = end + 1;
+    ++lineNumber;
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    if (line.find_first_not_of(" \t") == std::string_view::npos || line.front() == '#') continue;
+    if (auto fault = EntryFault(t, line)) {
+      faults.push_back({At(list.name, lineNumber), "\"" + Printable(line) + "\": " + *fault});
+    } else {
+      answers.push_back({lineNumber, std::string(line)});
+    }
+  }
+  return answers;
+}
+
+// Moves answers whose first characters are the signature letters onto the
+// checked places, keeping the rest in list order.
+bool PlaceSignature(std::size_t section, const ListFile& list, std::vector<ListAnswer>& answers,
+                    std::vector<Fault>& faults) {
+  const std::size_t needed = SignatureOffsets.back();
+  if (answers.size() < needed) {
+    faults.push_back({list.name, std::to_string(answers.size()) + " answers; the signature needs at least " +
+                                     std::to_string(needed)});
+    return false;
+  }
+  std::array<std::size_t, 2> chosen{};
+  for (std::size_t k = 0; k < SignatureOffsets.size(); ++k) {
+    const char letter = FileSignature[2 * section + k];
+    const std::size_t place = SignatureOffsets[k] - 1;
+    const auto usable = [&](std::size_t i) {
+      return answers[i].text.front() == letter && (k == 0 || i != chosen[0]);
+    };
+    std::optional<std::size_t> pick;
+    if (usable(place)) {
+      pick = place;
+    } else {
+      for (std::size_t i = 0; i < answers.size() && !pick; ++i) {
+        if (usable(i)) pick = i;
+      }
+    }
+    if (!pick) {
+      faults.push_back({list.name, std::string("no answer left that starts with '") + letter +
+                                       "', which the file's signature needs"});
+      return false;
+    }
+    chosen[k] = *pick;
+  }
+
+  std::vector<ListAnswer> rest;
+  for (std::size_t i = 0; i < answers.size(); ++i) {
+    if (i != chosen[0] && i != chosen[1]) rest.push_back(answers[i]);
+  }
+  std::vector<ListAnswer> placed;
+  std::size_t next = 0;
+  for (std::size_t slot = 0; slot < answers.size(); ++slot) {
+    if (slot == SignatureOffsets[0] - 1) {
+      placed.push_back(answers[chosen[0]]);
+    } else if (slot == SignatureOffsets[1] - 1) {
+      placed.push_back(answers[chosen[1]]);
+    } else {
+      placed.push_back(rest[next++]);
+    }
+  }
+  answers = std::move(placed);
+  return true;
+}
+
+class NoMessages : public ui::MessageTarget {
+ public:
+  void PutMessage(std::string_view, ui::MessageKind, ui::MessageButtons, std::int32_t) override {}
+};
+
+bool IsHeading(std::string_view line) {
+  const std::string upper = UpperText(line);
+  return std::any_of(SectionHeadings.begin() + 1, SectionHeadings.end(),
+                     [&](std::string_view heading) { return UpperText(heading) == upper; });
+}
+
+void CheckSignaturePlaces(const std::string& name, const LineList& lines, const TClueClass& clue,
+                          std::vector<Fault>& faults) {
+  for (PuzzleType t = 1; t <= SignedSections; ++t) {
+    const LineNumber start = clue.GetSectionStart(t);
+    if (start < 0) continue;  // reported as a missing heading
+    for (std::size_t k = 0; k < SignatureOffsets.size(); ++k) {
+      const char letter = FileSignature[2 * static_cast<std::size_t>(t - 1) + k];
+      const auto line = static_cast<LineNumber>(start + static_cast<LineNumber>(SignatureOffsets[k]));
+      const std::string where = "entry " + std::to_string(SignatureOffsets[k]) + " of " +
+                                std::string(SectionHeadings[t]) + " must start with '" + letter + "'";
+      if (line >= lines.Count()) {
+        faults.push_back({name, "signature: the file ends before " + where});
+        continue;
+      }
+      const std::string decoded = DecodeEntry(lines.Get(line));
+      if (decoded.empty() || decoded.front() != letter) {
+        faults.push_back({At(name, static_cast<std::size_t>(line) + 1), "signature: " + where});
+      }
+    }
+  }
+}
+
+void CheckSections(const std::string& name, const LineList& lines, const TClueClass& clue,
+                   std::vector<Fault>& faults) {
+  for (PuzzleType t = 1; t <= TypeCount; ++t) {
+    const LineNumber start = clue.GetSectionStart(t);
+    const LineNumber end = clue.SectionEnd(t);
+    const std::string heading(SectionHeadings[t]);
+    if (start < 0) {
+      faults.push_back({name, "heading " + heading + " missing"});
+      continue;
+    }
+    if (end < 0) continue;  // the next heading is reported missing
+    if (end <= start) {
+      faults.push_back({At(name, static_cast<std::size_t>(start) + 1),
+                        "heading " + heading + " comes after " + std::string(SectionHeadings[t + 1]) + " on line " +
+                            std::to_string(end + 1) + "; the sections must be in type order"});
+      continue;
+    }
+    const LineNumber drawable = end - start - 2;
+    if (drawable < 2) {
+      faults.push_back({At(name, static_cast<std::size_t>(start) + 1),
+                        heading + " has " + std::to_string(std::max(drawable, 0)) +
+                            " entries that can be drawn; at least 2 are needed"});
+    }
+    for (LineNumber i = start + 1; i <= end - 2; ++i) {
+      const std::string& stored = lines.Get(i);
+      const std::string where = At(name, static_cast<std::size_t>(i) + 1);
+      if (IsHeading(stored)) {
+        faults.push_back({where, "heading " + Printable(stored) + " appears again; the game reads it as an entry"});
+        continue;
+      }
+      const std::string decoded = DecodeEntry(stored);
+      if (auto fault = EntryFault(t, decoded)) {
+        faults.push_back({where, "entry \"" + Printable(decoded) + "\": " + *fault});
+      }
+    }
+    if (end - 1 > start && !lines.Get(end - 1).empty()) {
+      faults.push_back({At(name, static_cast<std::size_t>(end)),
+                        "the last line of " + heading + " is never drawn; it should be empty"});
+    }
+  }
+}
+
+}  // namespace
+
+std::string Printable(std::string_view text) {
+  std::string result;
+  for (char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte >= 0x20 && byte <= 0x7E && c != '\\') {
+      result += c;
+    } else {
+      char escaped[8];
+      std::snprintf(escaped, sizeof escaped, "\\x%02X", byte);
+      result += escaped;
+    }
+  }
+  return result;
+}
+
+BuildResult BuildPuzzleFile(const std::array<ListFile, TypeCount>& lists) {
+  BuildResult result;
+  std::array<std::vector<ListAnswer>, TypeCount> answers;
+  for (PuzzleType t = 1; t <= TypeCount; ++t) {
+    const ListFile& list = lists[t - 1];
+    answers[t - 1] = ReadList(t, list, result.faults);
+    if (t <= SignedSections) {
+      PlaceSignature(t - 1, list, answers[t - 1], result.faults);
+    } else if (answers[t - 1].size() < 2) {
+      result.faults.push_back({list.name, std::to_string(answers[t - 1].size()) +
+                                              " answers; every section needs at least 2"});
+    }
+  }
+  if (!result.faults.empty()) return result;
+
+  std::string& out = result.puzzleFile;
+  for (PuzzleType t = 1; t <= TypeCount; ++t) {
+    out += SectionHeadings[t];
+    out += "\r\n";
+    for (const ListAnswer& answer : answers[t - 1]) {
+      out += *EncodeEntry(answer.text);  // AnswerFault has made sure it can be stored
+      out += "\r\n";
+    }
+    out += "\r\n";  // the never-drawn last line of the section
+  }
+  return result;
+}
+
+std::vector<Fault> CheckPuzzleFile(const std::string& name, std::string_view bytes) {
+  std::vector<Fault> faults;
+  LineList lines;
+  try {
+    lines.LoadFromText(bytes);
+  } catch (const FileError& e) {
+    faults.push_back({name, std::string("the game cannot load it: ") + e.what()});
+    return faults;
+  }
+  for (const LineNumber line : lines.LongLines()) {
+    faults.push_back({At(name, static_cast<std::size_t>(line) + 1),
+                      "longer than 255 characters; the game drops the rest"});
+  }
+  NoMessages noMessages;
+  TClueClass clue(lines, noMessages);
+  clue.BuildCatalogue();
+  CheckSections(name, lines, clue, faults);
+  if (!clue.CheckSignature()) {
+    const std::size_t before = faults.size();
+    CheckSignaturePlaces(name, lines, clue, faults);
+    if (faults.size() == before) faults.push_back({name, "signature check fails"});
+  }
+  return faults;
+}
+
+std::string DumpPuzzleFile(std::string_view bytes) {
+  LineList lines;
+  lines.LoadFromText(bytes);
+  NoMessages noMessages;
+  TClueClass clue(lines, noMessages);
+  clue.BuildCatalogue();
+
+  std::string out;
+  for (PuzzleType t = 1; t <= TypeCount; ++t) {
+    const LineNumber start = clue.GetSectionStart(t);
+    out += SectionHeadings[t];
+    if (start < 0) {
+      out += " (missing)\n";
+      continue;
+    }
+    out += "\n";
+    const LineNumber end = clue.SectionEnd(t) < 0 ? lines.Count() : clue.SectionEnd(t);
+    for (LineNumber i = start + 1; i <= end - 2; ++i) {
+      char number[16];
+      std::snprintf(number, sizeof number, "%7d  ", static_cast<int>(i));
+      out += number + Printable(DecodeEntry(lines.Get(i))) + "\n";
+    }
+  }
+  return out;
+}
+
+}  // namespace kriv::krivdat
