@@ -53,11 +53,12 @@ std::string RandomPhrase(char first) {
 // Six sections of equal size, each closed by an empty line, with the
 // signature in place: the layout of a real puzzle file, at a million lines.
 std::string MakePuzzleFile(int totalLines) {
-  const int perSection = totalLines / TypeCount - 2;
   std::string text;
   for (PuzzleType t = 1; t <= TypeCount; ++t) {
+    // The last section takes what is left, so the file has exactly totalLines.
+    const int sectionLines = t < TypeCount ? totalLines / TypeCount : totalLines - (TypeCount - 1) * (totalLines / TypeCount);
     text += std::string(SectionHeadings[t]) + "\r\n";
-    for (int i = 1; i <= perSection; ++i) {
+    for (int i = 1; i <= sectionLines - 2; ++i) {
       char first = static_cast<char>('a' + Random(26));
       if (t <= 4 && (i == 7 || i == 11)) first = FileSignature[static_cast<std::size_t>(2 * (t - 1) + (i == 11))];
       const bool phrase = t >= Cliche;
@@ -133,9 +134,12 @@ BENCHMARK(BM_NewPuzzle)->DenseRange(0, 3)->Unit(benchmark::kMicrosecond);
 // Prints the load-to-floor ratio once both have run.
 class RatioReporter : public benchmark::ConsoleReporter {
  public:
+  RatioReporter() : ConsoleReporter(::isatty(1) ? OO_ColorTabular : OO_Tabular) {}
   void ReportRuns(const std::vector<Run>& runs) override {
     for (const Run& run : runs) {
-      if (run.run_type == Run::RT_Iteration) times_[run.run_name.function_name] = run.GetAdjustedRealTime();
+      // With repetitions, the median stands for the benchmark.
+      const bool single = run.run_type == Run::RT_Iteration && run.repetitions <= 1;
+      if (single || run.aggregate_name == "median") times_[run.run_name.function_name] = run.GetAdjustedRealTime();
     }
     ConsoleReporter::ReportRuns(runs);
   }
@@ -157,6 +161,9 @@ class RatioReporter : public benchmark::ConsoleReporter {
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
+  // Written once, before anything is timed.
+  std::printf("puzzle file: %d lines, %ju bytes\n", TotalLines,
+              static_cast<std::uintmax_t>(std::filesystem::file_size(PuzzlePath())));
   RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();

@@ -29,35 +29,50 @@ void LineList::LoadFromText(std::string_view text) {
   if (const void* stop = std::memchr(text.data(), CtrlZ, text.size())) {
     text = text.substr(0, static_cast<std::size_t>(static_cast<const char*>(stop) - text.data()));
   }
-
+  if (const void* zero = std::memchr(text.data(), '\0', text.size())) {
+    throw FileError("byte 0 at offset " + std::to_string(static_cast<const char*>(zero) - text.data()) +
+                    ": not a text file");
+  }
+  // Puzzle lines run to some ten bytes; reserving for that spares a large
+  // file most of the vector's regrowth, and a bad guess costs only speed.
+  const std::size_t expected = text.size() / 8 + 1;
   std::vector<std::string> lines;
+  std::vector<std::uint8_t> lengths;
   std::vector<LineNumber> longLines;
+  lines.reserve(expected);
+  lengths.reserve(expected);
   const char* p = text.data();
   const char* const end = p + text.size();
   while (p < end) {
-    const char* start = p;
-    while (p < end && *p != '\n' && *p != '\r' && *p != '\0') ++p;
-    if (p < end && *p == '\0') {
-      throw FileError("byte 0 in line " + std::to_string(lines.size() + 1) + ": not a text file");
-    }
-    if (lines.size() >= static_cast<std::size_t>(std::numeric_limits<LineNumber>::max())) {
-      throw FileError("too many lines");
-    }
-    std::size_t length = static_cast<std::size_t>(p - start);
+    const auto* lf = static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(end - p)));
+    if (lf == nullptr) lf = end;
+    const auto* cr = static_cast<const char*>(std::memchr(p, '\r', static_cast<std::size_t>(lf - p)));
+    const char* lineEnd = cr != nullptr ? cr : lf;
+
+    std::size_t length = static_cast<std::size_t>(lineEnd - p);
     if (length > MaxLineLength) {
       longLines.push_back(static_cast<LineNumber>(lines.size()));
       length = MaxLineLength;
     }
-    lines.emplace_back(start, length);
-    if (p < end && *p++ == '\r' && p < end && *p == '\n') ++p;
+    if (lines.size() == static_cast<std::size_t>(std::numeric_limits<LineNumber>::max())) {
+      throw FileError("too many lines");
+    }
+    lines.emplace_back(p, length);
+    lengths.push_back(static_cast<std::uint8_t>(length));
+
+    p = lineEnd + 1;
+    if (cr != nullptr && p < end && *p == '\n') ++p;  // CR LF is one line end
   }
   lines_ = std::move(lines);
+  lengths_ = std::move(lengths);
   longLines_ = std::move(longLines);
 }
 
 LineNumber LineList::Find(std::string_view text) const {
-  for (std::size_t i = 0; i < lines_.size(); ++i) {
-    if (EqualIgnoringCase(lines_[i], text)) return static_cast<LineNumber>(i);
+  if (text.size() > MaxLineLength) return -1;
+  const auto length = static_cast<std::uint8_t>(text.size());
+  for (std::size_t i = 0; i < lengths_.size(); ++i) {
+    if (lengths_[i] == length && EqualIgnoringCase(lines_[i], text)) return static_cast<LineNumber>(i);
   }
   return -1;
 }

@@ -38,6 +38,9 @@ class LineList {
 
  private:
   std::vector<std::string> lines_;
+  // Each line's length (at most 255) side by side, so a search for a
+  // heading skims one byte a line instead of every string.
+  std::vector<std::uint8_t> lengths_;
   std::vector<LineNumber> longLines_;
 };
 

@@ -1,0 +1,19 @@
+#!/usr/bin/env bash
+# Builds Kriv and runs every test. Installs missing Debian packages first.
+#   scripts/test.sh            the release build (g++)
+#   scripts/test.sh asan       AddressSanitizer and UndefinedBehaviorSanitizer (clang)
+#   scripts/test.sh clang      the release build with clang
+set -euo pipefail
+cd "$(dirname "$0")/.."
+. scripts/packages.sh
+
+preset="${1:-default}"
+case "$preset" in
+  default) kriv_need_packages "${KRIV_BUILD_PACKAGES[@]}" ;;
+  asan | clang) kriv_need_packages "${KRIV_BUILD_PACKAGES[@]}" "${KRIV_SANITIZER_PACKAGES[@]}" ;;
+  *) echo "scripts/test.sh: unknown preset '$preset' (default, asan, clang)" >&2; exit 2 ;;
+esac
+
+cmake --preset "$preset"
+cmake --build --preset "$preset"
+ctest --preset "$preset"
