@@ -1,0 +1,48 @@
+// Any bytes as KRIV.DAT: loading, cataloguing, the signature, drawing under
+// every option and the checker must end without a fault.
+
+#include "puzzle/clue.h"
+#include "puzzle/random.h"
+#include "puzzle/read_file.h"
+#include "puzzle_file_tool.h"
+
+#include <cstddef>
+#include <cstdint>
+
+namespace {
+
+class NoMessages : public kriv::ui::MessageTarget {
+ public:
+  void PutMessage(std::string_view, kriv::ui::MessageKind, kriv::ui::MessageButtons, std::int32_t) override {}
+};
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  using namespace kriv;
+  const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+  (void)krivdat::CheckPuzzleFile("fuzz", bytes);
+
+  LineList lines;
+  try {
+    lines.LoadFromText(bytes);
+  } catch (const FileError&) {
+    return 0;
+  }
+  (void)krivdat::DumpPuzzleFile(bytes);
+  NoMessages messages;
+  TClueClass clue(lines, messages);
+  clue.BuildCatalogue();
+  (void)clue.CheckSignature();
+  SeedRandom(static_cast<std::uint32_t>(size));
+  for (PlayOption option = Standard; option < OptionCount; ++option) {
+    clue.ToggleOption(option);
+    for (PuzzleType t = NoType; t <= TypeCount; ++t) {
+      clue.NewPuzzle(t);
+      clue.NoteWordLength(static_cast<std::uint16_t>(clue.GetDisplay().size()));
+      (void)clue.IsSolved(clue.GetDisplay());
+      (void)clue.Score();
+    }
+  }
+  return 0;
+}
