@@ -115,6 +115,18 @@ TEST_F(ClueTest, ASectionOfTwoEntriesAlternates) {
   }
 }
 
+TEST_F(ClueTest, AFileEndingOnAnEntryNeverDrawsIt) {
+  auto sections = GoodSections();
+  sections[5].closingBlank = false;
+  Game game(PuzzleText(sections));
+  std::set<std::string> drawn;
+  for (int i = 0; i < 100; ++i) {
+    game.clue.NewPuzzle(Movies);
+    drawn.insert(std::string(game.clue.GetAnswer()));
+  }
+  EXPECT_EQ(drawn, (std::set<std::string>{"Jaws", "Star Wars"}));
+}
+
 TEST_F(ClueTest, TypeZeroDrawsEachTypeAndRecordsIt) {
   Game game(PuzzleText(GoodSections()));
   std::set<PuzzleType> types;

@@ -34,7 +34,7 @@ std::vector<Section> GoodSections() {
       {"[Cliche]",
        {"Break the ice", "Time flies", "Hit the hay", "Spill the beans", "Cut corners", "Go the extra mile",
         "A piece of cake", "Bite the bullet", "Under the weather", "Call it a day", "You snooze, you lose"}},
-      {"[Music]", {"Yellow Submarine", "Hotel California", "Let It Be"}},
+      {"[Music]", {"Yellow Submarine", "Hotel California"}},
       {"[Movies]", {"Jaws", "Star Wars", "Back to the Future"}},
   };
 }

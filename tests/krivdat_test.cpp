@@ -73,7 +73,7 @@ TEST(KrivdatBuild, WritesAFileTheGameAcceptsWithTheSignatureInPlace) {
   EXPECT_EQ(result.puzzleFile.substr(0, 12), "[5 Letter]\r\n");
   EXPECT_EQ(result.puzzleFile.substr(result.puzzleFile.size() - 4), "\r\n\r\n");
   // Every answer of the lists is there once.
-  EXPECT_EQ(game.lines.Count(), 6 + 6 + 11 * 4 + 3 + 3);
+  EXPECT_EQ(game.lines.Count(), 6 + 6 + 11 * 4 + 2 + 3);
 }
 
 TEST(KrivdatBuild, RefusesFaultyListsNamingFileAndLine) {
