@@ -27,11 +27,6 @@ using namespace kriv;
 
 constexpr int TotalLines = 1'000'000;
 
-class NoMessages : public ui::MessageTarget {
- public:
-  void PutMessage(std::string_view, ui::MessageKind, ui::MessageButtons, std::int32_t) override {}
-};
-
 std::string RandomWord(std::size_t length, char first) {
   std::string word(length, 'a');
   word[0] = first;
@@ -101,7 +96,7 @@ void BM_ReadAndSplitFloor(benchmark::State& state) {
 BENCHMARK(BM_ReadAndSplitFloor)->Unit(benchmark::kMillisecond);
 
 void BM_LoadCatalogueAndCheck(benchmark::State& state) {
-  NoMessages messages;
+  ui::IgnoreMessages messages;
   for (auto _ : state) {
     LineList lines;
     lines.LoadFromFile(PuzzlePath());
@@ -116,7 +111,7 @@ BENCHMARK(BM_LoadCatalogueAndCheck)->Unit(benchmark::kMillisecond);
 void BM_NewPuzzle(benchmark::State& state) {
   static LineList lines;
   if (lines.Count() == 0) lines.LoadFromFile(PuzzlePath());
-  NoMessages messages;
+  ui::IgnoreMessages messages;
   TClueClass clue(lines, messages);
   clue.BuildCatalogue();
   const auto option = static_cast<PlayOption>(state.range(0));

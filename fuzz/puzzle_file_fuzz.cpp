@@ -9,15 +9,6 @@
 #include <cstddef>
 #include <cstdint>
 
-namespace {
-
-class NoMessages : public kriv::ui::MessageTarget {
- public:
-  void PutMessage(std::string_view, kriv::ui::MessageKind, kriv::ui::MessageButtons, std::int32_t) override {}
-};
-
-}  // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace kriv;
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);
@@ -30,7 +21,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     return 0;
   }
   (void)krivdat::DumpPuzzleFile(bytes);
-  NoMessages messages;
+  ui::IgnoreMessages messages;
   TClueClass clue(lines, messages);
   clue.BuildCatalogue();
   (void)clue.CheckSignature();

@@ -25,4 +25,11 @@ class MessageTarget {
   ~MessageTarget() = default;
 };
 
+// For readers of a puzzle file that show nothing: the file checker, the
+// fuzzer, the benchmarks.
+class IgnoreMessages final : public MessageTarget {
+ public:
+  void PutMessage(std::string_view, MessageKind, MessageButtons, std::int32_t) override {}
+};
+
 }  // namespace kriv::ui

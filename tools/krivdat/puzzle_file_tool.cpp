@@ -120,11 +120,6 @@ bool PlaceSignature(std::size_t section, const ListFile& list, std::vector<ListA
   return true;
 }
 
-class NoMessages : public ui::MessageTarget {
- public:
-  void PutMessage(std::string_view, ui::MessageKind, ui::MessageButtons, std::int32_t) override {}
-};
-
 bool IsHeading(std::string_view line) {
   const std::string upper = UpperText(line);
   return std::any_of(SectionHeadings.begin() + 1, SectionHeadings.end(),
@@ -253,7 +248,7 @@ std::vector<Fault> CheckPuzzleFile(const std::string& name, std::string_view byt
     faults.push_back({At(name, static_cast<std::size_t>(line) + 1),
                       "longer than 255 characters; the game drops the rest"});
   }
-  NoMessages noMessages;
+  ui::IgnoreMessages noMessages;
   TClueClass clue(lines, noMessages);
   clue.BuildCatalogue();
   CheckSections(name, lines, clue, faults);
@@ -268,7 +263,7 @@ std::vector<Fault> CheckPuzzleFile(const std::string& name, std::string_view byt
 std::string DumpPuzzleFile(std::string_view bytes) {
   LineList lines;
   lines.LoadFromText(bytes);
-  NoMessages noMessages;
+  ui::IgnoreMessages noMessages;
   TClueClass clue(lines, noMessages);
   clue.BuildCatalogue();
 
