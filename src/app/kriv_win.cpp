@@ -1,0 +1,395 @@
+#include "app/kriv_win.h"
+
+#include "puzzle/random.h"
+
+#include <limits>
+#include <new>
+
+namespace kriv {
+namespace {
+
+template <typename T>
+void Place(T& control, int left, int top, int width, int height) {
+  control.Left = left;
+  control.Top = top;
+  control.Width = width;
+  control.Height = height;
+}
+
+// A status panel: raised inner and lowered outer bevel, a label filling it.
+void StatusPanel(ui::Panel& panel, ui::Label& label, int left, int width, ui::Color colour, std::string text) {
+  Place(panel, left, 8, width, 21);
+  panel.BevelInner = ui::Bevel::Raised;
+  panel.BevelOuter = ui::Bevel::Lowered;
+  panel.BevelWidth = 2;
+  Place(label, 0, 0, width, 21);
+  label.Align = ui::Alignment::Centre;
+  label.Background = ui::Black;
+  label.Font.Size = 12;
+  label.Font.Colour = colour;
+  label.Caption = std::move(text);
+}
+
+void SunkenPanel(ui::Panel& panel, int left, int top, int width, int height) {
+  Place(panel, left, top, width, height);
+  panel.BevelOuter = ui::Bevel::Lowered;
+  panel.BevelWidth = 2;
+}
+
+void CommandButton(ui::Button& button, int left, int top, std::string glyph, std::string accessibleName) {
+  Place(button, left, top, 45, 27);
+  button.Glyph = std::move(glyph);
+  button.AccessibleName = std::move(accessibleName);
+}
+
+void Item(ui::MenuItem& item, std::string caption, std::string shortCut, int tag, std::int32_t helpContext) {
+  item.Caption = std::move(caption);
+  item.ShortCut = std::move(shortCut);
+  item.Tag = tag;
+  item.HelpContext = helpContext;
+}
+
+}  // namespace
+
+std::string ProgramDirOf(std::string_view programFile) {
+  const std::size_t slash = programFile.rfind('/');
+  return slash == std::string_view::npos ? std::string() : std::string(programFile.substr(0, slash + 1));
+}
+
+TFrmMain::TFrmMain(ui::Platform& platform)
+    : ui::Form("FrmMain"),
+      PnlMain(Add<ui::Panel>("PnlMain", nullptr)),
+      pnlGmCnt(Add<ui::Panel>("pnlGmCnt", &PnlMain)),
+      lblGmCnt(Add<ui::Label>("lblGmCnt", &pnlGmCnt)),
+      pnlShowOption(Add<ui::Panel>("pnlShowOption", &PnlMain)),
+      lblShowOption(Add<ui::Label>("lblShowOption", &pnlShowOption)),
+      pnlShowGame(Add<ui::Panel>("pnlShowGame", &PnlMain)),
+      lblShowGame(Add<ui::Label>("lblShowGame", &pnlShowGame)),
+      pnlScore(Add<ui::Panel>("pnlScore", &PnlMain)),
+      lblScore(Add<ui::Label>("lblScore", &pnlScore)),
+      imgWin(Add<ui::Image>("imgWin", &PnlMain)),
+      imgInPlay(Add<ui::Image>("imgInPlay", &PnlMain)),
+      imgEgg(Add<ui::Image>("imgEgg", &PnlMain)),
+      PnlDisplay(Add<ui::Panel>("PnlDisplay", &PnlMain)),
+      lblDisplay(Add<ui::Label>("lblDisplay", &PnlDisplay)),
+      PnlLetters(Add<ui::Panel>("PnlLetters", &PnlMain)),
+      PnlOptions(Add<ui::Panel>("PnlOptions", &PnlMain)),
+      PnlGames(Add<ui::Panel>("PnlGames", &PnlOptions)),
+      btn5Letter(Add<ui::Button>("btn5Letter", &PnlGames)),
+      btn6Letter(Add<ui::Button>("btn6Letter", &PnlGames)),
+      btn7Letter(Add<ui::Button>("btn7Letter", &PnlGames)),
+      btnCliche(Add<ui::Button>("btnCliche", &PnlGames)),
+      btnMusic(Add<ui::Button>("btnMusic", &PnlGames)),
+      btnMovie(Add<ui::Button>("btnMovie", &PnlGames)),
+      btnDVwl(Add<ui::Button>("btnDVwl", &PnlOptions)),
+      btnWild(Add<ui::Button>("btnWild", &PnlOptions)),
+      btnHang(Add<ui::Button>("btnHang", &PnlOptions)),
+      btnRandom(Add<ui::Button>("btnRandom", &PnlOptions)),
+      btnHelp(Add<ui::Button>("btnHelp", &PnlOptions)),
+      btnExit(Add<ui::Button>("btnExit", &PnlOptions)),
+      btnLeft(Add<ui::Button>("btnLeft", &PnlOptions)),
+      btnClear(Add<ui::Button>("btnClear", &PnlOptions)),
+      btnGotIt(Add<ui::Button>("btnGotIt", &PnlOptions)),
+      PopupMenu(Add<ui::PopupMenu>("PopupMenu", nullptr)),
+      mnuHelpContent(Add<ui::MenuItem>("mnuHelpContent", &PopupMenu)),
+      mnuPlaySame(Add<ui::MenuItem>("mnuPlaySame", &PopupMenu)),
+      mnuPlayRandom(Add<ui::MenuItem>("mnuPlayRandom", &PopupMenu)),
+      mnu5Letter(Add<ui::MenuItem>("mnu5Letter", &PopupMenu)),
+      mnu6Letter(Add<ui::MenuItem>("mnu6Letter", &PopupMenu)),
+      mnu7Letter(Add<ui::MenuItem>("mnu7Letter", &PopupMenu)),
+      mnuCliche(Add<ui::MenuItem>("mnuCliche", &PopupMenu)),
+      mnuMusic(Add<ui::MenuItem>("mnuMusic", &PopupMenu)),
+      mnuMovies(Add<ui::MenuItem>("mnuMovies", &PopupMenu)),
+      mnuDevowel(Add<ui::MenuItem>("mnuDevowel", &PopupMenu)),
+      mnuWildCard(Add<ui::MenuItem>("mnuWildCard", &PopupMenu)),
+      mnuHangman(Add<ui::MenuItem>("mnuHangman", &PopupMenu)),
+      mnuClearGuess(Add<ui::MenuItem>("mnuClearGuess", &PopupMenu)),
+      mnuGotIt(Add<ui::MenuItem>("mnuGotIt", &PopupMenu)),
+      mnuStatistics(Add<ui::MenuItem>("mnuStatistics", &PopupMenu)),
+      mnuAbout(Add<ui::MenuItem>("mnuAbout", &PopupMenu)),
+      mnuExit(Add<ui::MenuItem>("mnuExit", &PopupMenu)),
+      platform_(platform) {
+  Caption = std::string(ApplicationTitle);
+  ClientWidth = 316;
+  ClientHeight = 386;
+  SetFrame(0, 0);
+  Resizable = false;
+  KeyPreview = true;
+  Font = ui::Font{ui::SmallFonts, 13, false, false, ui::Black};
+  ContextMenu = &PopupMenu;
+
+  Place(PnlMain, 0, 0, ClientWidth, ClientHeight);
+  PnlMain.BevelWidth = 2;
+
+  StatusPanel(pnlGmCnt, lblGmCnt, 10, 56, ui::Red, "99999");
+  StatusPanel(pnlShowOption, lblShowOption, 69, 85, ui::Yellow, "");
+  StatusPanel(pnlShowGame, lblShowGame, 159, 85, ui::Yellow, "");
+  StatusPanel(pnlScore, lblScore, 249, 56, ui::Aqua, "99999");
+
+  Place(imgWin, 2, 32, 32, 32);
+  imgWin.Picture = "hatch";
+  Place(imgInPlay, 2, 32, 30, 32);
+  for (int stage = 1; stage <= 7; ++stage) {
+    // The first stage's name is capitalised; lookups ignore case anyway.
+    auto& image = Add<ui::Image>((stage == 1 ? "ImgHang" : "imgHang") + std::to_string(stage), &PnlMain);
+    Place(image, 2, 32, 32, 32);
+    image.Picture = "hang" + std::to_string(stage);
+    image.Visible = false;
+    imgHang[static_cast<std::size_t>(stage - 1)] = &image;
+  }
+  Place(imgEgg, 2, 32, 32, 32);
+  imgEgg.Picture = "egg";
+  imgEgg.Visible = false;
+
+  SunkenPanel(PnlDisplay, 33, 36, 272, 25);
+  Place(lblDisplay, 0, 0, 272, 25);
+  lblDisplay.Align = ui::Alignment::Right;
+  lblDisplay.Background = ui::LightGreen;
+  lblDisplay.Font = ui::Font{ui::SansSerif, 16, true, false, ui::Black};
+  lblDisplay.Caption = "Scrambled word calculator ";
+
+  SunkenPanel(PnlLetters, 10, 69, 297, 197);
+  CreateLetterButtons();
+
+  SunkenPanel(PnlOptions, 10, 275, 297, 97);
+  PnlOptions.Font = ui::Font{ui::SansSerif, 13, false, false, ui::Black};
+  Place(PnlGames, 53, 4, 141, 89);
+  PnlGames.BevelInner = ui::Bevel::Lowered;
+  PnlGames.Font = PnlOptions.Font;
+
+  // Two columns of three: the word types, then the phrase types.
+  const std::array<ui::Button*, 6> typeButtons = {&btn5Letter, &btn6Letter, &btn7Letter,
+                                                 &btnCliche,  &btnMusic,   &btnMovie};
+  for (std::size_t i = 0; i < typeButtons.size(); ++i) {
+    ui::Button& button = *typeButtons[i];
+    const int column = static_cast<int>(i / 3);
+    const int row = static_cast<int>(i % 3);
+    Place(button, 6 + 66 * column, 5 + 27 * row, 63, 25);
+    button.Tag = static_cast<int>(i) + 1;
+    button.Caption = std::string(TypeNames[i + 1]);
+    button.Font = PnlOptions.Font;
+  }
+
+  const std::array<std::pair<ui::Button*, const char*>, 3> optionButtons = {
+      {{&btnDVwl, "DVwl"}, {&btnWild, "Wild"}, {&btnHang, "Hang"}}};
+  for (std::size_t i = 0; i < optionButtons.size(); ++i) {
+    ui::Button& button = *optionButtons[i].first;
+    Place(button, 4, 5 + 30 * static_cast<int>(i), 45, 27);
+    button.Tag = static_cast<int>(i) + 1;
+    button.Caption = optionButtons[i].second;
+    button.Font = PnlOptions.Font;
+    button.Font.Bold = true;
+    button.AccessibleName = std::string(OptionNames[i + 1]);
+  }
+
+  CommandButton(btnRandom, 197, 5, "die", "Random play");
+  CommandButton(btnHelp, 197, 35, "question", "Help");
+  CommandButton(btnExit, 197, 65, "door", "Exit");
+  CommandButton(btnLeft, 246, 5, "arrow_left", "Take back a letter");
+  CommandButton(btnClear, 246, 35, "cross", "Take back all letters");
+  CommandButton(btnGotIt, 246, 65, "check", "Got it: give the first and last letters");
+  btnGotIt.Default = true;
+  btnExit.OnClick = [this](ui::Control* sender) { btnExitClick(sender); };
+
+  Item(mnuHelpContent, "Hel&p contents...", "F1", 0, 1001);
+  Item(mnuPlaySame, "Play &same", "F2", 0, 1009);
+  Item(mnuPlayRandom, "Play &random", "F3", 0, 1009);
+  Item(mnu5Letter, "5 Letter", "Alt+5", 1, 1018);
+  Item(mnu6Letter, "&6 Letter", "Alt+6", 2, 1018);
+  Item(mnu7Letter, "&7 Letter", "Alt+7", 3, 1018);
+  Item(mnuCliche, "&Clich\xE9", "Alt+C", 4, 1013);
+  Item(mnuMusic, "&Music", "Alt+M", 5, 1013);
+  Item(mnuMovies, "Mo&vies", "Alt+V", 6, 1013);
+  Item(mnuDevowel, "&De-vowel", "Ctrl+D", 1, 1003);
+  Item(mnuWildCard, "&Wild card", "Ctrl+W", 2, 1017);
+  Item(mnuHangman, "&Hangman", "Ctrl+H", 3, 1006);
+  Item(mnuClearGuess, "C&lear guess", "Esc", 0, 1001);
+  Item(mnuGotIt, "&Got It!", "F7", 0, 1018);
+  Item(mnuStatistics, "S&tatistics", "F9", 0, 1014);
+  Item(mnuAbout, "&About...", "", 0, 1007);
+  Item(mnuExit, "E&xit", "Alt+F4", 0, 0);
+  const auto separator = [this](const char* name) {
+    auto& item = Add<ui::MenuItem>(name, &PopupMenu);
+    item.Caption = "-";
+    return &item;
+  };
+  PopupMenu.Items = {&mnuHelpContent, &mnuPlaySame,   &mnuPlayRandom, separator("N1"), &mnu5Letter,
+                     &mnu6Letter,     &mnu7Letter,    &mnuCliche,     &mnuMusic,       &mnuMovies,
+                     separator("N2"), &mnuDevowel,    &mnuWildCard,   &mnuHangman,     separator("N3"),
+                     &mnuClearGuess,  &mnuGotIt,      &mnuStatistics, &mnuAbout,       separator("N4"),
+                     &mnuExit};
+  for (ui::MenuItem* item : TypeItems()) item->Checkable = true;
+  for (ui::MenuItem* item : OptionItems()) item->Checkable = true;
+  mnuExit.OnClick = [this](ui::Control* sender) { mnuExitClick(sender); };
+}
+
+TFrmMain::~TFrmMain() = default;
+
+void TFrmMain::CreateLetterButtons() {
+  for (int n = 1; n <= LetterButtonCount; ++n) {
+    auto& button = Add<ui::Button>("btn" + std::to_string(n), &PnlLetters);
+    const int row = (n - 1) / 10;
+    const int column = (n - 1) % 10 + 1;
+    Place(button, 3 + 29 * (column - 1), 3 + 38 * row, 29, 38);
+    button.Caption = " ";
+    button.Enabled = false;
+    button.Font = ui::Font{ui::SansSerif, 16, true, false, ui::Maroon};
+    button.Tag = n;
+    button.AccessibleName = "Letter " + std::to_string(n);
+  }
+}
+
+ui::Button& TFrmMain::LetterButton(int n) const {
+  return static_cast<ui::Button&>(*FindComponent("btn" + std::to_string(n)));
+}
+
+std::array<ui::MenuItem*, 6> TFrmMain::TypeItems() const {
+  return {&mnu5Letter, &mnu6Letter, &mnu7Letter, &mnuCliche, &mnuMusic, &mnuMovies};
+}
+
+std::array<ui::MenuItem*, 3> TFrmMain::OptionItems() const { return {&mnuDevowel, &mnuWildCard, &mnuHangman}; }
+
+// --- lifecycle ---
+
+void TFrmMain::ShowStartupError(std::string_view text) {
+  // Shown before the window is, so centred on the screen.
+  platform_.MessageBox(text, ui::MessageKind::Error, ui::MessageButtons::Ok, 0, std::nullopt, std::nullopt);
+  Halting = true;
+}
+
+void TFrmMain::FormCreate() {
+  Halting = false;
+  SeedRandomFromClock();
+  ProgramDir = ProgramDirOf(platform_.ProgramFilePath());
+
+  try {
+    StatsObj = std::make_unique<TStatsClass>();
+    IniObj = std::make_unique<TIniClass>(ProgramDir, platform_);
+    PuzzleLines = std::make_unique<LineList>();
+    ClueObj = std::make_unique<TClueClass>(*PuzzleLines, *this);
+  } catch (const std::exception&) {
+    ShowStartupError("Unable to create class objects - halting!");
+    return;
+  }
+
+  try {
+    PuzzleLines->LoadFromFile(ProgramDir + "KRIV.DAT");
+  } catch (const std::exception&) {
+    ShowStartupError("Unable to find or load puzzles from KRIV.DAT - halting!");
+    return;
+  }
+
+  ClueObj->BuildCatalogue();
+  if (!ClueObj->CheckSignature()) {
+    ShowStartupError(
+        "KRIV.DAT has become corrupt- halting! Please restore KRIV.DAT from distribution archive then try again.");
+    return;
+  }
+
+  if (IniObj->IsLoaded()) CopyStatsIn();
+}
+
+void TFrmMain::FormShow() {
+  if (Halting) {
+    Close();
+    return;
+  }
+  const ui::ScreenSize screen = platform_.Screen();
+  Top = screen.Height / 2 - Height / 2;
+  Left = screen.Width / 2 - Width / 2;
+  if (IniObj->IsLoaded()) {
+    Top = IniObj->GetWindowTop();
+    Left = IniObj->GetWindowLeft();
+  }
+
+  // A damaged record may hold any byte; out of range means none and Standard.
+  const std::uint8_t savedType = IniObj->GetGameType() <= TypeCount ? IniObj->GetGameType() : NoType;
+  const std::uint8_t savedOption = IniObj->GetOption() < OptionCount ? IniObj->GetOption() : Standard;
+  ClueObj->SetGameType(savedType);
+  ClueObj->ToggleOption(savedOption);
+  ShowStatus();
+  CheckTypeItem(savedType, true);
+  CheckOptionItems(savedOption);
+}
+
+void TFrmMain::FormDestroy() {
+  if (!Halting) CopyStatsOut();
+  platform_.QuitHelp();
+  PuzzleLines.reset();
+  if (!Halting) {
+    const auto clamp = [](int value) {
+      return static_cast<std::int16_t>(std::clamp<int>(value, std::numeric_limits<std::int16_t>::min(),
+                                                        std::numeric_limits<std::int16_t>::max()));
+    };
+    IniObj->SetWindowPos(clamp(Left), clamp(Top));
+    IniObj->SetGameType(ClueObj->GetGameType());
+    IniObj->SetOption(ClueObj->GetOption());
+  }
+  ClueObj.reset();
+  if (IniObj) IniObj->Save();
+  IniObj.reset();
+  StatsObj.reset();
+}
+
+void TFrmMain::btnExitClick(ui::Control* /*sender*/) { Close(); }
+
+void TFrmMain::mnuExitClick(ui::Control* /*sender*/) { Close(); }
+
+void TFrmMain::PutMessage(std::string_view text, ui::MessageKind kind, ui::MessageButtons buttons,
+                          std::int32_t helpContext) {
+  const int x = Left + PnlLetters.Left + PnlLetters.Width / 20;
+  const int y = Top + PnlLetters.Top + PnlLetters.Height / 4;
+  // A corner off the screen's top or left keeps that axis centred.
+  platform_.MessageBox(text.substr(0, 255), kind, buttons, helpContext, x < 0 ? std::nullopt : std::optional(x),
+                       y < 0 ? std::nullopt : std::optional(y));
+}
+
+// --- saved state ---
+
+void TFrmMain::CopyStatsIn() {
+  for (int index = 0; index <= 10; ++index) {
+    StatsObj->SetStarts(false, index, IniObj->GetStarts(false, index));
+    StatsObj->SetStarts(true, index, IniObj->GetStarts(true, index));
+    StatsObj->SetWins(false, index, IniObj->GetWins(false, index));
+    StatsObj->SetWins(true, index, IniObj->GetWins(true, index));
+    StatsObj->SetPoints(false, index, IniObj->GetPoints(false, index));
+    StatsObj->SetPoints(true, index, IniObj->GetPoints(true, index));
+  }
+}
+
+void TFrmMain::CopyStatsOut() {
+  for (int index = 0; index <= 10; ++index) {
+    IniObj->SetStarts(false, index, StatsObj->GetStarts(false, index));
+    IniObj->SetStarts(true, index, StatsObj->GetStarts(true, index));
+    IniObj->SetWins(false, index, StatsObj->GetWins(false, index));
+    IniObj->SetWins(true, index, StatsObj->GetWins(true, index));
+    IniObj->SetPoints(false, index, StatsObj->GetPoints(false, index));
+    IniObj->SetPoints(true, index, StatsObj->GetPoints(true, index));
+  }
+}
+
+// --- status display ---
+
+void TFrmMain::ShowStatus() {
+  lblScore.Caption = std::to_string(StatsObj->GetPoints(false, 0));
+  lblGmCnt.Caption = std::to_string(StatsObj->GetWins(false, 0));
+  lblShowOption.Caption = std::string(OptionName(ClueObj->GetOption()));
+  lblShowGame.Caption = std::string(TypeName(ClueObj->GetGameType()));
+  Caption = std::string(ApplicationTitle) + " #" + std::to_string(ClueObj->GetLineIndex());
+}
+
+void TFrmMain::CheckTypeItem(int type, bool checked) {
+  const auto items = TypeItems();
+  if (CheckedType >= 1 && CheckedType <= TypeCount) items[static_cast<std::size_t>(CheckedType - 1)]->Checked = false;
+  if (type >= 1 && type <= TypeCount) items[static_cast<std::size_t>(type - 1)]->Checked = checked;
+  CheckedType = type;
+}
+
+void TFrmMain::CheckOptionItems(int option) {
+  const auto items = OptionItems();
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    items[i]->Checked = static_cast<int>(i) + 1 == option && !items[i]->Checked;
+  }
+}
+
+}  // namespace kriv

@@ -1,0 +1,136 @@
+#pragma once
+
+#include "puzzle/clue.h"
+#include "puzzle/line_list.h"
+#include "stats/ini.h"
+#include "stats/stats.h"
+#include "ui/form.h"
+#include "ui/platform.h"
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace kriv {
+
+inline constexpr std::string_view ApplicationTitle = "Kriv";
+inline constexpr std::string_view HelpFileName = "kriv.hlp";
+inline constexpr int LetterButtonCount = 50;
+
+// The folder of a program file, with its final "/"; "" when the path has
+// none. On Linux ":" and "\" are ordinary characters of a folder name.
+[[nodiscard]] std::string ProgramDirOf(std::string_view programFile);
+
+// The main window: its controls, its life from creation to destruction, and
+// (in play/) everything that happens on the board.
+class TFrmMain : public ui::Form, public ui::MessageTarget {
+ public:
+  explicit TFrmMain(ui::Platform& platform);
+  ~TFrmMain() override;
+
+  // --- lifecycle ---
+  void FormCreate();
+  void FormShow();
+  void FormDestroy();
+  void btnExitClick(ui::Control* sender);
+  void mnuExitClick(ui::Control* sender);
+
+  // A modal box whose corner lies over the letter grid.
+  void PutMessage(std::string_view text, ui::MessageKind kind, ui::MessageButtons buttons,
+                  std::int32_t helpContext) override;
+
+  // --- saved state ---
+  void CopyStatsIn();
+  void CopyStatsOut();
+
+  // --- status display ---
+  void ShowStatus();
+  void CheckTypeItem(int type, bool checked);
+  void CheckOptionItems(int option);
+
+  [[nodiscard]] ui::Button& LetterButton(int n) const;
+
+  bool Halting = false;
+  std::string ProgramDir;
+  std::unique_ptr<LineList> PuzzleLines;
+  std::unique_ptr<TStatsClass> StatsObj;
+  std::unique_ptr<TIniClass> IniObj;
+  std::unique_ptr<TClueClass> ClueObj;
+
+  // The type whose menu item carries the check mark; 0 for none.
+  int CheckedType = 0;
+
+  // Play state, reset at each start.
+  bool FirstClick = false;
+  std::int16_t UndoCount = 0;
+  std::array<std::int16_t, LetterButtonCount> UndoStack{};
+  std::int16_t GotItStep = 0;
+  std::array<char, 2> FirstLast{};
+
+  // --- controls ---
+  ui::Panel& PnlMain;
+  ui::Panel& pnlGmCnt;
+  ui::Label& lblGmCnt;
+  ui::Panel& pnlShowOption;
+  ui::Label& lblShowOption;
+  ui::Panel& pnlShowGame;
+  ui::Label& lblShowGame;
+  ui::Panel& pnlScore;
+  ui::Label& lblScore;
+  ui::Image& imgWin;
+  ui::Image& imgInPlay;
+  std::array<ui::Image*, 7> imgHang{};
+  ui::Image& imgEgg;
+  ui::Panel& PnlDisplay;
+  ui::Label& lblDisplay;
+  ui::Panel& PnlLetters;
+  ui::Panel& PnlOptions;
+  ui::Panel& PnlGames;
+  ui::Button& btn5Letter;
+  ui::Button& btn6Letter;
+  ui::Button& btn7Letter;
+  ui::Button& btnCliche;
+  ui::Button& btnMusic;
+  ui::Button& btnMovie;
+  ui::Button& btnDVwl;
+  ui::Button& btnWild;
+  ui::Button& btnHang;
+  ui::Button& btnRandom;
+  ui::Button& btnHelp;
+  ui::Button& btnExit;
+  ui::Button& btnLeft;
+  ui::Button& btnClear;
+  ui::Button& btnGotIt;
+
+  ui::PopupMenu& PopupMenu;
+  ui::MenuItem& mnuHelpContent;
+  ui::MenuItem& mnuPlaySame;
+  ui::MenuItem& mnuPlayRandom;
+  ui::MenuItem& mnu5Letter;
+  ui::MenuItem& mnu6Letter;
+  ui::MenuItem& mnu7Letter;
+  ui::MenuItem& mnuCliche;
+  ui::MenuItem& mnuMusic;
+  ui::MenuItem& mnuMovies;
+  ui::MenuItem& mnuDevowel;
+  ui::MenuItem& mnuWildCard;
+  ui::MenuItem& mnuHangman;
+  ui::MenuItem& mnuClearGuess;
+  ui::MenuItem& mnuGotIt;
+  ui::MenuItem& mnuStatistics;
+  ui::MenuItem& mnuAbout;
+  ui::MenuItem& mnuExit;
+
+  [[nodiscard]] ui::Platform& Platform() const { return platform_; }
+
+ private:
+  void CreateLetterButtons();
+  void ShowStartupError(std::string_view text);
+  [[nodiscard]] std::array<ui::MenuItem*, 6> TypeItems() const;
+  [[nodiscard]] std::array<ui::MenuItem*, 3> OptionItems() const;
+
+  ui::Platform& platform_;
+};
+
+}  // namespace kriv

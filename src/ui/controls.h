@@ -1,0 +1,126 @@
+#pragma once
+
+#include "ui/no_qt.h"
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace kriv::ui {
+
+struct Color {
+  std::uint8_t Red = 0;
+  std::uint8_t Green = 0;
+  std::uint8_t Blue = 0;
+  friend constexpr bool operator==(Color, Color) = default;
+};
+
+inline constexpr Color Black{0, 0, 0};
+inline constexpr Color White{255, 255, 255};
+inline constexpr Color Red{255, 0, 0};
+inline constexpr Color Yellow{255, 255, 0};
+inline constexpr Color Aqua{0, 255, 255};
+inline constexpr Color Maroon{128, 0, 0};
+inline constexpr Color Grey{192, 192, 192};  // the face of panels and buttons
+inline constexpr Color LightGreen{128, 255, 128};
+
+// The families the game asks for; the back end picks the nearest face it has.
+inline constexpr const char* SansSerif = "MS Sans Serif";
+inline constexpr const char* SmallFonts = "Small Fonts";
+inline constexpr const char* SystemFont = "System";
+
+struct Font {
+  std::string Name = SmallFonts;
+  int Size = 13;  // pixels
+  bool Bold = false;
+  bool Italic = false;
+  Color Colour = Black;
+};
+
+enum class Bevel : std::uint8_t { None, Raised, Lowered };
+enum class Alignment : std::uint8_t { Left, Centre, Right };
+enum class ControlKind : std::uint8_t { Panel, Label, Button, Image, PopupMenu, MenuItem };
+
+// A control as plain data: the back end mirrors it onto a real widget, the
+// game only ever reads and writes these fields.
+class Control {
+ public:
+  Control(ControlKind kind, std::string name, Control* parent) : Kind(kind), Name(std::move(name)), Parent(parent) {}
+  virtual ~Control() = default;
+  Control(const Control&) = delete;
+  Control& operator=(const Control&) = delete;
+
+  const ControlKind Kind;
+  const std::string Name;
+  Control* const Parent;
+
+  int Tag = 0;
+  int Left = 0;
+  int Top = 0;
+  int Width = 0;
+  int Height = 0;
+  bool Enabled = true;
+  bool Visible = true;
+  std::string Caption;
+  ui::Font Font;
+  std::int32_t HelpContext = 0;
+
+  std::function<void(Control* sender)> OnClick;
+
+  void Click() {
+    if (OnClick) OnClick(this);
+  }
+};
+
+class Panel final : public Control {
+ public:
+  Panel(std::string name, Control* parent) : Control(ControlKind::Panel, std::move(name), parent) {}
+  Bevel BevelInner = Bevel::None;
+  Bevel BevelOuter = Bevel::Raised;
+  int BevelWidth = 1;
+  Color Colour = Grey;
+};
+
+class Label final : public Control {
+ public:
+  Label(std::string name, Control* parent) : Control(ControlKind::Label, std::move(name), parent) {}
+  Alignment Align = Alignment::Left;
+  Color Background = Grey;
+  bool Transparent = false;
+};
+
+class Button final : public Control {
+ public:
+  Button(std::string name, Control* parent) : Control(ControlKind::Button, std::move(name), parent) {}
+  std::string Glyph;  // picture id; empty for a text button
+  bool Default = false;
+  // The held-down look of a blank letter button.
+  bool Pushed = false;
+  // What a screen reader says for the button.
+  std::string AccessibleName;
+};
+
+class Image final : public Control {
+ public:
+  Image(std::string name, Control* parent) : Control(ControlKind::Image, std::move(name), parent) {}
+  std::string Picture;  // picture id; empty for none
+};
+
+// A caption of "-" is a separator; "&" marks the access letter.
+class MenuItem final : public Control {
+ public:
+  MenuItem(std::string name, Control* parent) : Control(ControlKind::MenuItem, std::move(name), parent) {}
+  std::string ShortCut;  // "F1", "Alt+5", "Ctrl+D", "Esc", "Alt+F4"; empty for none
+  bool Checked = false;
+  bool Checkable = false;  // shows room for a check mark
+  [[nodiscard]] bool IsSeparator() const { return Caption == "-"; }
+};
+
+class PopupMenu final : public Control {
+ public:
+  PopupMenu(std::string name, Control* parent) : Control(ControlKind::PopupMenu, std::move(name), parent) {}
+  std::vector<MenuItem*> Items;  // in menu order
+};
+
+}  // namespace kriv::ui

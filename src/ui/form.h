@@ -1,0 +1,81 @@
+#pragma once
+
+#include "ui/controls.h"
+#include "ui/message.h"
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace kriv::ui {
+
+// Keys the game tells apart; everything else arrives as a typed character.
+enum class Key : std::uint8_t { Other, Backspace, Escape, Enter, Space, F1, F2, F3, F5, F7, F9, Menu };
+
+
+// A window as plain data: its controls in creation order, found by name.
+class Form {
+ public:
+  explicit Form(std::string name) : Name(std::move(name)) {}
+  virtual ~Form() = default;
+  Form(const Form&) = delete;
+  Form& operator=(const Form&) = delete;
+
+  const std::string Name;
+  std::string Caption;
+  // The outer frame's place and size on the screen, in pixels.
+  int Left = 0;
+  int Top = 0;
+  int Width = 0;
+  int Height = 0;
+  int ClientWidth = 0;
+  int ClientHeight = 0;
+  bool Resizable = false;
+  bool KeyPreview = false;
+  std::int32_t HelpContext = 0;
+  ui::Font Font;
+  PopupMenu* ContextMenu = nullptr;
+  // The control with the keyboard focus; null for the window itself.
+  Control* ActiveControl = nullptr;
+
+  template <typename T>
+  T& Add(std::string name, Control* parent) {
+    auto control = std::make_unique<T>(std::move(name), parent);
+    T& added = *control;
+    controls_.push_back(std::move(control));
+    return added;
+  }
+
+  // Letter case is ignored, as the window system's lookup does.
+  [[nodiscard]] Control* FindComponent(std::string_view name) const;
+  [[nodiscard]] const std::vector<std::unique_ptr<Control>>& Controls() const { return controls_; }
+
+  // Gives the keyboard focus to a control, or to the window itself.
+  void SetFocus(Control* control = nullptr) {
+    FocusRequest = control;
+    FocusRequested = true;
+  }
+  Control* FocusRequest = nullptr;
+  bool FocusRequested = false;
+
+  // Asks the window to close; the event loop ends once it has.
+  void Close() { CloseRequested = true; }
+  bool CloseRequested = false;
+
+  // Outer size from the client size, once the back end knows its frame.
+  void SetFrame(int frameWidth, int frameHeight) {
+    Width = ClientWidth + frameWidth;
+    Height = ClientHeight + frameHeight;
+  }
+
+  // Window-level keys, seen before the focused control when KeyPreview is on.
+  // Return true when the key was used.
+  virtual bool FormKeyDown(Key /*key*/) { return false; }
+  virtual bool FormKeyPress(char /*c*/) { return false; }
+
+ private:
+  std::vector<std::unique_ptr<Control>> controls_;
+};
+
+}  // namespace kriv::ui

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "ui/form.h"
+#include "ui/message.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace kriv::ui {
+
+struct ScreenSize {
+  int Width = 0;
+  int Height = 0;
+};
+
+// What the game needs of the real platform. The Qt back end provides it for
+// play; tests record every call and answer from a script.
+class Platform {
+ public:
+  virtual ~Platform() = default;
+
+  // A modal box. Without a corner it is centred on the screen; each axis of
+  // the corner may be given on its own.
+  virtual ModalResult MessageBox(std::string_view text, MessageKind kind, MessageButtons buttons,
+                                 std::int32_t helpContext, std::optional<int> left, std::optional<int> top) = 0;
+  virtual ModalResult ShowModal(Form& form) = 0;
+
+  // The help viewer runs beside the game; it is never waited for.
+  virtual void ShowHelp(std::int32_t topic) = 0;
+  virtual void QuitHelp() = 0;
+
+  [[nodiscard]] virtual ScreenSize Screen() const = 0;
+  // The running program file's full path, symlinks resolved.
+  [[nodiscard]] virtual std::string ProgramFilePath() const = 0;
+};
+
+}  // namespace kriv::ui
