@@ -1,0 +1,311 @@
+#include "qt/form_view.h"
+
+#include "qt/platform_qt.h"
+#include "qt/text.h"
+#include "qt/widgets.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QIcon>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QPushButton>
+
+namespace kriv::qt {
+namespace {
+
+ui::Key KeyOf(int key) {
+  switch (key) {
+    case Qt::Key_Backspace:
+      return ui::Key::Backspace;
+    case Qt::Key_Escape:
+      return ui::Key::Escape;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+      return ui::Key::Enter;
+    case Qt::Key_Space:
+      return ui::Key::Space;
+    case Qt::Key_F1:
+      return ui::Key::F1;
+    case Qt::Key_F2:
+      return ui::Key::F2;
+    case Qt::Key_F3:
+      return ui::Key::F3;
+    case Qt::Key_F5:
+      return ui::Key::F5;
+    case Qt::Key_F7:
+      return ui::Key::F7;
+    case Qt::Key_F9:
+      return ui::Key::F9;
+    case Qt::Key_Menu:
+      return ui::Key::Menu;
+    default:
+      return ui::Key::Other;
+  }
+}
+
+Qt::Alignment AlignmentOf(ui::Alignment align) {
+  switch (align) {
+    case ui::Alignment::Centre:
+      return Qt::AlignCenter;
+    case ui::Alignment::Right:
+      return Qt::AlignRight | Qt::AlignVCenter;
+    default:
+      return Qt::AlignLeft | Qt::AlignVCenter;
+  }
+}
+
+template <typename Widget, typename Value, typename Getter, typename Setter>
+void Apply(Widget& widget, const Value& value, Getter get, Setter set) {
+  if ((widget.*get)() != value) (widget.*set)(value);
+}
+
+}  // namespace
+
+FormView::FormView(ui::Form& form, QtPlatform& platform, QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                          Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
+      form_(form),
+      platform_(platform) {
+  setObjectName(QString::fromStdString(form.Name));
+  setFixedSize(form.ClientWidth, form.ClientHeight);
+  setFocusPolicy(Qt::StrongFocus);
+  setWindowIcon(QIcon(PicturePath("kriv")));
+  Build();
+  if (form.KeyPreview) qApp->installEventFilter(this);
+  platform_.AddView(this);
+  Sync();
+}
+
+FormView::~FormView() {
+  qApp->removeEventFilter(this);
+  platform_.RemoveView(this);
+}
+
+void FormView::Build() {
+  for (const auto& owned : form_.Controls()) {
+    ui::Control* control = owned.get();
+    if (control->Kind == ui::ControlKind::MenuItem) continue;
+    if (control->Kind == ui::ControlKind::PopupMenu) {
+      BuildMenu(static_cast<ui::PopupMenu&>(*control));
+      continue;
+    }
+    QWidget* parent = control->Parent != nullptr ? WidgetFor(control->Parent) : this;
+    QWidget* widget = nullptr;
+    switch (control->Kind) {
+      case ui::ControlKind::Panel:
+        widget = new BevelPanel(parent);
+        break;
+      case ui::ControlKind::Label: {
+        auto* label = new ClickLabel(parent);
+        label->setTextFormat(Qt::PlainText);
+        label->setAutoFillBackground(true);
+        label->OnClick = [this, control] { Dispatch([control] { control->Click(); }); };
+        widget = label;
+        break;
+      }
+      case ui::ControlKind::Button: {
+        auto& model = static_cast<ui::Button&>(*control);
+        auto* button = new QPushButton(parent);
+        button->setAutoDefault(false);
+        button->setFocusPolicy(Qt::TabFocus);
+        if (!model.Glyph.empty()) {
+          button->setIcon(QIcon(PicturePath(model.Glyph)));
+          button->setIconSize(QSize(20, 20));
+        }
+        connect(button, &QPushButton::clicked, this, [this, control] { Dispatch([control] { control->Click(); }); });
+        widget = button;
+        break;
+      }
+      case ui::ControlKind::Image:
+        widget = new SvgImage(parent);
+        break;
+      default:
+        break;
+    }
+    widget->setObjectName(QString::fromStdString(control->Name));
+    widgets_[control] = widget;
+    controlOf_[widget] = control;
+  }
+}
+
+void FormView::BuildMenu(ui::PopupMenu& menu) {
+  menu_ = new QMenu(this);
+  menu_->setObjectName(QString::fromStdString(menu.Name));
+  menu_->installEventFilter(this);
+  connect(menu_, &QMenu::hovered, this, [this](QAction* action) { highlighted_ = action; });
+  connect(menu_, &QMenu::aboutToHide, this, [this] { highlighted_ = nullptr; });
+  for (ui::MenuItem* item : menu.Items) {
+    if (item->IsSeparator()) {
+      menu_->addSeparator()->setObjectName(QString::fromStdString(item->Name));
+      continue;
+    }
+    auto* action = new QAction(ToQString(item->Caption), this);
+    action->setObjectName(QString::fromStdString(item->Name));
+    if (!item->ShortCut.empty()) action->setShortcut(QKeySequence(QString::fromStdString(item->ShortCut)));
+    action->setShortcutContext(Qt::WindowShortcut);
+    action->setCheckable(item->Checkable);
+    connect(action, &QAction::triggered, this, [this, item] { Dispatch([item] { item->Click(); }); });
+    menu_->addAction(action);
+    addAction(action);  // shortcuts work with the menu closed
+    actions_[item] = action;
+  }
+}
+
+QWidget* FormView::WidgetFor(const ui::Control* control) const {
+  const auto found = widgets_.find(control);
+  return found == widgets_.end() ? nullptr : found->second;
+}
+
+QAction* FormView::ActionFor(const ui::Control* control) const {
+  const auto found = actions_.find(control);
+  return found == actions_.end() ? nullptr : found->second;
+}
+
+void FormView::Dispatch(const std::function<void()>& fn) {
+  fn();
+  platform_.SyncViews();
+}
+
+void FormView::Sync() {
+  const QString title = ToQString(form_.Caption);
+  if (windowTitle() != title) setWindowTitle(title);
+  if (!placed_ || form_.Left != appliedLeft_ || form_.Top != appliedTop_) {
+    move(form_.Left, form_.Top);
+    appliedLeft_ = form_.Left;
+    appliedTop_ = form_.Top;
+    placed_ = true;
+  }
+  for (const auto& [control, widget] : widgets_) SyncControl(*control, *widget);
+  for (const auto& [control, action] : actions_) {
+    const auto& item = static_cast<const ui::MenuItem&>(*control);
+    Apply(*action, item.Checked, &QAction::isChecked, &QAction::setChecked);
+    Apply(*action, item.Enabled, &QAction::isEnabled, &QAction::setEnabled);
+  }
+  if (form_.FocusRequested) {
+    form_.FocusRequested = false;
+    QWidget* target = form_.FocusRequest != nullptr ? WidgetFor(form_.FocusRequest) : this;
+    if (target != nullptr) target->setFocus(Qt::OtherFocusReason);
+  }
+  if (form_.CloseRequested && isVisible()) close();
+}
+
+void FormView::SyncControl(const ui::Control& control, QWidget& widget) {
+  const QRect geometry(control.Left, control.Top, control.Width, control.Height);
+  if (widget.geometry() != geometry) widget.setGeometry(geometry);
+  if (widget.isVisibleTo(widget.parentWidget()) != control.Visible) widget.setVisible(control.Visible);
+  Apply(widget, control.Enabled, &QWidget::isEnabled, &QWidget::setEnabled);
+  // A disabled widget swallows the mouse; let a right click on a blank
+  // letter button still reach the window's menu.
+  widget.setAttribute(Qt::WA_TransparentForMouseEvents, !control.Enabled);
+  const QFont font = ToQFont(control.Font);
+  if (widget.font() != font) widget.setFont(font);
+
+  switch (control.Kind) {
+    case ui::ControlKind::Panel: {
+      const auto& panel = static_cast<const ui::Panel&>(control);
+      static_cast<BevelPanel&>(widget).SetLook(panel.BevelOuter, panel.BevelInner, panel.BevelWidth, panel.Colour);
+      break;
+    }
+    case ui::ControlKind::Label: {
+      const auto& model = static_cast<const ui::Label&>(control);
+      auto& label = static_cast<QLabel&>(widget);
+      Apply(label, ToQString(model.Caption), &QLabel::text, &QLabel::setText);
+      Apply(label, AlignmentOf(model.Align), &QLabel::alignment, &QLabel::setAlignment);
+      QPalette palette = label.palette();
+      palette.setColor(QPalette::WindowText, ToQColor(model.Font.Colour));
+      palette.setColor(QPalette::Window, ToQColor(model.Background));
+      if (palette != label.palette()) label.setPalette(palette);
+      Apply(label, !model.Transparent, &QLabel::autoFillBackground, &QLabel::setAutoFillBackground);
+      break;
+    }
+    case ui::ControlKind::Button: {
+      const auto& model = static_cast<const ui::Button&>(control);
+      auto& button = static_cast<QPushButton&>(widget);
+      Apply(button, ToQString(model.Caption), &QPushButton::text, &QPushButton::setText);
+      Apply(button, model.Pushed, &QPushButton::isDown, &QPushButton::setDown);
+      Apply(button, model.Default, &QPushButton::isDefault, &QPushButton::setDefault);
+      QPalette palette = button.palette();
+      palette.setColor(QPalette::ButtonText, ToQColor(model.Font.Colour));
+      if (palette != button.palette()) button.setPalette(palette);
+      // A letter button speaks its number and what it holds.
+      QString spoken = ToQString(model.AccessibleName);
+      if (model.Glyph.empty() && model.Caption.size() == 1) {
+        spoken += model.Caption == " " ? QStringLiteral(": blank") : QStringLiteral(": ") + ToQString(model.Caption);
+      }
+      if (spoken.isEmpty()) spoken = ToQString(model.Caption);
+      Apply(button, spoken, &QPushButton::accessibleName, &QPushButton::setAccessibleName);
+      break;
+    }
+    case ui::ControlKind::Image:
+      static_cast<SvgImage&>(widget).SetPicture(static_cast<const ui::Image&>(control).Picture);
+      break;
+    default:
+      break;
+  }
+}
+
+bool FormView::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == menu_ && event->type() == QEvent::KeyPress) {
+    auto* key = static_cast<QKeyEvent*>(event);
+    if (key->key() == Qt::Key_F1 && highlighted_ != nullptr) {
+      for (const auto& [control, action] : actions_) {
+        if (action == highlighted_ && control->HelpContext != 0) platform_.ShowHelp(control->HelpContext);
+      }
+      return true;
+    }
+    return false;
+  }
+  if (event->type() != QEvent::KeyPress || watched == this) return false;
+  auto* widget = qobject_cast<QWidget*>(watched);
+  if (widget == nullptr || widget->window() != this) return false;
+  return PreviewKey(static_cast<QKeyEvent*>(event));
+}
+
+void FormView::keyPressEvent(QKeyEvent* event) {
+  if (!PreviewKey(event)) QWidget::keyPressEvent(event);
+}
+
+// The window sees each key before the focused control, as key preview asks.
+bool FormView::PreviewKey(QKeyEvent* event) {
+  const ui::Key key = KeyOf(event->key());
+  if (key == ui::Key::Menu) return false;  // becomes the context menu
+  bool used = false;
+  Dispatch([&] {
+    if (key != ui::Key::Other) used = form_.FormKeyDown(key);
+    const bool chord = (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) != 0;
+    const QString text = event->text();
+    if (!used && !chord && text.size() == 1 && text[0].unicode() >= 0x20 && text[0].unicode() != 0x7F) {
+      const char c = ToLatin1(text[0]);
+      if (c != '\0') used = form_.FormKeyPress(c);
+    }
+  });
+  return used;
+}
+
+void FormView::closeEvent(QCloseEvent* event) {
+  form_.CloseRequested = true;
+  event->accept();
+}
+
+void FormView::moveEvent(QMoveEvent* event) {
+  QWidget::moveEvent(event);
+  // Where the player dragged the window is where the game thinks it is.
+  form_.Left = appliedLeft_ = x();
+  form_.Top = appliedTop_ = y();
+}
+
+void FormView::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  const QRect frame = frameGeometry();
+  form_.SetFrame(frame.width() - width(), frame.height() - height());
+}
+
+void FormView::contextMenuEvent(QContextMenuEvent* event) {
+  if (menu_ == nullptr) return;
+  platform_.SyncViews();
+  menu_->exec(event->globalPos());
+}
+
+}  // namespace kriv::qt

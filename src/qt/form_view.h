@@ -1,0 +1,62 @@
+#pragma once
+
+#include "ui/form.h"
+
+#include <QWidget>
+
+#include <functional>
+#include <unordered_map>
+
+class QAction;
+class QMenu;
+
+namespace kriv::qt {
+
+class QtPlatform;
+
+// Real widgets for one form, built once. Every event goes to the form's
+// handlers, and afterwards the widgets take the form's state again.
+class FormView final : public QWidget {
+ public:
+  FormView(ui::Form& form, QtPlatform& platform, QWidget* parent = nullptr);
+  ~FormView() override;
+
+  // Copies the form's state onto the widgets; cheap, as only changes are applied.
+  void Sync();
+  // Runs fn as an event of this form: the widgets follow, a close request is served.
+  void Dispatch(const std::function<void()>& fn);
+
+  [[nodiscard]] QWidget* WidgetFor(const ui::Control* control) const;
+  [[nodiscard]] QAction* ActionFor(const ui::Control* control) const;
+  [[nodiscard]] QMenu* ContextMenu() const { return menu_; }
+  [[nodiscard]] ui::Form& Form() const { return form_; }
+
+  // Shown from a menu: F1 on the highlighted item opens its own topic.
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+  void moveEvent(QMoveEvent* event) override;
+  void showEvent(QShowEvent* event) override;
+  void contextMenuEvent(QContextMenuEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+
+ private:
+  void Build();
+  void BuildMenu(ui::PopupMenu& menu);
+  void SyncControl(const ui::Control& control, QWidget& widget);
+  bool PreviewKey(QKeyEvent* event);
+
+  ui::Form& form_;
+  QtPlatform& platform_;
+  std::unordered_map<const ui::Control*, QWidget*> widgets_;
+  std::unordered_map<const ui::Control*, QAction*> actions_;
+  std::unordered_map<const QWidget*, ui::Control*> controlOf_;
+  QMenu* menu_ = nullptr;
+  QAction* highlighted_ = nullptr;
+  int appliedLeft_ = 0;
+  int appliedTop_ = 0;
+  bool placed_ = false;
+};
+
+}  // namespace kriv::qt

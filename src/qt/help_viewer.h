@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QString>
+#include <QWidget>
+
+#include <cstdint>
+
+class QTextBrowser;
+
+namespace kriv::qt {
+
+// The help window: it runs beside the game, never modal, and shows one
+// topic of the help file at a time.
+class HelpViewer final : public QWidget {
+ public:
+  explicit HelpViewer(QString helpFile);
+  void ShowTopic(std::int32_t topic);
+
+ private:
+  QString helpFile_;
+  QTextBrowser* browser_;
+};
+
+}  // namespace kriv::qt

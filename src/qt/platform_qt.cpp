@@ -1,0 +1,123 @@
+#include "qt/platform_qt.h"
+
+#include "app/kriv_win.h"
+#include "qt/form_view.h"
+#include "qt/help_viewer.h"
+#include "qt/text.h"
+
+#include <QApplication>
+#include <QEventLoop>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QScreen>
+
+#include <algorithm>
+
+namespace kriv::qt {
+
+QtPlatform::QtPlatform() = default;
+QtPlatform::~QtPlatform() = default;
+
+void QtPlatform::RemoveView(FormView* view) { views_.erase(std::remove(views_.begin(), views_.end(), view), views_.end()); }
+
+FormView* QtPlatform::ViewOf(const ui::Form& form) const {
+  for (FormView* view : views_) {
+    if (&view->Form() == &form) return view;
+  }
+  return nullptr;
+}
+
+void QtPlatform::SyncViews() {
+  for (FormView* view : views_) view->Sync();
+}
+
+ui::ModalResult QtPlatform::MessageBox(std::string_view text, ui::MessageKind kind, ui::MessageButtons buttons,
+                                       std::int32_t /*helpContext*/, std::optional<int> left,
+                                       std::optional<int> top) {
+  SyncViews();
+  QMessageBox box;
+  box.setObjectName(QStringLiteral("MessageBox"));
+  switch (kind) {
+    case ui::MessageKind::Warning:
+      box.setWindowTitle(QStringLiteral("Warning"));
+      box.setIcon(QMessageBox::Warning);
+      break;
+    case ui::MessageKind::Error:
+      box.setWindowTitle(QStringLiteral("Error"));
+      box.setIcon(QMessageBox::Critical);
+      break;
+    case ui::MessageKind::Information:
+      box.setWindowTitle(QStringLiteral("Information"));
+      box.setIcon(QMessageBox::Information);
+      break;
+    case ui::MessageKind::Confirmation:
+      box.setWindowTitle(QStringLiteral("Confirm"));
+      box.setIcon(QMessageBox::Question);
+      break;
+    case ui::MessageKind::Custom:
+      box.setWindowTitle(QFileInfo(ToQString(ProgramFilePath())).fileName());
+      box.setIcon(QMessageBox::NoIcon);
+      break;
+  }
+  // The game breaks its lines with a carriage return.
+  box.setText(ToQString(text).replace(QLatin1Char('\r'), QLatin1Char('\n')));
+  box.setTextFormat(Qt::PlainText);
+  QPushButton* ok = box.addButton(QMessageBox::Ok);
+  box.setDefaultButton(ok);
+  if (buttons == ui::MessageButtons::OkCancel) {
+    box.setEscapeButton(box.addButton(QMessageBox::Cancel));
+  } else {
+    box.setEscapeButton(ok);
+  }
+
+  box.adjustSize();
+  const QRect screen = QGuiApplication::primaryScreen()->geometry();
+  const QSize size = box.sizeHint().expandedTo(box.size());
+  box.move(left.value_or(screen.x() + (screen.width() - size.width()) / 2),
+           top.value_or(screen.y() + (screen.height() - size.height()) / 2));
+  box.exec();
+  SyncViews();
+  return box.clickedButton() == ok ? ui::ModalResult::Ok : ui::ModalResult::Cancel;
+}
+
+ui::ModalResult QtPlatform::ShowModal(ui::Form& form) {
+  SyncViews();
+  FormView* view = ViewOf(form);
+  if (view == nullptr) return ui::ModalResult::Cancel;
+  form.CloseRequested = false;
+  view->setWindowModality(Qt::ApplicationModal);
+  view->Sync();
+  view->show();
+  QEventLoop loop;
+  QObject::connect(qApp, &QApplication::aboutToQuit, &loop, &QEventLoop::quit);
+  while (!form.CloseRequested && view->isVisible()) loop.processEvents(QEventLoop::WaitForMoreEvents);
+  view->hide();
+  SyncViews();
+  return ui::ModalResult::Ok;
+}
+
+void QtPlatform::ShowHelp(std::int32_t topic) {
+  if (!help_) {
+    const QString folder = QFileInfo(ToQString(ProgramFilePath())).absolutePath();
+    help_ = std::make_unique<HelpViewer>(folder + QLatin1Char('/') + ToQString(HelpFileName));
+  }
+  help_->ShowTopic(topic);
+}
+
+void QtPlatform::QuitHelp() {
+  if (help_) help_->close();
+  help_.reset();
+}
+
+ui::ScreenSize QtPlatform::Screen() const {
+  const QRect screen = QGuiApplication::primaryScreen()->geometry();
+  return {screen.width(), screen.height()};
+}
+
+std::string QtPlatform::ProgramFilePath() const {
+  // Qt reads /proc/self/exe here, so symbolic links are already resolved.
+  return QFile::encodeName(QCoreApplication::applicationFilePath()).toStdString();
+}
+
+}  // namespace kriv::qt

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "ui/platform.h"
+
+#include <QPointer>
+
+#include <memory>
+#include <vector>
+
+class QWidget;
+
+namespace kriv::qt {
+
+class FormView;
+class HelpViewer;
+
+class QtPlatform final : public ui::Platform {
+ public:
+  QtPlatform();
+  ~QtPlatform() override;
+
+  ui::ModalResult MessageBox(std::string_view text, ui::MessageKind kind, ui::MessageButtons buttons,
+                             std::int32_t helpContext, std::optional<int> left, std::optional<int> top) override;
+  ui::ModalResult ShowModal(ui::Form& form) override;
+  void ShowHelp(std::int32_t topic) override;
+  void QuitHelp() override;
+  [[nodiscard]] ui::ScreenSize Screen() const override;
+  [[nodiscard]] std::string ProgramFilePath() const override;
+
+  // The views whose widgets must be up to date before a modal box runs.
+  void AddView(FormView* view) { views_.push_back(view); }
+  void RemoveView(FormView* view);
+  FormView* ViewOf(const ui::Form& form) const;
+  void SyncViews();
+
+ private:
+  std::vector<FormView*> views_;
+  std::unique_ptr<HelpViewer> help_;
+};
+
+}  // namespace kriv::qt

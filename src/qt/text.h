@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QString>
+
+#include <string>
+#include <string_view>
+
+namespace kriv::qt {
+
+// The game's texts are bytes: puzzle texts are Latin-1, while paths from the
+// system are UTF-8. Valid UTF-8 is read as such, anything else as Latin-1.
+QString ToQString(std::string_view bytes);
+
+// What a typed character is to the game: its Latin-1 byte, or 0 when it has none.
+char ToLatin1(QChar c);
+
+}  // namespace kriv::qt

@@ -1,0 +1,81 @@
+#include "qt/widgets.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+
+namespace kriv::qt {
+
+QColor ToQColor(ui::Color colour) { return {colour.Red, colour.Green, colour.Blue}; }
+
+QFont ToQFont(const ui::Font& font) {
+  // The game's faces are Windows fonts; a plain sans-serif stands in for all.
+  QFont result(QStringLiteral("DejaVu Sans"));
+  result.setStyleHint(QFont::SansSerif);
+  result.setPixelSize(font.Size);
+  result.setBold(font.Bold);
+  result.setItalic(font.Italic);
+  return result;
+}
+
+QString PicturePath(const std::string& picture) {
+  return QStringLiteral(":/art/%1.svg").arg(QString::fromStdString(picture));
+}
+
+void BevelPanel::SetLook(ui::Bevel outer, ui::Bevel inner, int width, ui::Color colour) {
+  const QColor c = ToQColor(colour);
+  if (outer == outer_ && inner == inner_ && width == width_ && c == colour_) return;
+  outer_ = outer;
+  inner_ = inner;
+  width_ = width;
+  colour_ = c;
+  update();
+}
+
+void BevelPanel::paintEvent(QPaintEvent* /*event*/) {
+  QPainter painter(this);
+  painter.fillRect(rect(), colour_);
+  QRect edge = rect();
+  const auto bevel = [&](ui::Bevel kind) {
+    if (kind == ui::Bevel::None) return;
+    const QColor light = kind == ui::Bevel::Raised ? Qt::white : QColor(128, 128, 128);
+    const QColor dark = kind == ui::Bevel::Raised ? QColor(128, 128, 128) : Qt::white;
+    for (int i = 0; i < width_; ++i) {
+      painter.setPen(light);
+      painter.drawLine(edge.topLeft(), edge.topRight());
+      painter.drawLine(edge.topLeft(), edge.bottomLeft());
+      painter.setPen(dark);
+      painter.drawLine(edge.bottomLeft(), edge.bottomRight());
+      painter.drawLine(edge.topRight(), edge.bottomRight());
+      edge.adjust(1, 1, -1, -1);
+    }
+  };
+  bevel(outer_);
+  bevel(inner_);
+}
+
+void ClickLabel::mousePressEvent(QMouseEvent* event) {
+  if (event->button() == Qt::LeftButton && OnClick) {
+    OnClick();
+    return;
+  }
+  QLabel::mousePressEvent(event);
+}
+
+void SvgImage::SetPicture(const std::string& picture) {
+  if (picture == picture_) return;
+  picture_ = picture;
+  renderer_.load(picture.empty() ? QString() : PicturePath(picture));
+  update();
+}
+
+void SvgImage::paintEvent(QPaintEvent* /*event*/) {
+  if (picture_.empty() || !renderer_.isValid()) return;
+  QPainter painter(this);
+  painter.setRenderHint(QPainter::Antialiasing);
+  QSizeF size = renderer_.defaultSize();
+  size.scale(QSizeF(this->size()), Qt::KeepAspectRatio);
+  const QRectF target((width() - size.width()) / 2, (height() - size.height()) / 2, size.width(), size.height());
+  renderer_.render(&painter, target);
+}
+
+}  // namespace kriv::qt

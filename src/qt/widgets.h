@@ -1,0 +1,56 @@
+#pragma once
+
+#include "ui/controls.h"
+
+#include <QLabel>
+#include <QSvgRenderer>
+#include <QWidget>
+
+namespace kriv::qt {
+
+QColor ToQColor(ui::Color colour);
+QFont ToQFont(const ui::Font& font);
+QString PicturePath(const std::string& picture);
+
+// A panel with the window system's bevels: an outer and an inner one, each
+// raised or lowered, of a given width.
+class BevelPanel final : public QWidget {
+ public:
+  explicit BevelPanel(QWidget* parent) : QWidget(parent) {}
+  void SetLook(ui::Bevel outer, ui::Bevel inner, int width, ui::Color colour);
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+
+ private:
+  ui::Bevel outer_ = ui::Bevel::None;
+  ui::Bevel inner_ = ui::Bevel::None;
+  int width_ = 1;
+  QColor colour_;
+};
+
+// A label that reports clicks, like the status totals.
+class ClickLabel final : public QLabel {
+ public:
+  explicit ClickLabel(QWidget* parent) : QLabel(parent) {}
+  std::function<void()> OnClick;
+
+ protected:
+  void mousePressEvent(QMouseEvent* event) override;
+};
+
+// A picture drawn from an SVG of the game's resources, sharp at any size.
+class SvgImage final : public QWidget {
+ public:
+  explicit SvgImage(QWidget* parent) : QWidget(parent) {}
+  void SetPicture(const std::string& picture);
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+
+ private:
+  std::string picture_;
+  QSvgRenderer renderer_;
+};
+
+}  // namespace kriv::qt
