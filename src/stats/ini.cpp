@@ -174,12 +174,16 @@ void TIniClass::Load() {
 
 bool TIniClass::Save() {
   namespace fs = std::filesystem;
-  std::error_code error;
   // Write where a symbolic link points, so the link itself survives.
   fs::path target = FileName;
-  if (fs::is_symlink(target, error)) target = fs::weakly_canonical(target, error);
+  struct stat link {};
+  if (::lstat(FileName.c_str(), &link) == 0 && S_ISLNK(link.st_mode)) {
+    std::error_code error;
+    target = fs::weakly_canonical(target, error);
+    if (error) target = FileName;
+  }
 
-  bool ok = !error;
+  bool ok = true;
   mode_t mode = 0644;
   struct stat old {};
   if (ok && ::stat(target.c_str(), &old) == 0) {

@@ -1,0 +1,54 @@
+#pragma once
+
+#include "ui/platform.h"
+
+#include <deque>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace kriv::test {
+
+struct RecordedBox {
+  std::string text;
+  ui::MessageKind kind;
+  ui::MessageButtons buttons;
+  std::int32_t helpContext;
+  std::optional<int> left;
+  std::optional<int> top;
+};
+
+// Records every box and help request; answers boxes from a script (OK when
+// the script is empty) and shows modal forms by calling a test's hook.
+class RecordingPlatform : public ui::Platform {
+ public:
+  ui::ModalResult MessageBox(std::string_view text, ui::MessageKind kind, ui::MessageButtons buttons,
+                             std::int32_t helpContext, std::optional<int> left, std::optional<int> top) override {
+    boxes.push_back({std::string(text), kind, buttons, helpContext, left, top});
+    if (answers.empty()) return ui::ModalResult::Ok;
+    const ui::ModalResult answer = answers.front();
+    answers.pop_front();
+    return answer;
+  }
+  ui::ModalResult ShowModal(ui::Form& form) override {
+    modalForms.push_back(&form);
+    if (onShowModal) onShowModal(form);
+    return ui::ModalResult::Ok;
+  }
+  void ShowHelp(std::int32_t topic) override { helpTopics.push_back(topic); }
+  void QuitHelp() override { ++helpQuits; }
+  [[nodiscard]] ui::ScreenSize Screen() const override { return screen; }
+  [[nodiscard]] std::string ProgramFilePath() const override { return programFile; }
+
+  std::vector<RecordedBox> boxes;
+  std::deque<ui::ModalResult> answers;
+  std::vector<std::int32_t> helpTopics;
+  int helpQuits = 0;
+  std::vector<ui::Form*> modalForms;
+  std::function<void(ui::Form&)> onShowModal;
+  ui::ScreenSize screen{1024, 768};
+  std::string programFile;
+};
+
+}  // namespace kriv::test

@@ -1,0 +1,378 @@
+#include "app/kriv_win.h"
+#include "fixtures.h"
+#include "recording_platform.h"
+
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+
+namespace kriv {
+namespace {
+
+namespace fs = std::filesystem;
+using test::RecordingPlatform;
+
+std::string ReadBytes(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+std::string RecordBytes(const TIniRecord& rec) {
+  const auto bytes = rec.ToBytes();
+  return {bytes.begin(), bytes.end()};
+}
+
+// A record with something in every field, reserved ones included.
+TIniRecord FullRecord() {
+  TIniRecord rec;
+  for (std::size_t i = 0; i < rec.Reserved0.size(); ++i) rec.Reserved0[i] = static_cast<std::uint8_t>(0xA0 + i);
+  rec.Reserved6.fill(0x5A);
+  rec.Reserved185 = {1, 2, 3, 4};
+  rec.Reserved321.fill(0xC3);
+  rec.GameType = 4;
+  rec.Option = 2;
+  rec.WindowTop = 15;
+  rec.WindowLeft = -20;
+  rec.PointsByType[0] = 70000;
+  rec.WinsByType[0] = 3;
+  rec.StartsByOption[2] = -7;
+  rec.WinsByOption[10] = 123456789;
+  return rec;
+}
+
+// The main window over a recording platform, in a folder of its own.
+class StartupTest : public ::testing::Test {
+ public:
+  void SetUp() override { platform.programFile = (dir.Path() / "kriv").string(); }
+
+  void WritePuzzles() { dir.Write("KRIV.DAT", test::PuzzleText(test::GoodSections())); }
+  void WriteIni(const std::string& bytes) { dir.Write("KRIV.INI", bytes); }
+  [[nodiscard]] fs::path Ini() const { return dir.Path() / "KRIV.INI"; }
+  [[nodiscard]] std::string IniMissingText() const {
+    return "Unable to find and/or read " + Ini().string() + ".\rWill create new kriv.ini on exit.";
+  }
+
+  void Start() {
+    window = std::make_unique<TFrmMain>(platform);
+    window->FormCreate();
+    window->FormShow();
+  }
+  void Stop() {
+    window->FormDestroy();
+    window.reset();
+  }
+
+  test::TempDir dir;
+  RecordingPlatform platform;
+  std::unique_ptr<TFrmMain> window;
+};
+
+TEST(ProgramDir, EndsAtTheLastSlashOnly) {
+  EXPECT_EQ(ProgramDirOf("/usr/lib/kriv/kriv"), "/usr/lib/kriv/");
+  EXPECT_EQ(ProgramDirOf("/kriv"), "/");
+  EXPECT_EQ(ProgramDirOf("kriv"), "");
+  EXPECT_EQ(ProgramDirOf("/home/a:b\\c/kriv"), "/home/a:b\\c/");
+}
+
+TEST_F(StartupTest, WithNeitherFileTheSettingsMessageComesFirstAndAnEmptyRecordIsLeft) {
+  Start();
+  ASSERT_EQ(platform.boxes.size(), 2u);
+  EXPECT_EQ(platform.boxes[0].text, IniMissingText());
+  EXPECT_EQ(platform.boxes[0].kind, ui::MessageKind::Information);
+  EXPECT_EQ(platform.boxes[1].text, "Unable to find or load puzzles from KRIV.DAT - halting!");
+  EXPECT_EQ(platform.boxes[1].kind, ui::MessageKind::Error);
+  for (const auto& box : platform.boxes) {
+    EXPECT_EQ(box.buttons, ui::MessageButtons::Ok);
+    EXPECT_EQ(box.helpContext, 0);
+    EXPECT_FALSE(box.left || box.top);  // centred on the screen
+  }
+  EXPECT_TRUE(window->Halting);
+  EXPECT_TRUE(window->CloseRequested);
+  Stop();
+  EXPECT_EQ(ReadBytes(Ini()), std::string(405, '\0'));
+  EXPECT_EQ(platform.helpQuits, 1);
+  EXPECT_EQ(platform.boxes.size(), 2u);
+}
+
+TEST_F(StartupTest, AHaltedStartLeavesTheSettingsAsTheyWere) {
+  const std::string saved = RecordBytes(FullRecord());
+  struct Case {
+    const char* what;
+    std::function<void(StartupTest&)> damage;
+    const char* message;
+  };
+  const std::vector<Case> cases = {
+      {"no puzzle file", [](StartupTest&) {}, "Unable to find or load puzzles from KRIV.DAT - halting!"},
+      {"a folder for a puzzle file", [](StartupTest& t) { fs::create_directory(t.dir.Path() / "KRIV.DAT"); },
+       "Unable to find or load puzzles from KRIV.DAT - halting!"},
+      {"a damaged signature",
+       [](StartupTest& t) {
+         auto sections = test::GoodSections();
+         sections[3].answers[10] = "Xou snooze, you lose";
+         t.dir.Write("KRIV.DAT", test::PuzzleText(sections));
+       },
+       "KRIV.DAT has become corrupt- halting! Please restore KRIV.DAT from distribution archive then try again."},
+  };
+  for (const auto& c : cases) {
+    fs::remove_all(dir.Path() / "KRIV.DAT");
+    platform.boxes.clear();
+    WriteIni(saved);
+    c.damage(*this);
+    Start();
+    ASSERT_EQ(platform.boxes.size(), 1u) << c.what;
+    EXPECT_EQ(platform.boxes[0].text, c.message) << c.what;
+    EXPECT_TRUE(window->CloseRequested) << c.what;
+    Stop();
+    EXPECT_EQ(ReadBytes(Ini()), saved) << c.what;
+  }
+}
+
+TEST_F(StartupTest, FirstRunIsCentredWithNothingChosenAndSavesWhatItHad) {
+  WritePuzzles();
+  Start();
+  ASSERT_EQ(platform.boxes.size(), 1u);
+  EXPECT_EQ(platform.boxes[0].text, IniMissingText());
+  EXPECT_FALSE(window->Halting);
+  EXPECT_FALSE(window->CloseRequested);
+  EXPECT_EQ(window->Left, 1024 / 2 - 316 / 2);
+  EXPECT_EQ(window->Top, 768 / 2 - 386 / 2);
+  EXPECT_EQ(window->Caption, "Kriv #0");
+  EXPECT_EQ(window->lblScore.Caption, "0");
+  EXPECT_EQ(window->lblGmCnt.Caption, "0");
+  EXPECT_EQ(window->lblShowOption.Caption, "Standard");
+  EXPECT_EQ(window->lblShowGame.Caption, "");
+  for (const auto& control : window->Controls()) {
+    if (control->Kind == ui::ControlKind::MenuItem) {
+      EXPECT_FALSE(static_cast<ui::MenuItem&>(*control).Checked) << control->Name;
+    }
+  }
+  window->Left = 300;
+  window->Top = 40;
+  Stop();
+  const auto rec = TIniRecord::FromBytes([&] {
+    TIniRecord::Bytes bytes{};
+    const std::string written = ReadBytes(Ini());
+    EXPECT_EQ(written.size(), 405u);
+    std::copy_n(written.begin(), std::min<std::size_t>(written.size(), 405), bytes.begin());
+    return bytes;
+  }());
+  EXPECT_EQ(rec.WindowLeft, 300);
+  EXPECT_EQ(rec.WindowTop, 40);
+  EXPECT_EQ(rec.GameType, 0);
+  EXPECT_EQ(rec.Option, 0);
+}
+
+TEST_F(StartupTest, RestoresAndStoresTheSavedStateWholeAndUnchanged) {
+  WritePuzzles();
+  const TIniRecord saved = FullRecord();
+  WriteIni(RecordBytes(saved));
+  Start();
+  EXPECT_TRUE(platform.boxes.empty());
+  EXPECT_EQ(window->Left, -20);
+  EXPECT_EQ(window->Top, 15);
+  EXPECT_EQ(window->lblScore.Caption, "70000");
+  EXPECT_EQ(window->lblGmCnt.Caption, "3");
+  EXPECT_EQ(window->lblShowOption.Caption, "Wild Card");
+  EXPECT_EQ(window->lblShowGame.Caption, "Clich\xE9");
+  EXPECT_TRUE(window->mnuCliche.Checked);
+  EXPECT_TRUE(window->mnuWildCard.Checked);
+  EXPECT_FALSE(window->mnuDevowel.Checked || window->mnuHangman.Checked || window->mnuMusic.Checked);
+  EXPECT_EQ(window->ClueObj->GetOption(), WildCardPlay);
+  EXPECT_EQ(window->StatsObj->GetWins(true, 10), 123456789);
+  EXPECT_EQ(window->StatsObj->GetStarts(true, 2), -7);
+  Stop();
+  // Straight out again: the same record, the same bytes.
+  const std::string written = ReadBytes(Ini());
+  EXPECT_EQ(written, RecordBytes(saved));
+  EXPECT_EQ(static_cast<unsigned char>(written[49]), 15);
+  EXPECT_EQ(static_cast<unsigned char>(written[50]), 0);
+  EXPECT_EQ(static_cast<unsigned char>(written[51]), 0xEC);  // -20
+  EXPECT_EQ(static_cast<unsigned char>(written[52]), 0xFF);
+}
+
+TEST_F(StartupTest, ADamagedTypeOrOptionMeansNoneAndStandard) {
+  WritePuzzles();
+  TIniRecord rec;
+  rec.GameType = 9;
+  rec.Option = 200;
+  WriteIni(RecordBytes(rec));
+  Start();
+  EXPECT_EQ(window->lblShowGame.Caption, "");
+  EXPECT_EQ(window->lblShowOption.Caption, "Standard");
+  EXPECT_EQ(window->ClueObj->GetGameType(), NoType);
+  EXPECT_EQ(window->ClueObj->GetOption(), Standard);
+  EXPECT_EQ(window->CheckedType, 0);
+  Stop();
+}
+
+TEST_F(StartupTest, ShortFilesAreMissingFilesAndLongOnesAreCut) {
+  WritePuzzles();
+  WriteIni(std::string(404, '\x01'));
+  Start();
+  ASSERT_EQ(platform.boxes.size(), 1u);
+  EXPECT_EQ(platform.boxes[0].text, IniMissingText());
+  EXPECT_FALSE(window->IniObj->IsLoaded());
+  EXPECT_EQ(window->Left, 354);
+  Stop();
+  EXPECT_EQ(ReadBytes(Ini()).size(), 405u);
+
+  platform.boxes.clear();
+  std::string longer = RecordBytes(FullRecord()) + std::string(95, 'x');
+  WriteIni(longer);
+  Start();
+  EXPECT_TRUE(platform.boxes.empty());
+  EXPECT_TRUE(window->IniObj->IsLoaded());
+  Stop();
+  EXPECT_EQ(ReadBytes(Ini()), RecordBytes(FullRecord()));
+}
+
+TEST_F(StartupTest, AFolderInPlaceOfTheSettingsFileIsReportedTwiceAndLeftAlone) {
+  WritePuzzles();
+  fs::create_directory(Ini());
+  Start();
+  ASSERT_EQ(platform.boxes.size(), 1u);
+  EXPECT_EQ(platform.boxes[0].text, IniMissingText());
+  Stop();
+  ASSERT_EQ(platform.boxes.size(), 2u);
+  EXPECT_EQ(platform.boxes[1].text, "Unable save stats and options to " + Ini().string() + ".");
+  EXPECT_EQ(platform.boxes[1].kind, ui::MessageKind::Information);
+  EXPECT_TRUE(fs::is_directory(Ini()));
+  // No temporary file is left behind.
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir.Path()), fs::directory_iterator()), 2);
+}
+
+// Runs fn in a child process, as an unprivileged user when asked and we are
+// root (file modes do not stop root), and gives its exit code.
+int InChild(const std::function<int()>& fn, bool unprivileged) {
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    if (unprivileged && ::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) ::_exit(99);
+    ::_exit(fn());
+  }
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 98;
+}
+
+TEST_F(StartupTest, AReadOnlySettingsFileIsReportedAtStartAndAtExitAndKept) {
+  WritePuzzles();
+  const std::string saved = RecordBytes(FullRecord());
+  WriteIni(saved);
+  fs::permissions(dir.Path(), fs::perms::all);
+  fs::permissions(dir.Path() / "KRIV.DAT", fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  fs::permissions(Ini(), fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  const int result = InChild(
+      [&] {
+        Start();
+        if (platform.boxes.size() != 1 || platform.boxes[0].text != IniMissingText()) return 1;
+        if (window->Halting) return 2;
+        Stop();
+        if (platform.boxes.size() != 2 || platform.boxes[1].text.rfind("Unable save stats and options to ", 0) != 0)
+          return 3;
+        return 0;
+      },
+      true);
+  EXPECT_EQ(result, 0);
+  EXPECT_EQ(ReadBytes(Ini()), saved);
+}
+
+TEST_F(StartupTest, AFailedWriteKeepsTheOldFileWhole) {
+  WritePuzzles();
+  const std::string saved = RecordBytes(FullRecord());
+  WriteIni(saved);
+  // A file-size limit below the record makes the write fail as a full disk would.
+  const int result = InChild(
+      [&] {
+        std::signal(SIGXFSZ, SIG_IGN);
+        Start();
+        window->StatsObj->AddWin(false, 1);
+        const rlimit limit{100, 100};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        Stop();
+        return platform.boxes.size() == 1 && platform.boxes[0].text.rfind("Unable save stats", 0) == 0 ? 0 : 1;
+      },
+      false);
+  EXPECT_EQ(result, 0);
+  EXPECT_EQ(ReadBytes(Ini()), saved);
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir.Path()), fs::directory_iterator()), 2);
+}
+
+TEST_F(StartupTest, FindsItsFilesBesideTheProgramWhateverTheCurrentFolderAndPathLength) {
+  // A folder path well past 255 characters.
+  fs::path deep = dir.Path();
+  for (int i = 0; i < 6; ++i) deep /= std::string(50, static_cast<char>('a' + i));
+  fs::create_directories(deep);
+  ASSERT_GT(deep.string().size(), 300u);
+  test::TempDir elsewhere;
+  const fs::path before = fs::current_path();
+  fs::current_path(elsewhere.Path());
+  std::ofstream(deep / "KRIV.DAT", std::ios::binary) << test::PuzzleText(test::GoodSections());
+  std::ofstream(deep / "KRIV.INI", std::ios::binary) << RecordBytes(FullRecord());
+  platform.programFile = (deep / "kriv").string();
+  Start();
+  EXPECT_TRUE(platform.boxes.empty());
+  EXPECT_FALSE(window->Halting);
+  EXPECT_EQ(window->lblScore.Caption, "70000");
+  Stop();
+  fs::current_path(before);
+  EXPECT_FALSE(fs::exists(elsewhere.Path() / "KRIV.INI"));
+}
+
+TEST_F(StartupTest, PutMessageLandsOverTheLetterGrid) {
+  WritePuzzles();
+  Start();
+  platform.boxes.clear();
+  window->Left = 100;
+  window->Top = 50;
+  window->PutMessage("Well done!", ui::MessageKind::Information, ui::MessageButtons::Ok, 0);
+  window->Left = -40;  // dragged off the left edge
+  window->PutMessage(std::string(300, 'x'), ui::MessageKind::Warning, ui::MessageButtons::OkCancel, 7);
+  ASSERT_EQ(platform.boxes.size(), 2u);
+  EXPECT_EQ(platform.boxes[0].left, 124);
+  EXPECT_EQ(platform.boxes[0].top, 168);
+  EXPECT_FALSE(platform.boxes[1].left);  // x would be negative: centred across
+  EXPECT_EQ(platform.boxes[1].top, 168);
+  EXPECT_EQ(platform.boxes[1].text.size(), 255u);
+  EXPECT_EQ(platform.boxes[1].helpContext, 7);
+  Stop();
+}
+
+TEST_F(StartupTest, TheWindowHasItsControlsAtTheirPlaces) {
+  WritePuzzles();
+  Start();
+  EXPECT_EQ(window->ClientWidth, 316);
+  EXPECT_EQ(window->ClientHeight, 386);
+  EXPECT_TRUE(window->KeyPreview);
+  EXPECT_FALSE(window->Resizable);
+  for (int n = 1; n <= 50; ++n) {
+    const ui::Button& button = window->LetterButton(n);
+    EXPECT_EQ(button.Left, 3 + 29 * ((n - 1) % 10));
+    EXPECT_EQ(button.Top, 3 + 38 * ((n - 1) / 10));
+    EXPECT_EQ(button.Tag, n);
+    EXPECT_EQ(button.Caption, " ");
+    EXPECT_FALSE(button.Enabled);
+    EXPECT_EQ(button.Parent, &window->PnlLetters);
+    EXPECT_FALSE(button.AccessibleName.empty());
+  }
+  EXPECT_EQ(window->FindComponent("BTN17"), &window->LetterButton(17));
+  EXPECT_EQ(window->FindComponent("imgHang1"), window->imgHang[0]);
+  EXPECT_EQ(window->FindComponent("btn51"), nullptr);
+  EXPECT_EQ(window->PopupMenu.Items.size(), 21u);
+  EXPECT_EQ(window->mnuCliche.Caption, "&Clich\xE9");
+  EXPECT_EQ(window->mnu5Letter.ShortCut, "Alt+5");
+  EXPECT_EQ(window->mnuExit.HelpContext, 0);
+  EXPECT_TRUE(window->btnGotIt.Default);
+  EXPECT_EQ(window->lblDisplay.Caption, "Scrambled word calculator ");
+  Stop();
+}
+
+}  // namespace
+}  // namespace kriv
