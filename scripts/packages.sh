@@ -26,7 +26,8 @@ kriv_need_packages() {
     $sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends $missing >&2
 }
 
-# What the engine, its tools, tests and benchmarks build with.
-KRIV_BUILD_PACKAGES=(cmake ninja-build g++ libgtest-dev libgmock-dev libbenchmark-dev)
+# What the game, its tools, tests and benchmarks build with.
+KRIV_BUILD_PACKAGES=(cmake ninja-build g++ libgtest-dev libgmock-dev libbenchmark-dev
+  qt6-base-dev qt6-svg-dev libqt6svg6 fonts-dejavu-core)
 # The sanitizer build uses clang and its runtime.
 KRIV_SANITIZER_PACKAGES=(clang libclang-rt-14-dev)

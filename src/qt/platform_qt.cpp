@@ -116,6 +116,7 @@ ui::ScreenSize QtPlatform::Screen() const {
 }
 
 std::string QtPlatform::ProgramFilePath() const {
+  if (!programFile_.empty()) return programFile_;
   // Qt reads /proc/self/exe here, so symbolic links are already resolved.
   return QFile::encodeName(QCoreApplication::applicationFilePath()).toStdString();
 }

@@ -27,6 +27,9 @@ class QtPlatform final : public ui::Platform {
   [[nodiscard]] ui::ScreenSize Screen() const override;
   [[nodiscard]] std::string ProgramFilePath() const override;
 
+  // Tests run the game from a folder of their own.
+  void UseProgramFile(std::string path) { programFile_ = std::move(path); }
+
   // The views whose widgets must be up to date before a modal box runs.
   void AddView(FormView* view) { views_.push_back(view); }
   void RemoveView(FormView* view);
@@ -35,6 +38,7 @@ class QtPlatform final : public ui::Platform {
 
  private:
   std::vector<FormView*> views_;
+  std::string programFile_;
   std::unique_ptr<HelpViewer> help_;
 };
 

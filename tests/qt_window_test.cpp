@@ -1,0 +1,115 @@
+#include "app/kriv_win.h"
+#include "fixtures.h"
+#include "qt/form_view.h"
+#include "qt/platform_qt.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+namespace kriv {
+namespace {
+
+// The real window over the real back end, in a folder with a puzzle file.
+class QtWindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir.Write("KRIV.DAT", test::PuzzleText(test::GoodSections()));
+    dir.Write("KRIV.INI", std::string(405, '\0'));
+    platform.UseProgramFile((dir.Path() / "kriv").string());
+    window = std::make_unique<TFrmMain>(platform);
+    window->FormCreate();
+    view = std::make_unique<qt::FormView>(*window, platform);
+    window->FormShow();
+    view->show();
+    view->Sync();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(view.get()));
+  }
+  void TearDown() override {
+    view.reset();
+    window->FormDestroy();
+  }
+
+  // Closes the next message box once it is up, after noting where it stood.
+  void CloseNextBox(QPoint* where, QString* text) {
+    QTimer::singleShot(0, [where, text] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      ASSERT_NE(box, nullptr);
+      *where = box->pos();
+      *text = box->text();
+      box->button(QMessageBox::Ok)->click();
+    });
+  }
+
+  test::TempDir dir;
+  qt::QtPlatform platform;
+  std::unique_ptr<TFrmMain> window;
+  std::unique_ptr<qt::FormView> view;
+};
+
+TEST_F(QtWindowTest, HasItsSizeButtonsAndMenu) {
+  EXPECT_EQ(view->size(), QSize(316, 386));
+  EXPECT_EQ(view->minimumSize(), view->maximumSize());
+  EXPECT_FALSE(view->windowFlags() & Qt::WindowMaximizeButtonHint);
+  EXPECT_EQ(view->windowTitle(), QStringLiteral("Kriv #0"));
+
+  int letters = 0;
+  for (int n = 1; n <= 50; ++n) {
+    auto* button = view->findChild<QPushButton*>(QStringLiteral("btn%1").arg(n));
+    ASSERT_NE(button, nullptr) << n;
+    ++letters;
+    EXPECT_EQ(button->size(), QSize(29, 38));
+    EXPECT_FALSE(button->isEnabled());
+    EXPECT_EQ(button->accessibleName(), QStringLiteral("Letter %1: blank").arg(n));
+  }
+  EXPECT_EQ(letters, 50);
+  auto* btn11 = view->findChild<QPushButton*>(QStringLiteral("btn11"));
+  EXPECT_EQ(btn11->mapTo(view.get(), QPoint(0, 0)), QPoint(10 + 3, 69 + 3 + 38));
+
+  QMenu* menu = view->ContextMenu();
+  ASSERT_NE(menu, nullptr);
+  EXPECT_EQ(menu->actions().size(), 21);
+  EXPECT_EQ(menu->actions()[0]->text(), QStringLiteral("Hel&p contents..."));
+  EXPECT_EQ(menu->actions()[0]->shortcut(), QKeySequence(Qt::Key_F1));
+  EXPECT_TRUE(menu->actions()[3]->isSeparator());
+  EXPECT_EQ(menu->actions()[7]->text(), QString::fromUtf8("&Clich\u00e9"));
+  EXPECT_EQ(menu->actions()[7]->shortcut(), QKeySequence(Qt::ALT | Qt::Key_C));
+  EXPECT_EQ(menu->actions()[15]->shortcut(), QKeySequence(Qt::Key_Escape));
+  EXPECT_TRUE(menu->actions()[12]->isCheckable());
+
+  auto* display = view->findChild<QLabel*>(QStringLiteral("lblDisplay"));
+  ASSERT_NE(display, nullptr);
+  EXPECT_EQ(display->text(), QStringLiteral("Scrambled word calculator "));
+  EXPECT_EQ(display->palette().color(QPalette::Window), QColor(128, 255, 128));
+}
+
+TEST_F(QtWindowTest, AMessageBoxAppearsAtTheGivenCornerOrCentred) {
+  QPoint where;
+  QString text;
+  CloseNextBox(&where, &text);
+  platform.MessageBox("Line one\rLine two", ui::MessageKind::Information, ui::MessageButtons::Ok, 0, 124, 168);
+  EXPECT_EQ(where, QPoint(124, 168));
+  EXPECT_EQ(text, QStringLiteral("Line one\nLine two"));
+
+  CloseNextBox(&where, &text);
+  platform.MessageBox("Centred", ui::MessageKind::Warning, ui::MessageButtons::Ok, 0, std::nullopt, 30);
+  EXPECT_EQ(where.y(), 30);
+  EXPECT_GT(where.x(), 100);
+}
+
+TEST_F(QtWindowTest, TheExitButtonClosesTheWindow) {
+  auto* exit = view->findChild<QPushButton*>(QStringLiteral("btnExit"));
+  ASSERT_NE(exit, nullptr);
+  QTest::mouseClick(exit, Qt::LeftButton);
+  EXPECT_TRUE(window->CloseRequested);
+  EXPECT_FALSE(view->isVisible());
+}
+
+}  // namespace
+}  // namespace kriv
