@@ -103,6 +103,21 @@ TEST_F(QtWindowTest, AMessageBoxAppearsAtTheGivenCornerOrCentred) {
   EXPECT_GT(where.x(), 100);
 }
 
+TEST_F(QtWindowTest, EnterAndEscCloseAnOkBox) {
+  for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Escape}) {
+    QTimer::singleShot(0, [key] {
+      QWidget* box = QApplication::activeModalWidget();
+      ASSERT_NE(box, nullptr);
+      QTest::keyClick(box, key);
+    });
+    EXPECT_EQ(platform.MessageBox("Press a key", ui::MessageKind::Error, ui::MessageButtons::Ok, 0, 10, 10),
+              ui::ModalResult::Ok);
+  }
+  QTimer::singleShot(0, [] { QTest::keyClick(QApplication::activeModalWidget(), Qt::Key_Escape); });
+  EXPECT_EQ(platform.MessageBox("Sure?", ui::MessageKind::Warning, ui::MessageButtons::OkCancel, 0, 10, 10),
+            ui::ModalResult::Cancel);
+}
+
 TEST_F(QtWindowTest, TheExitButtonClosesTheWindow) {
   auto* exit = view->findChild<QPushButton*>(QStringLiteral("btnExit"));
   ASSERT_NE(exit, nullptr);

@@ -7,6 +7,7 @@
 #include "qt/text.h"
 
 #include <QApplication>
+#include <QPalette>
 #include <QSocketNotifier>
 
 #include <sys/socket.h>
@@ -49,6 +50,12 @@ int main(int argc, char** argv) {
   QApplication::setApplicationDisplayName(kriv::qt::ToQString(kriv::ApplicationTitle));
   QApplication::setDesktopFileName(QStringLiteral("io.github.kriv.Kriv"));
   QApplication::setQuitOnLastWindowClosed(false);
+  // One look everywhere, with the grey face of the game's panels.
+  QApplication::setStyle(QStringLiteral("Fusion"));
+  QPalette palette = QApplication::palette();
+  palette.setColor(QPalette::Window, QColor(192, 192, 192));
+  palette.setColor(QPalette::Button, QColor(212, 212, 212));
+  QApplication::setPalette(palette);
 
   kriv::qt::QtPlatform platform;
   {
