@@ -189,7 +189,6 @@ TFrmMain::TFrmMain(ui::Platform& platform)
   CommandButton(btnClear, 246, 35, "cross", "Take back all letters");
   CommandButton(btnGotIt, 246, 65, "check", "Got it: give the first and last letters");
   btnGotIt.Default = true;
-  btnExit.OnClick = [this](ui::Control* sender) { btnExitClick(sender); };
 
   Item(mnuHelpContent, "Hel&p contents...", "F1", 0, 1001);
   Item(mnuPlaySame, "Play &same", "F2", 0, 1009);
@@ -220,7 +219,7 @@ TFrmMain::TFrmMain(ui::Platform& platform)
                      &mnuExit};
   for (ui::MenuItem* item : TypeItems()) item->Checkable = true;
   for (ui::MenuItem* item : OptionItems()) item->Checkable = true;
-  mnuExit.OnClick = [this](ui::Control* sender) { mnuExitClick(sender); };
+  ConnectHandlers();
 }
 
 TFrmMain::~TFrmMain() = default;

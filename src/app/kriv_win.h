@@ -51,6 +51,41 @@ class TFrmMain : public ui::Form, public ui::MessageTarget {
 
   [[nodiscard]] ui::Button& LetterButton(int n) const;
 
+  // --- starting a puzzle (play/board.cpp) ---
+  void btn5LetterClick(ui::Control* sender);
+  void ResetLetterButtons();
+  void LayOutWords();
+  void AddSpareBlank();
+  void LayOutVowels();
+  void LayOutWildLetters();
+  void LayOutAlphabet();
+  void ShowHangmanMask();
+  static void SetPushedLook(ui::Button& button, bool on) { button.Pushed = on; }
+
+  // --- guess entry (play/guess.cpp) ---
+  void btn1Click(ui::Control* sender);
+  void EnterLetter(char letter);
+  [[nodiscard]] int FindPlaceholder(int option, bool upwards, bool enabled) const;
+  void btnLeftClick(ui::Control* sender);
+  void btnClearClick(ui::Control* sender);
+  bool FormKeyPress(char key) override;
+  bool FormKeyDown(ui::Key key) override;
+  void SayGameOver();
+
+  // --- outcome (play/outcome.cpp) ---
+  void CheckOutcome();
+  void PuzzleSolved();
+  void btnGotItClick(ui::Control* sender);
+  void GiveUp();
+
+  // --- commands (play/commands.cpp) ---
+  void btnDVwlClick(ui::Control* sender);
+  void btnRandomClick(ui::Control* sender);
+  void mnuPlaySameClick(ui::Control* sender);
+  void btnHelpClick(ui::Control* sender);
+  void mnuStatisticsClick(ui::Control* sender);
+  void mnuAboutClick(ui::Control* sender);
+
   bool Halting = false;
   std::string ProgramDir;
   std::unique_ptr<LineList> PuzzleLines;
@@ -126,6 +161,10 @@ class TFrmMain : public ui::Form, public ui::MessageTarget {
 
  private:
   void CreateLetterButtons();
+  void ConnectHandlers();
+  // Lays the display one character a button from button 1, for a display
+  // with more words than the board has rows.
+  void LayOutFlowing(std::string_view display);
   void ShowStartupError(std::string_view text);
   [[nodiscard]] std::array<ui::MenuItem*, 6> TypeItems() const;
   [[nodiscard]] std::array<ui::MenuItem*, 3> OptionItems() const;

@@ -24,6 +24,8 @@ inline constexpr Color Aqua{0, 255, 255};
 inline constexpr Color Maroon{128, 0, 0};
 inline constexpr Color Grey{192, 192, 192};  // the face of panels and buttons
 inline constexpr Color LightGreen{128, 255, 128};
+inline constexpr Color Navy{0, 0, 128};
+inline constexpr Color Purple{128, 0, 128};
 
 // The families the game asks for; the back end picks the nearest face it has.
 inline constexpr const char* SansSerif = "MS Sans Serif";

@@ -53,6 +53,7 @@ class Form {
 
   // Gives the keyboard focus to a control, or to the window itself.
   void SetFocus(Control* control = nullptr) {
+    ActiveControl = control;
     FocusRequest = control;
     FocusRequested = true;
   }

@@ -1,0 +1,73 @@
+// The play-option buttons, random play, play-same, help, and the wiring of
+// every button, label and menu item to its handler.
+
+#include "app/kriv_win.h"
+#include "puzzle/random.h"
+
+namespace kriv {
+
+void TFrmMain::btnDVwlClick(ui::Control* sender) {
+  if (sender == nullptr) return;
+  const int option = sender->Tag;
+  ClueObj->ToggleOption(static_cast<PlayOption>(option));
+  ShowStatus();
+  CheckOptionItems(option);
+  SetFocus();
+}
+
+void TFrmMain::btnRandomClick(ui::Control* /*sender*/) {
+  // Standard comes up twice as often as each other option.
+  static constexpr std::array<PlayOption, 5> Options = {Standard, Standard, DeVowelPlay, WildCardPlay, HangmanPlay};
+  const PlayOption option = Options[static_cast<std::size_t>(Random(5))];
+  ClueObj->ToggleOption(option);
+  CheckOptionItems(option);
+  ShowStatus();
+  static constexpr std::array<const char*, 6> TypeButtons = {"btn5Letter", "btn6Letter", "btn7Letter",
+                                                             "btnCliche",  "btnMusic",   "btnMovie"};
+  btn5LetterClick(FindComponent(TypeButtons[static_cast<std::size_t>(Random(6))]));
+}
+
+void TFrmMain::mnuPlaySameClick(ui::Control* /*sender*/) { btn5LetterClick(nullptr); }
+
+void TFrmMain::btnHelpClick(ui::Control* /*sender*/) {
+  platform_.ShowHelp(1002);
+  SetFocus();
+}
+
+void TFrmMain::mnuStatisticsClick(ui::Control* /*sender*/) { SetFocus(); }
+
+void TFrmMain::mnuAboutClick(ui::Control* /*sender*/) { SetFocus(); }
+
+void TFrmMain::ConnectHandlers() {
+  const auto bind = [this](ui::Control& control, void (TFrmMain::*handler)(ui::Control*)) {
+    control.OnClick = [this, handler](ui::Control* sender) { (this->*handler)(sender); };
+  };
+  for (int n = 1; n <= LetterButtonCount; ++n) bind(LetterButton(n), &TFrmMain::btn1Click);
+  for (ui::Control* c : std::initializer_list<ui::Control*>{&btn5Letter, &btn6Letter, &btn7Letter, &btnCliche,
+                                                            &btnMusic, &btnMovie, &mnu5Letter, &mnu6Letter,
+                                                            &mnu7Letter, &mnuCliche, &mnuMusic, &mnuMovies}) {
+    bind(*c, &TFrmMain::btn5LetterClick);
+  }
+  for (ui::Control* c :
+       std::initializer_list<ui::Control*>{&btnDVwl, &btnWild, &btnHang, &mnuDevowel, &mnuWildCard, &mnuHangman}) {
+    bind(*c, &TFrmMain::btnDVwlClick);
+  }
+  bind(btnRandom, &TFrmMain::btnRandomClick);
+  bind(mnuPlayRandom, &TFrmMain::btnRandomClick);
+  bind(mnuPlaySame, &TFrmMain::mnuPlaySameClick);
+  bind(btnHelp, &TFrmMain::btnHelpClick);
+  bind(mnuHelpContent, &TFrmMain::btnHelpClick);
+  bind(btnLeft, &TFrmMain::btnLeftClick);
+  bind(btnClear, &TFrmMain::btnClearClick);
+  bind(mnuClearGuess, &TFrmMain::btnClearClick);
+  bind(btnGotIt, &TFrmMain::btnGotItClick);
+  bind(mnuGotIt, &TFrmMain::btnGotItClick);
+  bind(mnuStatistics, &TFrmMain::mnuStatisticsClick);
+  bind(lblGmCnt, &TFrmMain::mnuStatisticsClick);
+  bind(lblScore, &TFrmMain::mnuStatisticsClick);
+  bind(mnuAbout, &TFrmMain::mnuAboutClick);
+  bind(btnExit, &TFrmMain::btnExitClick);
+  bind(mnuExit, &TFrmMain::mnuExitClick);
+}
+
+}  // namespace kriv

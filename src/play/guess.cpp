@@ -1,0 +1,162 @@
+// Entering letters, Hangman guesses and taking letters back.
+
+#include "app/kriv_win.h"
+#include "puzzle/letters.h"
+
+namespace kriv {
+namespace {
+
+constexpr std::size_t DisplayLimit = 40;
+
+}  // namespace
+
+void TFrmMain::btn1Click(ui::Control* sender) {
+  if (sender == nullptr) return;
+  auto& button = static_cast<ui::Button&>(*sender);
+  if (!ClueObj->GetActive()) {
+    SayGameOver();
+    return;
+  }
+  const PlayOption option = ClueObj->GetOption();
+  if (button.Caption.size() == 1 && button.Caption[0] == PlaceholderChars[option]) {
+    if (option == DeVowelPlay) {
+      PutMessage("Click on desired vowel button below", ui::MessageKind::Information, ui::MessageButtons::Ok, 0);
+    } else if (option == WildCardPlay) {
+      PutMessage("Click on a possible wild card letter below", ui::MessageKind::Information, ui::MessageButtons::Ok,
+                 0);
+    }
+    return;
+  }
+  // Row 4 keeps its letters usable, so more clicks than the undo stack holds
+  // are possible; such a click is refused rather than lost to the undo.
+  if (UndoCount >= LetterButtonCount) return;
+
+  SetFocus(&button);
+  const int n = button.Tag;
+  if (option == Standard || n <= 40) {
+    button.Enabled = false;
+  } else if (const int placeholder = FindPlaceholder(option, true, true); placeholder != 0) {
+    LetterButton(placeholder).Enabled = false;
+  }
+  if (FirstClick) {
+    StatsObj->AddStart(false, ClueObj->GetGameType());
+    StatsObj->AddStart(true, option);
+    FirstClick = false;
+  }
+  ++UndoCount;
+  UndoStack[static_cast<std::size_t>(UndoCount - 1)] = static_cast<std::int16_t>(n);
+  const char letter = button.Caption.empty() ? ' ' : button.Caption[0];
+  EnterLetter(LowerLetter(letter));
+  if (GotItStep > 0 && GotItStep <= 2) {
+    FirstLast[static_cast<std::size_t>(GotItStep - 1)] = letter;
+    ++GotItStep;
+  }
+  CheckOutcome();
+}
+
+void TFrmMain::EnterLetter(char letter) {
+  std::string working = lblDisplay.Caption.substr(0, DisplayLimit);
+  if (ClueObj->GetOption() == HangmanPlay) {
+    const std::string_view answer = ClueObj->GetAnswerUpper();
+    const char upper = UpperLetter(letter);
+    if (answer.find(upper) != std::string_view::npos) {
+      for (std::size_t i = 0; i < ClueObj->GetAnswerLength() && i < answer.size() && i < working.size(); ++i) {
+        if (answer[i] == upper) working[i] = letter;
+      }
+    } else {
+      ClueObj->AddWrongGuess();
+      if (ClueObj->GetWrongGuesses() == 1) imgInPlay.Left = 4;
+      const auto* stage = FindComponent("imgHang" + std::to_string(ClueObj->GetWrongGuesses()));
+      if (stage != nullptr) imgInPlay.Picture = static_cast<const ui::Image&>(*stage).Picture;
+    }
+  } else if (working.size() < DisplayLimit) {
+    working += letter;
+  }
+  lblDisplay.Caption = working;
+}
+
+int TFrmMain::FindPlaceholder(int option, bool upwards, bool enabled) const {
+  if (option < 0 || option >= OptionCount) return 0;
+  const char placeholder = PlaceholderChars[static_cast<std::size_t>(option)];
+  for (int i = 0; i < 40; ++i) {
+    const int n = upwards ? 1 + i : 40 - i;
+    const ui::Button& button = LetterButton(n);
+    if (button.Enabled == enabled && !button.Caption.empty() && button.Caption[0] == placeholder) return n;
+  }
+  return 0;
+}
+
+void TFrmMain::btnLeftClick(ui::Control* /*sender*/) {
+  const PlayOption option = ClueObj->GetOption();
+  if (option == HangmanPlay) return;
+  if (UndoCount <= 0 || !ClueObj->GetActive()) {
+    SayGameOver();
+    return;
+  }
+  if (!lblDisplay.Caption.empty()) lblDisplay.Caption.pop_back();
+  const int n = UndoStack[static_cast<std::size_t>(UndoCount - 1)];
+  if (option == Standard || n <= 40) {
+    if (n >= 1 && n <= LetterButtonCount) LetterButton(n).Enabled = true;
+  } else if (const int placeholder = FindPlaceholder(option, false, false); placeholder != 0) {
+    LetterButton(placeholder).Enabled = true;
+  }
+  UndoStack[static_cast<std::size_t>(UndoCount - 1)] = 0;
+  --UndoCount;
+  if (GotItStep > 0) --GotItStep;
+}
+
+void TFrmMain::btnClearClick(ui::Control* sender) {
+  if (ClueObj->GetOption() == HangmanPlay) return;
+  if (!ClueObj->GetActive()) {
+    lblDisplay.Caption.clear();
+    return;
+  }
+  for (int i = UndoCount; i > 0; --i) btnLeftClick(sender);
+}
+
+bool TFrmMain::FormKeyPress(char key) {
+  const char upper = UpperLetter(key);
+  for (int n = 1; n <= LetterButtonCount; ++n) {
+    ui::Button& button = LetterButton(n);
+    if (button.Enabled && button.Caption.size() == 1 && button.Caption[0] == upper) {
+      btn1Click(&button);
+      break;
+    }
+  }
+  SetFocus();
+  // The focused control never sees the character: a space must not also
+  // press the button that has the focus.
+  return true;
+}
+
+bool TFrmMain::FormKeyDown(ui::Key key) {
+  switch (key) {
+    case ui::Key::Backspace:
+      btnLeftClick(nullptr);
+      return true;
+    case ui::Key::F5:
+      GiveUp();
+      return true;
+    case ui::Key::Enter: {
+      // Enter presses the focused button, or the default one.
+      ui::Control* focus = ActiveControl;
+      if (focus != nullptr && focus->Kind == ui::ControlKind::Button && focus->Enabled) {
+        focus->Click();
+      } else if (btnGotIt.Enabled) {
+        btnGotIt.Click();
+      }
+      return true;
+    }
+    default:
+      return false;
+  }
+}
+
+void TFrmMain::SayGameOver() {
+  if (!ClueObj->GetActive()) {
+    PutMessage("Sorry - game over!", ui::MessageKind::Information, ui::MessageButtons::Ok, 0);
+  }
+  SetFocus();
+}
+
+}  // namespace kriv

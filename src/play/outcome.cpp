@@ -1,0 +1,105 @@
+// The end of a puzzle: solved, finished by its first and last letters,
+// lost, or given up.
+
+#include "app/kriv_win.h"
+#include "puzzle/letters.h"
+#include "puzzle/random.h"
+
+#include <array>
+
+namespace kriv {
+namespace {
+
+constexpr std::array<std::string_view, 15> PraiseAdverbs = {
+    "Wonderful", "Tru",     "Absolute", "Amazing", "Stunning", "Wild",    "Brilliant", "Superb",
+    "Fantastical", "Awesome", "Total",  "Mad",     "Perfect",  "Cool",    "Stunning"};
+
+constexpr std::array<std::string_view, 15> PraiseWords = {
+    "Performed", "Right",    "Correct",  "Good Show", "Amazing", "Excellent", "Hip",      "Well Done",
+    "Brilliant", "Superb",   "Executed", "OK",        "Accomplished", "Solved", "Wonderful"};
+
+std::string_view Pick(const std::array<std::string_view, 15>& words) {
+  return words[static_cast<std::size_t>(Random(static_cast<int>(words.size())))];
+}
+
+}  // namespace
+
+void TFrmMain::CheckOutcome() {
+  if (ClueObj->IsSolved(lblDisplay.Caption)) {
+    PuzzleSolved();
+    return;
+  }
+  if (GotItStep <= 2 && ClueObj->GetWrongGuesses() < 7) return;
+
+  lblDisplay.Font.Colour = ui::Maroon;
+  lblDisplay.Caption = "Game over";
+  const std::string_view answer = ClueObj->GetAnswer();
+  const bool named = GotItStep == 3 && !answer.empty() && UpperLetter(answer.front()) == UpperLetter(FirstLast[0]) &&
+                     UpperLetter(answer[ClueObj->GetAnswerLength() - 1]) == UpperLetter(FirstLast[1]);
+  if (named) {
+    PuzzleSolved();
+  } else {
+    std::string text = "Sorry!";
+    if (ClueObj->GetOption() == HangmanPlay) text += " Only " + std::to_string(7) + " wrong guesses\rallowed in Hangman play.";
+    text += "\r The answer was ";
+    if (ClueObj->GetGameType() > SevenLetter) text += "\r";
+    text += std::string(answer) + ".";
+    PutMessage(text, ui::MessageKind::Information, ui::MessageButtons::Ok, 0);
+  }
+  ClueObj->SetActive(false);
+}
+
+void TFrmMain::PuzzleSolved() {
+  btnClearClick(nullptr);
+  lblDisplay.Caption = std::string(ClueObj->GetAnswer()) + "!";
+
+  const PlayOption option = ClueObj->GetOption();
+  std::string text = std::string(Pick(PraiseAdverbs)) + "ly, ";
+  if (option != Standard || ClueObj->GetGameType() == SevenLetter) text += std::string(Pick(PraiseAdverbs)) + "ly, ";
+  text += std::string(Pick(PraiseAdverbs)) + "ly ";
+  text += std::string(Pick(PraiseWords)) + "!";
+  if (option == HangmanPlay) {
+    const int wrong = ClueObj->GetWrongGuesses();
+    text += "\r\r" + std::to_string(wrong) + " wrong guess" + (wrong == 1 ? "" : "es");
+    text += wrong >= 4 ? std::string(".") : std::string(static_cast<std::size_t>(4 - wrong), '!');
+  }
+
+  const auto points = static_cast<std::uint16_t>(ClueObj->Score());
+  StatsObj->AddPoints(false, ClueObj->GetGameType(), points);
+  StatsObj->AddPoints(true, option, points);
+  text += "\r\rYou scored " + std::to_string(points) + " points.";
+  StatsObj->AddWin(false, ClueObj->GetGameType());
+  StatsObj->AddWin(true, option);
+  ShowStatus();
+
+  imgInPlay.Visible = false;
+  imgWin.Visible = true;
+  lblDisplay.Font.Colour = ui::Purple;
+  PutMessage(text, ui::MessageKind::Custom, ui::MessageButtons::Ok, 0);
+  ClueObj->SetActive(false);
+  SetFocus();
+}
+
+void TFrmMain::btnGotItClick(ui::Control* /*sender*/) {
+  if (ClueObj->GetOption() == HangmanPlay) return;
+  if (!ClueObj->GetActive()) {
+    SayGameOver();
+    return;
+  }
+  if (UndoCount > 0) btnClearClick(nullptr);
+  FirstLast = {' ', ' '};
+  lblDisplay.Font.Colour = ui::Navy;
+  lblDisplay.Caption = "Click first and last letters: ";
+  GotItStep = 1;
+}
+
+void TFrmMain::GiveUp() {
+  std::string text = "The answer was:";
+  if (ClueObj->GetGameType() > SevenLetter) text += "\r";
+  text += ClueObj->GetAnswer();
+  PutMessage(text, ui::MessageKind::Information, ui::MessageButtons::Ok, 0);
+  ClueObj->SetActive(false);
+  lblDisplay.Caption = "Game over";
+}
+
+}  // namespace kriv
