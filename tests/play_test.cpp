@@ -1,0 +1,466 @@
+#include "app/kriv_win.h"
+#include "fixtures.h"
+#include "puzzle/clue.h"
+#include "puzzle/letters.h"
+#include "puzzle/random.h"
+#include "recording_platform.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace kriv {
+namespace {
+
+// The real main window over the recording platform, with a puzzle file
+// whose phrase sections hold the answers a test needs.
+class PlayTest : public ::testing::Test {
+ protected:
+  void Start(std::vector<std::string> music = {"Cat", "Cat"},
+             std::vector<std::string> movies = {"Top Gun", "Top Gun"}) {
+    auto sections = test::GoodSections();
+    sections[4].answers = std::move(music);
+    sections[5].answers = std::move(movies);
+    dir.Write("KRIV.DAT", test::PuzzleText(sections));
+    dir.Write("KRIV.INI", std::string(405, '\0'));
+    platform.programFile = (dir.Path() / "kriv").string();
+    frm = std::make_unique<TFrmMain>(platform);
+    frm->FormCreate();
+    frm->FormShow();
+    SeedRandom(20261222);
+    ASSERT_TRUE(platform.boxes.empty());
+  }
+  void TearDown() override {
+    if (frm) frm->FormDestroy();
+  }
+
+  TFrmMain& W() { return *frm; }
+  // The lowest-numbered enabled letter button showing c.
+  ui::Button* Find(char c) {
+    for (int n = 1; n <= 50; ++n) {
+      ui::Button& b = W().LetterButton(n);
+      if (b.Enabled && b.Caption == std::string(1, c)) return &b;
+    }
+    return nullptr;
+  }
+  void Click(char c) {
+    ui::Button* b = Find(c);
+    ASSERT_NE(b, nullptr) << c;
+    b->Click();
+  }
+  void Type(std::string_view text) {
+    for (char c : text) W().FormKeyPress(c);
+  }
+  std::string Row(int row) {
+    std::string s;
+    for (int n = row * 10 + 1; n <= row * 10 + 10; ++n) s += W().LetterButton(n).Caption;
+    return s;
+  }
+  [[nodiscard]] std::string LastBox() const { return platform.boxes.empty() ? "" : platform.boxes.back().text; }
+
+  test::TempDir dir;
+  test::RecordingPlatform platform;
+  std::unique_ptr<TFrmMain> frm;
+};
+
+TEST_F(PlayTest, AStandardWinByClicks) {
+  Start();
+  W().btnMusic.Click();
+  EXPECT_TRUE(IsScrambled(Row(0).substr(0, 3), "CAT"));
+  EXPECT_EQ(Row(0).substr(3), std::string(7, ' '));
+  EXPECT_TRUE(W().mnuMusic.Checked);
+  EXPECT_EQ(W().Caption, "Kriv #" + std::to_string(W().ClueObj->GetLineIndex()));
+  Click('C');
+  Click('A');
+  EXPECT_EQ(W().lblDisplay.Caption, "ca");
+  EXPECT_EQ(W().UndoCount, 2);
+  EXPECT_EQ(W().StatsObj->GetStarts(false, Music), 1);
+  EXPECT_EQ(W().StatsObj->GetStarts(true, 0), 2);  // Standard counts twice on the total
+  EXPECT_EQ(Find('C'), nullptr);  // used
+  EXPECT_EQ(Find('A'), nullptr);
+
+  W().btnLeftClick(nullptr);  // Backspace
+  EXPECT_EQ(W().lblDisplay.Caption, "c");
+  EXPECT_NE(Find('A'), nullptr);
+  Click('A');
+  Click('T');
+  ASSERT_EQ(platform.boxes.size(), 1u);
+  const auto& praise = platform.boxes[0];
+  EXPECT_EQ(praise.kind, ui::MessageKind::Custom);
+  EXPECT_NE(praise.text.find("ly, "), std::string::npos);
+  EXPECT_EQ(praise.text.substr(praise.text.size() - 23), "!\r\rYou scored 6 points.");
+  EXPECT_EQ(W().lblDisplay.Caption, "Cat!");
+  EXPECT_EQ(W().lblDisplay.Font.Colour, ui::Purple);
+  EXPECT_TRUE(W().imgWin.Visible);
+  EXPECT_FALSE(W().imgInPlay.Visible);
+  EXPECT_EQ(W().lblScore.Caption, "6");
+  EXPECT_EQ(W().lblGmCnt.Caption, "1");
+  EXPECT_EQ(W().StatsObj->GetWins(true, 0), 2);
+  EXPECT_FALSE(W().ClueObj->GetActive());
+  EXPECT_EQ(W().StatsObj->GetStarts(false, Music), 1);  // one start per puzzle
+
+  // After the end, clicks and take-backs only say so.
+  Click('C');
+  W().btnLeftClick(nullptr);
+  EXPECT_EQ(LastBox(), "Sorry - game over!");
+  EXPECT_EQ(platform.boxes.size(), 3u);
+
+  // A new start shows the egg again, in black.
+  W().btnMusic.Click();
+  EXPECT_TRUE(W().imgInPlay.Visible);
+  EXPECT_EQ(W().imgInPlay.Picture, "egg");
+  EXPECT_FALSE(W().imgWin.Visible);
+  EXPECT_EQ(W().lblDisplay.Font.Colour, ui::Black);
+}
+
+TEST_F(PlayTest, PraiseHasTwoStemsForShortWordsAndThreeForSevenLettersAndOptions) {
+  Start();
+  const auto stems = [](const std::string& text) { return std::count(text.begin(), text.end(), ',') + 1; };
+  for (const auto& [button, expected] :
+       std::vector<std::pair<ui::Button*, long>>{{&W().btn6Letter, 2}, {&W().btn7Letter, 3}}) {
+    button->Click();
+    Type(W().ClueObj->GetAnswer());
+    const std::string praise = LastBox().substr(0, LastBox().find('\r'));
+    EXPECT_EQ(stems(praise), expected) << praise;
+  }
+  W().btnWild.Click();
+  W().btnMusic.Click();
+  Type(W().ClueObj->GetAnswer());
+  EXPECT_EQ(stems(LastBox().substr(0, LastBox().find('\r'))), 3);
+}
+
+TEST_F(PlayTest, TypingLettersAndTheSpaceBar) {
+  Start();
+  W().btnMovie.Click();
+  EXPECT_EQ(Row(0).substr(3, 1), " ");  // the blank after "Top"
+  Type("1z");                          // nothing carries these
+  EXPECT_EQ(W().UndoCount, 0);
+  EXPECT_TRUE(platform.boxes.empty());
+  Type("top");
+  W().SetFocus(&W().btnExit);
+  Type(" ");
+  EXPECT_EQ(W().lblDisplay.Caption, "top ");
+  EXPECT_EQ(W().ActiveControl, nullptr);  // the window takes the focus back
+  Type("gun");
+  EXPECT_EQ(W().lblDisplay.Caption, "Top Gun!");
+  EXPECT_NE(LastBox().find("You scored 6 points."), std::string::npos);
+
+  // Letters without blanks solve as well.
+  W().btnMovie.Click();
+  Type("topgun");
+  EXPECT_EQ(W().lblDisplay.Caption, "Top Gun!");
+}
+
+TEST_F(PlayTest, TakingBackAndClearing) {
+  Start();
+  W().btnMovie.Click();
+  W().FormKeyDown(ui::Key::Backspace);  // nothing entered: nothing happens
+  EXPECT_TRUE(platform.boxes.empty());
+  Type("to");
+  W().mnuClearGuess.Click();  // Esc
+  EXPECT_EQ(W().lblDisplay.Caption, "");
+  EXPECT_EQ(W().UndoCount, 0);
+  EXPECT_NE(Find('T'), nullptr);
+  EXPECT_NE(Find('O'), nullptr);
+  EXPECT_EQ(W().StatsObj->GetStarts(false, Movies), 1);
+}
+
+TEST_F(PlayTest, DeVowelPlaceholdersAndTheVowelRow) {
+  Start();
+  W().btnDVwl.Click();
+  W().btnMovie.Click();
+  EXPECT_EQ(Row(4), "AEIOU     ");
+  const std::string words = Row(0) + Row(1);
+  EXPECT_EQ(std::count(words.begin(), words.end(), '*'), 2);
+  Click('*');
+  EXPECT_EQ(LastBox(), "Click on desired vowel button below");
+  EXPECT_EQ(W().UndoCount, 0);
+  EXPECT_TRUE(W().FirstClick);
+
+  ui::Button& e = *Find('E');
+  const int lowest = W().FindPlaceholder(DeVowelPlay, true, true);
+  e.Click();
+  EXPECT_EQ(W().lblDisplay.Caption, "e");
+  EXPECT_TRUE(e.Enabled);
+  EXPECT_FALSE(W().LetterButton(lowest).Enabled);  // the lowest "*" is used up
+  e.Click();
+  e.Click();  // every "*" is used: the letter still counts, nothing else changes
+  EXPECT_EQ(W().lblDisplay.Caption, "eee");
+  EXPECT_EQ(W().UndoCount, 3);
+  EXPECT_EQ(W().FindPlaceholder(DeVowelPlay, true, true), 0);
+  W().btnLeftClick(nullptr);
+  W().btnLeftClick(nullptr);
+  EXPECT_NE(W().FindPlaceholder(DeVowelPlay, false, true), 0);  // the highest "*" is back
+  W().mnuClearGuess.Click();
+
+  Type("top gun");
+  ASSERT_EQ(W().lblDisplay.Caption, "Top Gun!");
+  // Two of seven characters hidden: 29 %, twice the base of 2 x 3.
+  EXPECT_NE(LastBox().find("You scored 12 points."), std::string::npos);
+  EXPECT_EQ(W().StatsObj->GetPoints(true, DeVowelPlay), 12);
+}
+
+TEST_F(PlayTest, WildCardCandidatesAndTheFiftyFirstClick) {
+  Start();
+  W().btnWild.Click();
+  W().btnMusic.Click();
+  const char hidden = W().ClueObj->GetWildLetter();
+  EXPECT_EQ(Row(4), std::string(W().ClueObj->GetWildLetters()));
+  Click('?');
+  EXPECT_EQ(LastBox(), "Click on a possible wild card letter below");
+
+  // A candidate stays usable, so clicks can outrun the undo stack.
+  ui::Button& candidate = W().LetterButton(41);
+  for (int i = 0; i < 60; ++i) candidate.Click();
+  EXPECT_EQ(W().UndoCount, 50);
+  EXPECT_EQ(W().lblDisplay.Caption.size(), 40u);
+  W().mnuClearGuess.Click();
+  EXPECT_EQ(W().lblDisplay.Caption, "");
+  EXPECT_EQ(W().FindPlaceholder(WildCardPlay, true, false), 0);
+
+  Type(W().ClueObj->GetAnswer());
+  EXPECT_EQ(W().lblDisplay.Caption, "Cat!");
+  (void)hidden;
+  // One of three hidden: 33 %, three times the base of 6.
+  EXPECT_NE(LastBox().find("You scored 18 points."), std::string::npos);
+}
+
+TEST_F(PlayTest, HangmanGuessesStagesAndTheSeventhWrongGuess) {
+  Start({"Moon", "Moon"});
+  W().btnHang.Click();
+  W().btnMusic.Click();
+  EXPECT_EQ(Row(0), "ABCDEFGHIJ");
+  EXPECT_EQ(Row(2).substr(0, 6), "UVWXYZ");
+  EXPECT_EQ(Row(2).substr(6), "    ");
+  EXPECT_FALSE(W().btnGotIt.Enabled);
+  EXPECT_EQ(W().lblDisplay.Caption, "####");
+
+  Click('O');
+  EXPECT_EQ(W().lblDisplay.Caption, "#oo#");
+  Click('Z');
+  EXPECT_EQ(W().ClueObj->GetWrongGuesses(), 1);
+  EXPECT_EQ(W().imgInPlay.Left, 4);
+  EXPECT_EQ(W().imgInPlay.Picture, "hang1");
+  W().btnLeftClick(nullptr);
+  W().btnClearClick(nullptr);
+  W().btnGotItClick(nullptr);
+  EXPECT_EQ(W().lblDisplay.Caption, "#oo#");
+  EXPECT_TRUE(platform.boxes.empty());
+
+  for (char c : std::string("BCDEF")) Click(c);
+  EXPECT_EQ(W().ClueObj->GetWrongGuesses(), 6);
+  EXPECT_TRUE(W().ClueObj->GetActive());
+  Click('G');
+  EXPECT_EQ(W().imgInPlay.Picture, "hang7");
+  EXPECT_EQ(W().lblDisplay.Caption, "Game over");
+  EXPECT_EQ(W().lblDisplay.Font.Colour, ui::Maroon);
+  EXPECT_EQ(LastBox(), "Sorry! Only 7 wrong guesses\rallowed in Hangman play.\r The answer was \rMoon.");
+  EXPECT_FALSE(W().ClueObj->GetActive());
+  EXPECT_EQ(W().StatsObj->GetWins(false, 0), 0);
+}
+
+TEST_F(PlayTest, HangmanWinWithoutAWrongGuess) {
+  Start({"Moon", "Moon"});
+  W().btnHang.Click();
+  W().btnMusic.Click();
+  Type("mon");
+  EXPECT_EQ(W().lblDisplay.Caption, "Moon!");
+  EXPECT_NE(LastBox().find("\r\r0 wrong guesses!!!!\r\rYou scored 24 points."), std::string::npos) << LastBox();
+  W().btnMusic.Click();
+  Type("xmon");
+  EXPECT_NE(LastBox().find("\r\r1 wrong guess!!!\r\rYou scored 21 points."), std::string::npos) << LastBox();
+}
+
+TEST_F(PlayTest, TheFirstAndLastLetterFinish) {
+  Start();
+  W().btnMusic.Click();
+  Click('A');
+  W().mnuGotIt.Click();  // F7: entered letters are taken back first
+  EXPECT_EQ(W().UndoCount, 0);
+  EXPECT_NE(Find('A'), nullptr);
+  EXPECT_EQ(W().lblDisplay.Caption, "Click first and last letters: ");
+  EXPECT_EQ(W().lblDisplay.Font.Colour, ui::Navy);
+  Click('A');
+  W().FormKeyDown(ui::Key::Backspace);  // steps back: the next letter is the first again
+  EXPECT_EQ(W().GotItStep, 1);
+  Click('C');
+  Click('T');
+  EXPECT_EQ(W().lblDisplay.Caption, "Cat!");
+  EXPECT_EQ(platform.boxes.back().kind, ui::MessageKind::Custom);
+  EXPECT_EQ(W().StatsObj->GetWins(false, Music), 1);
+
+  W().btnMusic.Click();
+  W().FormKeyDown(ui::Key::Enter);  // the default button
+  EXPECT_EQ(W().GotItStep, 1);
+  Click('C');
+  Click('A');
+  EXPECT_EQ(LastBox(), "Sorry!\r The answer was \rCat.");
+  EXPECT_EQ(W().lblDisplay.Caption, "Game over");
+  EXPECT_EQ(W().StatsObj->GetWins(false, Music), 1);
+
+  W().btnGotItClick(nullptr);  // outside play
+  EXPECT_EQ(LastBox(), "Sorry - game over!");
+}
+
+TEST_F(PlayTest, AWordPuzzleLostByTheFinishHasNoExtraBreak) {
+  Start();
+  W().btn5Letter.Click();
+  const std::string answer(W().ClueObj->GetAnswer());
+  W().btnGotItClick(nullptr);
+  Type(std::string(1, LowerLetter(answer[1])) + LowerLetter(answer[2]));
+  if (W().ClueObj->GetActive()) GTEST_SKIP() << "the drawn word repeats a letter";
+  EXPECT_EQ(LastBox(), "Sorry!\r The answer was " + answer + ".");
+}
+
+TEST_F(PlayTest, GivingUpWithF5) {
+  Start({"Cat", "Cat"}, {"Under the weather again", "Under the weather again"});
+  W().FormKeyDown(ui::Key::F5);  // before any puzzle
+  EXPECT_EQ(LastBox(), "The answer was:");
+  W().btnMovie.Click();
+  Type("und");
+  W().FormKeyDown(ui::Key::F5);
+  EXPECT_EQ(LastBox(), "The answer was:\rUnder the weather again");
+  EXPECT_EQ(W().lblDisplay.Caption, "Game over");
+  const std::string board = Row(0) + Row(1);
+  W().FormKeyDown(ui::Key::F5);
+  EXPECT_EQ(LastBox(), "The answer was:\rUnder the weather again");
+  EXPECT_EQ(Row(0) + Row(1), board);
+  EXPECT_EQ(W().StatsObj->GetWins(false, 0), 0);
+  EXPECT_EQ(W().StatsObj->GetStarts(false, Movies), 1);
+}
+
+TEST_F(PlayTest, OptionCommandsAndAChangeInTheMiddleOfAPuzzle) {
+  Start();
+  W().btnWild.Click();
+  EXPECT_EQ(W().lblShowOption.Caption, "Wild Card");
+  EXPECT_TRUE(W().mnuWildCard.Checked);
+  W().btnWild.Click();
+  EXPECT_EQ(W().lblShowOption.Caption, "Standard");
+  EXPECT_FALSE(W().mnuWildCard.Checked);
+  W().mnuDevowel.Click();  // Ctrl+D
+  W().btnHang.Click();
+  EXPECT_TRUE(W().mnuHangman.Checked);
+  EXPECT_FALSE(W().mnuDevowel.Checked);
+  W().btnHang.Click();
+
+  W().btnMovie.Click();
+  const std::string board = Row(0) + Row(1) + Row(4);
+  W().btnDVwl.Click();
+  EXPECT_EQ(Row(0) + Row(1) + Row(4), board);  // the board stays as laid out
+  Type("topgun");
+  EXPECT_EQ(W().StatsObj->GetStarts(true, DeVowelPlay), 1);
+  EXPECT_EQ(W().StatsObj->GetWins(true, DeVowelPlay), 1);
+}
+
+TEST_F(PlayTest, RandomPlayDrawsTheOptionFirst) {
+  Start();
+  W().btnHang.Click();
+  // Find a seed whose first draw of five is Hangman (4).
+  std::uint32_t seed = 0;
+  for (;; ++seed) {
+    SeedRandom(seed);
+    if (Random(5) == 4) break;
+  }
+  SeedRandom(seed);
+  W().btnRandomClick(nullptr);
+  EXPECT_EQ(W().ClueObj->GetOption(), Standard);
+  EXPECT_FALSE(W().mnuHangman.Checked);
+  EXPECT_TRUE(W().ClueObj->GetActive());
+  EXPECT_GE(W().ClueObj->GetGameType(), 1);
+  EXPECT_EQ(W().CheckedType, W().ClueObj->GetGameType());
+}
+
+TEST_F(PlayTest, PlaySameBeforeAnyPuzzleDrawsAType) {
+  Start();
+  W().mnuPlaySame.Click();
+  EXPECT_EQ(W().CheckedType, 0);
+  EXPECT_GE(W().ClueObj->GetGameType(), 1);
+  EXPECT_TRUE(W().ClueObj->GetActive());
+  for (const auto* item : {&W().mnu5Letter, &W().mnuMusic, &W().mnuMovies}) EXPECT_FALSE(item->Checked);
+  W().btnMusic.Click();
+  W().btnCliche.Click();
+  EXPECT_TRUE(W().mnuCliche.Checked);
+  EXPECT_FALSE(W().mnuMusic.Checked);
+  EXPECT_EQ(W().lblShowGame.Caption, "Clich\xE9");
+}
+
+struct LayoutCase {
+  const char* answer;
+  PlayOption option;
+  std::vector<std::string> rows;  // the letters of rows 0 to 4 in any order; empty when the display flows
+  std::uint16_t longestWord;
+};
+
+std::string SortedRow(std::string row) {
+  row.erase(std::remove(row.begin(), row.end(), ' '), row.end());
+  std::sort(row.begin(), row.end());
+  return row;
+}
+
+TEST_F(PlayTest, LayingOutWordsOnTheGrid) {
+  const std::vector<LayoutCase> cases = {
+      {"Ab cde fg", Standard, {"AB", "CDE", "FG", "", ""}, 3},
+      {"Abcdefghij kl", Standard, {"ABCDEFGHIJ", "KL", "", "", ""}, 10},
+      {"Ab cdefghijkl mn", Standard, {"AB", "CDEFGHIJKL", "MN", "", ""}, 10},
+      {"One two three four five", Standard, {"ONE", "TWO", "EEHRT", "FORU", "EFIV"}, 5},
+      // More words than rows: the display flows across the grid from button 1.
+      {"One two three four five", DeVowelPlay, {}, 5},
+      {"A b c d e f", Standard, {}, 1},
+  };
+  for (const auto& c : cases) {
+    Start({c.answer, c.answer});
+    if (c.option != Standard) W().ClueObj->ToggleOption(c.option);
+    W().btnMusic.Click();
+    if (c.rows.empty()) {
+      const std::string display(W().ClueObj->GetDisplayUpper());
+      EXPECT_EQ((Row(0) + Row(1) + Row(2) + Row(3)).substr(0, display.size()), display) << c.answer;
+    } else {
+      for (std::size_t r = 0; r < 5; ++r) {
+        EXPECT_EQ(SortedRow(Row(static_cast<int>(r))), SortedRow(c.rows[r])) << c.answer << " row " << r;
+      }
+    }
+    if (c.option == DeVowelPlay) {
+      EXPECT_EQ(Row(4).substr(0, 5), "AEIOU");
+    }
+    EXPECT_EQ(W().ClueObj->GetLongestWord(), c.longestWord) << c.answer;
+    frm->FormDestroy();
+    frm.reset();
+  }
+}
+
+TEST_F(PlayTest, TheBlanksOfTheRowLayout) {
+  Start({"Ab cde fg", "Ab cde fg"});
+  W().btnMusic.Click();
+  EXPECT_EQ(W().LetterButton(3).Caption, " ");
+  EXPECT_TRUE(W().LetterButton(3).Enabled);
+  EXPECT_FALSE(W().LetterButton(3).Pushed);
+  EXPECT_EQ(W().LetterButton(14).Caption, " ");
+  EXPECT_TRUE(W().LetterButton(14).Enabled);
+  EXPECT_FALSE(W().LetterButton(23).Enabled);
+  EXPECT_TRUE(W().LetterButton(23).Pushed);
+  frm->FormDestroy();
+
+  // A ten-letter first word loses its blank; one spare blank appears at the
+  // lowest-numbered button still disabled.
+  Start({"Abcdefghij kl", "Abcdefghij kl"});
+  W().btnMusic.Click();
+  EXPECT_NE(W().LetterButton(11).Caption, " ");
+  EXPECT_EQ(W().LetterButton(13).Caption, " ");
+  EXPECT_TRUE(W().LetterButton(13).Enabled);
+  Type("abcdefghij kl");
+  EXPECT_EQ(W().lblDisplay.Caption, "Abcdefghij kl!");
+}
+
+TEST_F(PlayTest, AWordTooLongForARowIsSaidAndNothingBreaks) {
+  Start({"Incredibles", "Incredibles"});
+  W().btnMusic.Click();
+  ASSERT_EQ(platform.boxes.size(), 1u);
+  EXPECT_EQ(platform.boxes[0].kind, ui::MessageKind::Warning);
+  EXPECT_NE(platform.boxes[0].text.find("F5"), std::string::npos);
+  EXPECT_EQ(SortedRow(Row(0)), SortedRow("INCREDIBLE"));
+  W().FormKeyDown(ui::Key::F5);
+  EXPECT_EQ(LastBox(), "The answer was:\rIncredibles");
+}
+
+}  // namespace
+}  // namespace kriv
