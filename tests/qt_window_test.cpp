@@ -128,3 +128,100 @@ TEST_F(QtWindowTest, TheExitButtonClosesTheWindow) {
 
 }  // namespace
 }  // namespace kriv
+
+namespace kriv {
+namespace {
+
+// Real input through Qt: clicks, typed keys, shortcuts and the menu.
+class QtPlayTest : public QtWindowTest {
+ protected:
+  void SetUp() override {
+    QtWindowTest::SetUp();
+    view->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(view.get()));
+  }
+  QPushButton* Letter(int n) { return view->findChild<QPushButton*>(QStringLiteral("btn%1").arg(n)); }
+  // Answers the next box (and any that follow it within the call) with OK,
+  // noting the last one's title and text.
+  void AnswerBoxes() {
+    QTimer::singleShot(0, [this] {
+      if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+        title = box->windowTitle();
+        text = box->text();
+        box->button(QMessageBox::Ok)->click();
+      }
+    });
+  }
+  QString title;
+  QString text;
+};
+
+TEST_F(QtPlayTest, ShortcutsStartPuzzlesAndSetOptions) {
+  QTest::keyClick(view.get(), Qt::Key_5, Qt::AltModifier);
+  EXPECT_EQ(window->ClueObj->GetGameType(), FiveLetter);
+  EXPECT_TRUE(window->ClueObj->GetActive());
+  EXPECT_TRUE(Letter(1)->isEnabled());
+  EXPECT_EQ(Letter(1)->accessibleName().left(10), QStringLiteral("Letter 1: "));
+  EXPECT_TRUE(Letter(6)->isDown());  // blank buttons look pushed in
+
+  QTest::keyClick(view.get(), Qt::Key_H, Qt::ControlModifier);
+  EXPECT_EQ(window->ClueObj->GetOption(), HangmanPlay);
+  EXPECT_TRUE(view->ActionFor(&window->mnuHangman)->isChecked());
+  auto* option = view->findChild<QLabel*>(QStringLiteral("lblShowOption"));
+  EXPECT_EQ(option->text(), QStringLiteral("Hangman"));
+
+  QTest::keyClick(view.get(), Qt::Key_F2);  // another puzzle of the same type, now in Hangman play
+  EXPECT_EQ(Letter(1)->text(), QStringLiteral("A"));
+  EXPECT_EQ(Letter(26)->text(), QStringLiteral("Z"));
+
+  AnswerBoxes();
+  QTest::keyClick(view.get(), Qt::Key_F5);
+  EXPECT_TRUE(text.startsWith(QStringLiteral("The answer was:")));
+  EXPECT_FALSE(window->ClueObj->GetActive());
+}
+
+TEST_F(QtPlayTest, ARealClickTypedLettersAndThePraiseBox) {
+  QTest::keyClick(view.get(), Qt::Key_M, Qt::AltModifier);  // Music: two entries
+  const std::string answer(window->ClueObj->GetAnswerUpper());
+  // Click the first letter with the mouse, type the rest.
+  QPushButton* first = nullptr;
+  for (int n = 1; n <= 50 && first == nullptr; ++n) {
+    if (Letter(n)->isEnabled() && Letter(n)->text() == QString(QChar(answer[0]))) first = Letter(n);
+  }
+  ASSERT_NE(first, nullptr);
+  QTest::mouseClick(first, Qt::LeftButton);
+  EXPECT_FALSE(first->isEnabled());
+  auto* display = view->findChild<QLabel*>(QStringLiteral("lblDisplay"));
+  EXPECT_EQ(display->text(), QString(QChar(answer[0])).toLower());
+
+  AnswerBoxes();
+  QTest::keyClicks(view.get(), QString::fromLatin1(answer.substr(1)).toLower());
+  EXPECT_EQ(title, QStringLiteral("kriv"));  // the praise box is titled with the program's name
+  EXPECT_TRUE(text.contains(QStringLiteral("You scored")));
+  EXPECT_TRUE(display->text().endsWith(QLatin1Char('!')));
+  EXPECT_EQ(display->palette().color(QPalette::WindowText), QColor(128, 0, 128));
+}
+
+TEST_F(QtPlayTest, F7AndEnterStartTheFinishAndTheMenuOpensFromTheKeyboard) {
+  QTest::keyClick(view.get(), Qt::Key_V, Qt::AltModifier);
+  QTest::keyClick(view.get(), Qt::Key_F7);
+  EXPECT_EQ(window->GotItStep, 1);
+  EXPECT_EQ(view->findChild<QLabel*>(QStringLiteral("lblDisplay"))->text(),
+            QStringLiteral("Click first and last letters: "));
+  QTest::keyClick(view.get(), Qt::Key_Escape);  // Esc takes letters back: the finish stays
+  QTest::keyClick(view.get(), Qt::Key_Return);  // the default button begins it again
+  EXPECT_EQ(window->GotItStep, 1);
+
+  bool shown = false;
+  QTimer::singleShot(0, [this, &shown] {
+    QMenu* menu = view->ContextMenu();
+    shown = menu->isVisible();
+    menu->close();
+  });
+  QContextMenuEvent event(QContextMenuEvent::Keyboard, QPoint(20, 20), view->mapToGlobal(QPoint(20, 20)));
+  QApplication::sendEvent(view.get(), &event);
+  EXPECT_TRUE(shown);
+}
+
+}  // namespace
+}  // namespace kriv

@@ -74,6 +74,12 @@ FormView::FormView(ui::Form& form, QtPlatform& platform, QWidget* parent)
   setWindowIcon(QIcon(PicturePath("kriv")));
   Build();
   if (form.KeyPreview) qApp->installEventFilter(this);
+  // The game asks which control has the focus (Enter presses it).
+  connect(qApp, &QApplication::focusChanged, this, [this](QWidget* /*old*/, QWidget* now) {
+    if (now == nullptr || now->window() != this) return;
+    const auto found = controlOf_.find(now);
+    form_.ActiveControl = found == controlOf_.end() ? nullptr : found->second;
+  });
   platform_.AddView(this);
   Sync();
 }
