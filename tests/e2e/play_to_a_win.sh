@@ -1,0 +1,76 @@
+#!/usr/bin/env bash
+# Starts the built game in a folder of its own under Xvfb, plays a puzzle to
+# a win with typed keys, closes the window and checks the counters that the
+# game wrote to KRIV.INI, byte by byte.
+#   play_to_a_win.sh KRIV KRIVDAT
+set -euo pipefail
+kriv=$1
+krivdat=$2
+
+work=$(mktemp -d)
+xvfb_pid=""
+game_pid=""
+cleanup() {
+  [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null || true
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+fail() { echo "play_to_a_win: $*" >&2; exit 1; }
+
+# The game finds its files beside the program, so it runs from a copy.
+cp "$kriv" "$work/kriv"
+words() { printf '%s\n' "$@"; }
+words apple bread chair dance eagle flame water grape house igloo ocean > "$work/5.txt"
+words garden bottle winter candle forest silver rabbit pepper monkey castle dinner > "$work/6.txt"
+words kitchen blanket morning teacher holiday giraffe pumpkin chicken balloon rainbow library > "$work/7.txt"
+words "Break the ice" "Time flies" "Hit the hay" "Spill the beans" "Cut corners" "Go the extra mile" \
+  "A piece of cake" "Bite the bullet" "Under the weather" "Call it a day" "You snooze, you lose" > "$work/cliche.txt"
+words Cat Cat > "$work/music.txt"
+words Jaws Jaws > "$work/movies.txt"
+"$krivdat" build "$work"/{5,6,7,cliche,music,movies}.txt -o "$work/KRIV.DAT"
+head -c 405 /dev/zero > "$work/KRIV.INI"
+
+exec 3> "$work/display"
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp > "$work/xvfb.log" 2>&1 &
+xvfb_pid=$!
+exec 3>&-
+for _ in $(seq 50); do [ -s "$work/display" ] && break; sleep 0.1; done
+[ -s "$work/display" ] || fail "Xvfb did not start"
+export DISPLAY=":$(cat "$work/display")"
+
+cd /
+"$work/kriv" > "$work/kriv.log" 2>&1 &
+game_pid=$!
+window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Kriv #') || fail "no game window"
+xdotool windowfocus --sync "$window"
+xdotool key --delay 100 alt+m
+sleep 0.3
+xdotool type --delay 100 cat
+praise=$(timeout 10 xdotool search --sync --onlyvisible --name '^kriv$') || fail "no praise box"
+xdotool windowfocus --sync "$praise" key Return
+sleep 0.3
+xdotool windowfocus --sync "$window" key alt+F4
+for _ in $(seq 100); do kill -0 "$game_pid" 2>/dev/null || break; sleep 0.1; done
+kill -0 "$game_pid" 2>/dev/null && fail "the game did not end"
+wait "$game_pid" || fail "the game ended with a non-zero exit code"
+game_pid=""
+
+[ "$(stat -c %s "$work/KRIV.INI")" -eq 405 ] || fail "KRIV.INI is not 405 bytes"
+# A 32-bit little-endian counter at a byte offset.
+counter() { od -A n -t d4 -j "$1" -N 4 "$work/KRIV.INI" | tr -d ' '; }
+byte() { od -A n -t u1 -j "$1" -N 1 "$work/KRIV.INI" | tr -d ' '; }
+expect() { [ "$2" = "$3" ] || fail "$1: expected $3, found $2"; }
+expect "puzzle type" "$(byte 47)" 5
+expect "play option" "$(byte 48)" 0
+expect "starts, all types" "$(counter 53)" 1
+expect "starts, Music" "$(counter $((53 + 4 * 5)))" 1
+expect "wins, all types" "$(counter 97)" 1
+expect "wins, Music" "$(counter $((97 + 4 * 5)))" 1
+expect "points, all types" "$(counter 141)" 6
+expect "points, Music" "$(counter $((141 + 4 * 5)))" 6
+expect "starts by option, total" "$(counter 189)" 2
+expect "wins by option, total" "$(counter 233)" 2
+expect "points by option, total" "$(counter 277)" 12
+expect "starts, 5 Letter" "$(counter $((53 + 4)))" 0
+echo "play_to_a_win: won a Music puzzle; KRIV.INI holds the counters"
