@@ -232,8 +232,10 @@ void FormView::SyncControl(const ui::Control& control, QWidget& widget) {
       Apply(button, ToQString(model.Caption), &QPushButton::text, &QPushButton::setText);
       Apply(button, model.Pushed, &QPushButton::isDown, &QPushButton::setDown);
       Apply(button, model.Default, &QPushButton::isDefault, &QPushButton::setDefault);
+      // A used letter greys out like any disabled button.
       QPalette palette = button.palette();
-      palette.setColor(QPalette::ButtonText, ToQColor(model.Font.Colour));
+      palette.setColor(QPalette::Active, QPalette::ButtonText, ToQColor(model.Font.Colour));
+      palette.setColor(QPalette::Inactive, QPalette::ButtonText, ToQColor(model.Font.Colour));
       if (palette != button.palette()) button.setPalette(palette);
       // A letter button speaks its number and what it holds.
       QString spoken = ToQString(model.AccessibleName);
