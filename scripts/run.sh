@@ -7,5 +7,5 @@ cd "$(dirname "$0")/.."
 kriv_need_packages "${KRIV_BUILD_PACKAGES[@]}"
 
 cmake --preset default >/dev/null
-cmake --build --preset default --target kriv kriv_puzzles >/dev/null
+cmake --build --preset default --target kriv kriv_puzzles kriv_help >/dev/null
 exec build/game/kriv "$@"

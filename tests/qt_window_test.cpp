@@ -225,3 +225,90 @@ TEST_F(QtPlayTest, F7AndEnterStartTheFinishAndTheMenuOpensFromTheKeyboard) {
 
 }  // namespace
 }  // namespace kriv
+
+#include "qt/help_viewer.h"
+
+#include <QImage>
+
+namespace kriv {
+namespace {
+
+class QtDialogsTest : public QtWindowTest {
+ protected:
+  void SetUp() override {
+    QtWindowTest::SetUp();
+    window->AboutBox = &about;
+    window->FrmStats = &stats;
+    aboutView = std::make_unique<qt::FormView>(about, platform, view.get());
+    statsView = std::make_unique<qt::FormView>(stats, platform, view.get());
+  }
+  void TearDown() override {
+    aboutView.reset();
+    statsView.reset();
+    QtWindowTest::TearDown();
+  }
+  TAboutBox about;
+  TFrmStats stats{platform};
+  std::unique_ptr<qt::FormView> aboutView;
+  std::unique_ptr<qt::FormView> statsView;
+};
+
+TEST_F(QtDialogsTest, TheStatisticsDialogPaintsItsTable) {
+  window->StatsObj->SetStarts(false, 1, 8);
+  window->StatsObj->SetWins(false, 1, 1);
+  QImage image;
+  QTimer::singleShot(0, [&] {
+    image = statsView->grab().toImage();
+    QTest::mouseClick(statsView->findChild<QPushButton*>(QStringLiteral("OKBtn")), Qt::LeftButton);
+  });
+  window->mnuStatistics.Click();
+  ASSERT_FALSE(image.isNull());
+  EXPECT_EQ(image.size(), QSize(367, 240));
+  // The white rule under the headings and the grey one below it, across the frame.
+  int white = 0;
+  int grey = 0;
+  for (int y = 0; y < 60; ++y) {
+    const QColor c = image.pixelColor(150, y);
+    white += c == QColor(Qt::white);
+    grey += c == QColor(128, 128, 128);
+  }
+  EXPECT_GE(white, 1);
+  EXPECT_GE(grey, 2);  // the frame's top and the rule's lower line
+  // Numbers stand on white boxes: the first row's columns are white around their digits.
+  int whiteCells = 0;
+  for (int x = 60; x < 300; ++x) whiteCells += image.pixelColor(x, 40) == QColor(Qt::white);
+  EXPECT_GT(whiteCells, 50);
+  EXPECT_FALSE(stats.CloseRequested && statsView->isVisible());
+}
+
+TEST_F(QtDialogsTest, F1InTheAboutBoxOpensItsTopicBesideTheGame) {
+  QString shown;
+  QTimer::singleShot(0, [&] {
+    auto* ok = aboutView->findChild<QPushButton*>(QStringLiteral("OKButton"));
+    ok->setFocus();
+    QTest::keyClick(ok, Qt::Key_F1);
+    if (platform.Help() != nullptr) shown = platform.Help()->Shown();
+    QTest::keyClick(ok, Qt::Key_Return);
+  });
+  window->mnuAbout.Click();
+  EXPECT_FALSE(aboutView->isVisible());
+  // No kriv.hlp beside this test's program: the viewer says so and the game goes on.
+  EXPECT_TRUE(shown.contains(QStringLiteral("could not be opened"))) << shown.toStdString();
+  EXPECT_TRUE(platform.Help()->isVisible());
+  EXPECT_FALSE(platform.Help()->isModal());
+  platform.QuitHelp();
+  EXPECT_EQ(platform.Help(), nullptr);
+}
+
+TEST_F(QtDialogsTest, TheHelpViewerShowsATopicAndFollowsItsLinks) {
+  dir.Write("kriv.hlp", "KRIV HELP 1\n@1001 Contents\nAll topics:\n- 1002 How to play\n@1002 How to play\nClick letters.\n");
+  platform.ShowHelp(1001);
+  EXPECT_TRUE(platform.Help()->Shown().contains(QStringLiteral("How to play")));
+  platform.ShowHelp(1002);
+  EXPECT_TRUE(platform.Help()->Shown().contains(QStringLiteral("Click letters.")));
+  platform.ShowHelp(4242);
+  EXPECT_TRUE(platform.Help()->Shown().contains(QStringLiteral("4242")));
+}
+
+}  // namespace
+}  // namespace kriv

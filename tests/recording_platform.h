@@ -33,6 +33,8 @@ class RecordingPlatform : public ui::Platform {
   }
   ui::ModalResult ShowModal(ui::Form& form) override {
     modalForms.push_back(&form);
+    form.FormShow();
+    form.FormActivate();
     if (onShowModal) onShowModal(form);
     return ui::ModalResult::Ok;
   }

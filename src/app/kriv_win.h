@@ -1,8 +1,10 @@
 #pragma once
 
+#include "about/krivabout.h"
 #include "puzzle/clue.h"
 #include "puzzle/line_list.h"
 #include "stats/ini.h"
+#include "stats/krivstats.h"
 #include "stats/stats.h"
 #include "ui/form.h"
 #include "ui/platform.h"
@@ -31,7 +33,7 @@ class TFrmMain : public ui::Form, public ui::MessageTarget {
 
   // --- lifecycle ---
   void FormCreate();
-  void FormShow();
+  void FormShow() override;
   void FormDestroy();
   void btnExitClick(ui::Control* sender);
   void mnuExitClick(ui::Control* sender);
@@ -85,6 +87,10 @@ class TFrmMain : public ui::Form, public ui::MessageTarget {
   void btnHelpClick(ui::Control* sender);
   void mnuStatisticsClick(ui::Control* sender);
   void mnuAboutClick(ui::Control* sender);
+
+  // The other two forms, made after the main window by the program entry.
+  TAboutBox* AboutBox = nullptr;
+  TFrmStats* FrmStats = nullptr;
 
   bool Halting = false;
   std::string ProgramDir;

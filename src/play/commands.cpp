@@ -34,9 +34,28 @@ void TFrmMain::btnHelpClick(ui::Control* /*sender*/) {
   SetFocus();
 }
 
-void TFrmMain::mnuStatisticsClick(ui::Control* /*sender*/) { SetFocus(); }
+void TFrmMain::mnuStatisticsClick(ui::Control* /*sender*/) {
+  if (FrmStats != nullptr && StatsObj) {
+    FrmStats->HelpContext = 1014;
+    FrmStats->HelpBtn.HelpContext = 1014;
+    FrmStats->Left = Left + Width / 2 - FrmStats->Width / 2;
+    FrmStats->Top = Top + Height / 2 - FrmStats->Height / 2;
+    FrmStats->Stats = StatsObj.get();
+    platform_.ShowModal(*FrmStats);
+  }
+  SetFocus();
+}
 
-void TFrmMain::mnuAboutClick(ui::Control* /*sender*/) { SetFocus(); }
+void TFrmMain::mnuAboutClick(ui::Control* /*sender*/) {
+  if (AboutBox != nullptr) {
+    AboutBox->HelpContext = 1007;
+    // Centred over the window where it now stands, even partly off the screen.
+    AboutBox->Left = Width / 2 + Left - AboutBox->Width / 2;
+    AboutBox->Top = Height / 2 + Top - AboutBox->Height / 2;
+    platform_.ShowModal(*AboutBox);
+  }
+  SetFocus();
+}
 
 void TFrmMain::ConnectHandlers() {
   const auto bind = [this](ui::Control& control, void (TFrmMain::*handler)(ui::Control*)) {

@@ -1,5 +1,6 @@
 #include "qt/form_view.h"
 
+#include "qt/canvas_qt.h"
 #include "qt/platform_qt.h"
 #include "qt/text.h"
 #include "qt/widgets.h"
@@ -10,6 +11,7 @@
 #include <QIcon>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QPainter>
 #include <QPushButton>
 
 namespace kriv::qt {
@@ -64,8 +66,9 @@ void Apply(Widget& widget, const Value& value, Getter get, Setter set) {
 }  // namespace
 
 FormView::FormView(ui::Form& form, QtPlatform& platform, QWidget* parent)
-    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                          Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
+    : QWidget(parent, (form.DialogBorder ? Qt::Dialog : Qt::Window | Qt::WindowMinimizeButtonHint) |
+                          Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                          Qt::WindowCloseButtonHint),
       form_(form),
       platform_(platform) {
   setObjectName(QString::fromStdString(form.Name));
@@ -73,7 +76,7 @@ FormView::FormView(ui::Form& form, QtPlatform& platform, QWidget* parent)
   setFocusPolicy(Qt::StrongFocus);
   setWindowIcon(QIcon(PicturePath("kriv")));
   Build();
-  if (form.KeyPreview) qApp->installEventFilter(this);
+  qApp->installEventFilter(this);
   // The game asks which control has the focus (Enter presses it).
   connect(qApp, &QApplication::focusChanged, this, [this](QWidget* /*old*/, QWidget* now) {
     if (now == nullptr || now->window() != this) return;
@@ -194,6 +197,10 @@ void FormView::Sync() {
     QWidget* target = form_.FocusRequest != nullptr ? WidgetFor(form_.FocusRequest) : this;
     if (target != nullptr) target->setFocus(Qt::OtherFocusReason);
   }
+  if (form_.RepaintRequested) {
+    form_.RepaintRequested = false;
+    repaint();
+  }
   if (form_.CloseRequested && isVisible()) close();
 }
 
@@ -217,7 +224,8 @@ void FormView::SyncControl(const ui::Control& control, QWidget& widget) {
     case ui::ControlKind::Label: {
       const auto& model = static_cast<const ui::Label&>(control);
       auto& label = static_cast<QLabel&>(widget);
-      Apply(label, ToQString(model.Caption), &QLabel::text, &QLabel::setText);
+      Apply(label, ToQString(model.Caption).replace(QLatin1Char('\r'), QLatin1Char('\n')), &QLabel::text,
+            &QLabel::setText);
       Apply(label, AlignmentOf(model.Align), &QLabel::alignment, &QLabel::setAlignment);
       QPalette palette = label.palette();
       palette.setColor(QPalette::WindowText, ToQColor(model.Font.Colour));
@@ -268,7 +276,15 @@ bool FormView::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() != QEvent::KeyPress || watched == this) return false;
   auto* widget = qobject_cast<QWidget*>(watched);
   if (widget == nullptr || widget->window() != this) return false;
-  return PreviewKey(static_cast<QKeyEvent*>(event));
+  auto* key = static_cast<QKeyEvent*>(event);
+  if (!form_.KeyPreview) {
+    // In a dialog F1 opens the topic of the focused control, or of what holds it.
+    if (key->key() != Qt::Key_F1) return false;
+    const std::int32_t topic = form_.HelpTopicFor(form_.ActiveControl);
+    if (topic != 0) platform_.ShowHelp(topic);
+    return true;
+  }
+  return PreviewKey(key);
 }
 
 void FormView::keyPressEvent(QKeyEvent* event) {
@@ -308,6 +324,13 @@ void FormView::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
   const QRect frame = frameGeometry();
   form_.SetFrame(frame.width() - width(), frame.height() - height());
+}
+
+void FormView::paintEvent(QPaintEvent* /*event*/) {
+  QPainter painter(this);
+  painter.fillRect(rect(), palette().color(QPalette::Window));
+  QtCanvas canvas(painter);
+  form_.FormPaint(canvas);
 }
 
 void FormView::contextMenuEvent(QContextMenuEvent* event) {

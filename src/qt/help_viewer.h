@@ -9,12 +9,13 @@ class QTextBrowser;
 
 namespace kriv::qt {
 
-// The help window: it runs beside the game, never modal, and shows one
-// topic of the help file at a time.
+// The help window: it runs beside the game, never modal and never waited
+// for, and shows one topic of the help file at a time, with links to others.
 class HelpViewer final : public QWidget {
  public:
   explicit HelpViewer(QString helpFile);
   void ShowTopic(std::int32_t topic);
+  [[nodiscard]] QString Shown() const;
 
  private:
   QString helpFile_;

@@ -61,7 +61,13 @@ int main(int argc, char** argv) {
   {
     kriv::TFrmMain frmMain(platform);
     frmMain.FormCreate();
+    kriv::TAboutBox aboutBox;
+    kriv::TFrmStats frmStats(platform);
+    frmMain.AboutBox = &aboutBox;
+    frmMain.FrmStats = &frmStats;
     kriv::qt::FormView view(frmMain, platform);
+    kriv::qt::FormView aboutView(aboutBox, platform, &view);
+    kriv::qt::FormView statsView(frmStats, platform, &view);
     frmMain.FormShow();
     view.Sync();
     if (!frmMain.CloseRequested) {

@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QEventLoop>
 #include <QFileInfo>
+#include <QLocale>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
@@ -86,6 +87,8 @@ ui::ModalResult QtPlatform::ShowModal(ui::Form& form) {
   FormView* view = ViewOf(form);
   if (view == nullptr) return ui::ModalResult::Cancel;
   form.CloseRequested = false;
+  form.FormShow();
+  form.FormActivate();
   view->setWindowModality(Qt::ApplicationModal);
   view->Sync();
   view->show();
@@ -113,6 +116,21 @@ void QtPlatform::QuitHelp() {
 ui::ScreenSize QtPlatform::Screen() const {
   const QRect screen = QGuiApplication::primaryScreen()->geometry();
   return {screen.width(), screen.height()};
+}
+
+ui::Platform::Separators QtPlatform::NumberSeparators() const {
+  const QLocale locale = QLocale::system();
+  const auto latin1 = [](const QString& text, char fallback) {
+    if (text.size() != 1) return fallback;
+    const char c = ToLatin1(text[0]);
+    return c != '\0' ? c : fallback;
+  };
+  Separators separators;
+  // A group separator outside Latin-1 (a narrow no-break space) becomes a
+  // no-break space, so it never reads as a decimal comma.
+  separators.Thousands = latin1(locale.groupSeparator(), '\xA0');
+  separators.Decimal = latin1(locale.decimalPoint(), '.');
+  return separators;
 }
 
 std::string QtPlatform::ProgramFilePath() const {

@@ -26,6 +26,7 @@ class QtPlatform final : public ui::Platform {
   void QuitHelp() override;
   [[nodiscard]] ui::ScreenSize Screen() const override;
   [[nodiscard]] std::string ProgramFilePath() const override;
+  [[nodiscard]] Separators NumberSeparators() const override;
 
   // Tests run the game from a folder of their own.
   void UseProgramFile(std::string path) { programFile_ = std::move(path); }
@@ -35,6 +36,7 @@ class QtPlatform final : public ui::Platform {
   void RemoveView(FormView* view);
   FormView* ViewOf(const ui::Form& form) const;
   void SyncViews();
+  [[nodiscard]] HelpViewer* Help() const { return help_.get(); }
 
  private:
   std::vector<FormView*> views_;

@@ -8,10 +8,16 @@ namespace kriv::qt {
 QColor ToQColor(ui::Color colour) { return {colour.Red, colour.Green, colour.Blue}; }
 
 QFont ToQFont(const ui::Font& font) {
-  // The game's faces are Windows fonts; a plain sans-serif stands in for all.
-  QFont result(QStringLiteral("DejaVu Sans"));
-  result.setStyleHint(QFont::SansSerif);
-  result.setPixelSize(font.Size);
+  // The game's faces are Windows fonts: a plain sans-serif stands in for
+  // them, and a fixed-pitch face for FixedSys.
+  const bool fixed = font.Name == ui::FixedSys;
+  QFont result(fixed ? QStringLiteral("DejaVu Sans Mono") : QStringLiteral("DejaVu Sans"));
+  result.setStyleHint(fixed ? QFont::Monospace : QFont::SansSerif);
+  if (font.Points > 0) {
+    result.setPointSize(font.Points);
+  } else {
+    result.setPixelSize(font.Size);
+  }
   result.setBold(font.Bold);
   result.setItalic(font.Italic);
   return result;

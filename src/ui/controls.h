@@ -31,6 +31,7 @@ inline constexpr Color Purple{128, 0, 128};
 inline constexpr const char* SansSerif = "MS Sans Serif";
 inline constexpr const char* SmallFonts = "Small Fonts";
 inline constexpr const char* SystemFont = "System";
+inline constexpr const char* FixedSys = "FixedSys";
 
 struct Font {
   std::string Name = SmallFonts;
@@ -38,6 +39,7 @@ struct Font {
   bool Bold = false;
   bool Italic = false;
   Color Colour = Black;
+  int Points = 0;  // when set, the size in points instead of Size
 };
 
 enum class Bevel : std::uint8_t { None, Raised, Lowered };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/canvas.h"
 #include "ui/controls.h"
 #include "ui/message.h"
 
@@ -32,6 +33,8 @@ class Form {
   int ClientWidth = 0;
   int ClientHeight = 0;
   bool Resizable = false;
+  // A dialog's border: a Close box but no minimise box.
+  bool DialogBorder = false;
   bool KeyPreview = false;
   std::int32_t HelpContext = 0;
   ui::Font Font;
@@ -69,6 +72,25 @@ class Form {
     Width = ClientWidth + frameWidth;
     Height = ClientHeight + frameHeight;
   }
+
+  // Shown, and made the active window, each time it is shown.
+  virtual void FormShow() {}
+  virtual void FormActivate() {}
+  // Paints what the form draws itself, under its controls.
+  virtual void FormPaint(Canvas& /*canvas*/) {}
+
+  // The help topic of a control: its own, or the nearest enclosing one's,
+  // up to the form's.
+  [[nodiscard]] std::int32_t HelpTopicFor(const Control* control) const {
+    for (; control != nullptr; control = control->Parent) {
+      if (control->HelpContext != 0) return control->HelpContext;
+    }
+    return HelpContext;
+  }
+
+  // Asks for a repaint at once (a dialog that paints its own content).
+  void Repaint() { RepaintRequested = true; }
+  bool RepaintRequested = false;
 
   // Window-level keys, seen before the focused control when KeyPreview is on.
   // Return true when the key was used.

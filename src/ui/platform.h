@@ -34,6 +34,13 @@ class Platform {
   [[nodiscard]] virtual ScreenSize Screen() const = 0;
   // The running program file's full path, symlinks resolved.
   [[nodiscard]] virtual std::string ProgramFilePath() const = 0;
+
+  // The user's thousands and decimal separators, as Latin-1 characters.
+  struct Separators {
+    char Thousands = ',';
+    char Decimal = '.';
+  };
+  [[nodiscard]] virtual Separators NumberSeparators() const { return {}; }
 };
 
 }  // namespace kriv::ui

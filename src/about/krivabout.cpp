@@ -1,0 +1,74 @@
+#include "about/krivabout.h"
+
+namespace kriv {
+namespace {
+
+void Text(ui::Label& label, int left, int top, int width, int height, std::string caption, ui::Font font,
+          ui::Alignment align = ui::Alignment::Left) {
+  label.Left = left;
+  label.Top = top;
+  label.Width = width;
+  label.Height = height;
+  label.Caption = std::move(caption);
+  label.Font = std::move(font);
+  label.Background = ui::White;
+  label.Align = align;
+}
+
+}  // namespace
+
+TAboutBox::TAboutBox()
+    : ui::Form("AboutBox"),
+      pnlDisplay(Add<ui::Panel>("pnlDisplay", nullptr)),
+      ProgramIcon(Add<ui::Image>("ProgramIcon", &pnlDisplay)),
+      ProductName(Add<ui::Label>("ProductName", &pnlDisplay)),
+      Version(Add<ui::Label>("Version", &pnlDisplay)),
+      Comments(Add<ui::Label>("Comments", &pnlDisplay)),
+      Copyright(Add<ui::Label>("Copyright", &pnlDisplay)),
+      OKButton(Add<ui::Button>("OKButton", nullptr)) {
+  Caption = "About Kriv";
+  DialogBorder = true;
+  ClientWidth = 282;
+  ClientHeight = 236;
+  SetFrame(0, 0);
+  Font = ui::Font{ui::SystemFont, 13, false, false, ui::Black};
+  HelpContext = 1007;
+
+  pnlDisplay.Left = 7;
+  pnlDisplay.Top = 6;
+  pnlDisplay.Width = 266;
+  pnlDisplay.Height = 178;
+  pnlDisplay.Colour = ui::White;
+  pnlDisplay.BevelInner = ui::Bevel::Lowered;
+  pnlDisplay.BevelOuter = ui::Bevel::Lowered;
+
+  ProgramIcon.Left = 118;
+  ProgramIcon.Top = 37;
+  ProgramIcon.Width = 33;
+  ProgramIcon.Height = 37;
+  ProgramIcon.Picture = "kriv";
+
+  Text(ProductName, 77, 9, 52, 20, "Kriv", ui::Font{ui::SansSerif, 16, true, true, ui::Black});
+  Text(Version, 133, 14, 70, 14, "Version 1.0", ui::Font{ui::SansSerif, 11, false, true, ui::Black});
+  // The free rows between the picture and the rights line.
+  Text(Comments, 8, 86, 250, 30, "A word puzzle game:\runscramble words, sayings and titles.",
+       ui::Font{ui::SansSerif, 11, false, false, ui::Black}, ui::Alignment::Centre);
+  Text(Copyright, 8, 140, 250, 16, "All rights reserved", ui::Font{ui::SansSerif, 11, false, false, ui::Black},
+       ui::Alignment::Centre);
+
+  OKButton.Top = 197;
+  OKButton.Width = 68;
+  OKButton.Height = 29;
+  OKButton.Caption = "OK";
+  OKButton.Glyph = "check";
+  OKButton.Default = true;
+  OKButton.Font = Font;
+  OKButton.OnClick = [this](ui::Control*) { Close(); };
+}
+
+void TAboutBox::FormActivate() {
+  OKButton.Left = Width / 2 - OKButton.Width / 2;
+  SetFocus(&OKButton);
+}
+
+}  // namespace kriv

@@ -1,0 +1,201 @@
+#include "stats/krivstats.h"
+
+#include <array>
+#include <cmath>
+#include <cstdlib>
+
+namespace kriv {
+namespace {
+
+std::string PadLeft(std::string text, int width) {
+  const auto w = static_cast<std::size_t>(std::max(width, 0));
+  return text.size() >= w ? text : std::string(w - text.size(), ' ') + text;
+}
+
+std::string PadRight(std::string text, int width) {
+  const auto w = static_cast<std::size_t>(std::max(width, 0));
+  return text.size() >= w ? text : text + std::string(w - text.size(), ' ');
+}
+
+std::string Grouped(std::uint64_t value, char separator) {
+  std::string digits = std::to_string(value);
+  for (int at = static_cast<int>(digits.size()) - 3; at > 0; at -= 3) {
+    digits.insert(static_cast<std::size_t>(at), 1, separator);
+  }
+  return digits;
+}
+
+// Coordinates scale with the letter A and round halves to even.
+int Round(double value) { return static_cast<int>(std::nearbyint(value)); }
+
+constexpr ui::Color PenGrey{128, 128, 128};
+
+struct Row {
+  const char* label;
+  bool byOption;
+  int index;
+};
+
+constexpr std::array<Row, 9> Rows = {{{"5 Letter", false, 1},
+                                      {"6 Letter", false, 2},
+                                      {"7 Letter", false, 3},
+                                      {"Cliche", false, 4},
+                                      {"Music", false, 5},
+                                      {"Movies", false, 6},
+                                      {"De-Vowel", true, 1},
+                                      {"Wildcard", true, 2},
+                                      {"Hangman", true, 3}}};
+
+}  // namespace
+
+std::string FormatInteger(std::int64_t value, int width) { return PadLeft(std::to_string(value), width); }
+
+std::string FormatQuotient(std::int64_t numerator, std::int64_t denominator, std::int64_t scale, int decimals,
+                           bool thousands, ui::Platform::Separators separators, int width) {
+  if (denominator == 0) return PadLeft("0", width);
+  std::int64_t unit = 1;
+  for (int i = 0; i < decimals; ++i) unit *= 10;
+  // |n| * scale * unit / |d| to the nearest whole, halves away from zero.
+  const bool negative = (numerator < 0) != (denominator < 0) && numerator != 0;
+  // Counters are 32-bit, so this stays far inside 64 bits.
+  const auto n = static_cast<std::uint64_t>(std::llabs(numerator)) * static_cast<std::uint64_t>(scale) *
+                 static_cast<std::uint64_t>(unit);
+  const auto d = static_cast<std::uint64_t>(std::llabs(denominator));
+  const std::uint64_t rounded = (2 * n + d) / (2 * d);
+  const std::uint64_t whole = rounded / static_cast<std::uint64_t>(unit);
+  std::string text = thousands ? Grouped(whole, separators.Thousands) : std::to_string(whole);
+  if (decimals > 0) {
+    std::string fraction = std::to_string(rounded % static_cast<std::uint64_t>(unit));
+    text += separators.Decimal + std::string(static_cast<std::size_t>(decimals) - fraction.size(), '0') + fraction;
+  }
+  if (negative && rounded != 0) text = "-" + text;
+  return PadLeft(text, width);
+}
+
+TFrmStats::TFrmStats(ui::Platform& platform)
+    : ui::Form("FrmStats"),
+      OKBtn(Add<ui::Button>("OKBtn", nullptr)),
+      HelpBtn(Add<ui::Button>("HelpBtn", nullptr)),
+      btnStatsClear(Add<ui::Button>("btnStatsClear", nullptr)),
+      platform_(platform) {
+  Caption = "Kriv - Statistics";
+  DialogBorder = true;
+  ClientWidth = 367;
+  ClientHeight = 240;
+  SetFrame(0, 0);
+  Font = ui::Font{ui::SystemFont, 12, true, false, ui::Black};
+  HelpContext = 1014;
+
+  const auto button = [this](ui::Button& b, int left, int width, const char* caption, const char* glyph) {
+    b.Left = left;
+    b.Top = 210;
+    b.Width = width;
+    b.Height = 27;
+    b.Caption = caption;
+    b.Glyph = glyph;
+    b.Font = Font;
+  };
+  button(OKBtn, 187, 78, "OK", "check");
+  button(HelpBtn, 276, 77, "Help", "question");
+  button(btnStatsClear, 10, 78, "Clear", "cross");
+  OKBtn.Default = true;
+  HelpBtn.HelpContext = 1014;
+  OKBtn.OnClick = [this](ui::Control*) { Close(); };
+  HelpBtn.OnClick = [this](ui::Control*) { platform_.ShowHelp(1014); };
+  btnStatsClear.OnClick = [this](ui::Control* sender) { btnStatsClearClick(sender); };
+}
+
+void TFrmStats::FormShow() {
+  Caption = "Kriv - Statistics";
+  btnStatsClear.Visible = true;
+  SetFocus(&OKBtn);
+}
+
+void TFrmStats::btnStatsClearClick(ui::Control* /*sender*/) {
+  const ui::ModalResult answer =
+      platform_.MessageBox("All your stats and scores will be permanently lost! Proceed?", ui::MessageKind::Warning,
+                           ui::MessageButtons::OkCancel, 0, std::nullopt, std::nullopt);
+  if (answer != ui::ModalResult::Ok || Stats == nullptr) return;
+  Stats->Clear();
+  Repaint();
+}
+
+void TFrmStats::DrawStats(ui::Canvas& canvas) {
+  canvas.SetBrushColour(ui::Grey);
+  ui::Font label{ui::SansSerif, 11, true, false, ui::Black};
+  label.Points = 8;
+  canvas.SetFont(label);
+  const ui::TextSize a = canvas.TextExtent("A");
+  const int h = a.Height + 3;
+  const float u = static_cast<float>(a.Width) / 9.0f;
+  const auto X = [u](double k) { return Round(static_cast<double>(u) * k); };
+  const auto Y = [h](double k) { return Round(static_cast<double>(h) * k); };
+
+  canvas.SetPenColour(PenGrey);
+  canvas.MoveTo(X(13), Y(1.75));
+  canvas.LineTo(X(350), Y(1.75));
+  canvas.MoveTo(X(13), Y(11.25));
+  canvas.LineTo(X(350), Y(11.25));
+  canvas.MoveTo(X(13), h / 2);
+  canvas.LineTo(X(350), h / 2);
+  canvas.LineTo(X(350), Y(12.7));
+  canvas.SetPenColour(ui::White);
+  canvas.MoveTo(X(13), h / 2);
+  canvas.LineTo(X(13), Y(12.7));
+  canvas.LineTo(X(350), Y(12.7));
+  canvas.MoveTo(X(13), Y(1.7));
+  canvas.LineTo(X(350), Y(1.7));
+  canvas.MoveTo(X(13), Y(11.2));
+  canvas.LineTo(X(350), Y(11.2));
+
+  canvas.TextOut(X(20), Y(0.8),
+                 PadLeft("Puzzle", 8) + " " + PadLeft("Starts", 9) + " " + PadLeft("Wins", 8) + " " +
+                     PadLeft("% Won", 7) + " " + PadLeft("Points", 12) + " " + PadLeft("Pt.  Avg ", 13));
+  for (std::size_t r = 0; r < Rows.size(); ++r) {
+    canvas.TextOut(X(20), h * static_cast<int>(r + 2), PadRight(Rows[r].label, 8));
+  }
+
+  ui::Font numbers{ui::FixedSys, 11, false, false, ui::Black};
+  numbers.Points = 8;
+  canvas.SetFont(numbers);
+  canvas.SetBrushColour(ui::White);
+  const ui::Platform::Separators separators = platform_.NumberSeparators();
+  // The totals are single-precision sums, as the table has always kept them.
+  float sumStarts = 0;
+  float sumWins = 0;
+  float sumPoints = 0;
+  for (std::size_t r = 0; r < Rows.size(); ++r) {
+    const Row& row = Rows[r];
+    const std::int32_t s = Stats != nullptr ? Stats->GetStarts(row.byOption, row.index) : 0;
+    const std::int32_t w = Stats != nullptr ? Stats->GetWins(row.byOption, row.index) : 0;
+    const std::int32_t p = Stats != nullptr ? Stats->GetPoints(row.byOption, row.index) : 0;
+    if (!row.byOption) {
+      sumStarts += static_cast<float>(s);
+      sumWins += static_cast<float>(w);
+      sumPoints += static_cast<float>(p);
+    }
+    const int y = h * static_cast<int>(r + 2);
+    canvas.TextOut(X(80), y, FormatInteger(s, 4));
+    canvas.TextOut(X(130), y, FormatInteger(w, 4));
+    canvas.TextOut(X(180), y, w > 0 && s > 0 ? FormatQuotient(w, s, 100, 0, true, separators, 4) : FormatInteger(0, 4));
+    canvas.TextOut(X(230), y, FormatInteger(p, 6));
+    canvas.TextOut(X(295), y, p > 0 && s > 0 ? FormatQuotient(p, s, 1, 1, true, separators, 6) : FormatInteger(0, 6));
+  }
+
+  // Sums of whole numbers stay whole in a float, so they convert exactly.
+  const auto starts = static_cast<std::int64_t>(sumStarts);
+  const auto wins = static_cast<std::int64_t>(sumWins);
+  const auto points = static_cast<std::int64_t>(sumPoints);
+  const int y = Y(11.5);
+  canvas.TextOut(X(80), y, FormatQuotient(starts, 1, 1, 0, false, separators, 4));
+  canvas.TextOut(X(130), y, FormatQuotient(wins, 1, 1, 0, false, separators, 4));
+  canvas.TextOut(X(180), y,
+                 wins > 0 && starts > 0 ? FormatQuotient(wins, starts, 100, 0, true, separators, 4)
+                                        : FormatQuotient(0, 1, 1, 0, true, separators, 4));
+  canvas.TextOut(X(230), y, FormatQuotient(points, 1, 1, 0, false, separators, 6));
+  canvas.TextOut(X(295), y,
+                 points > 0 && starts > 0 ? FormatQuotient(points, starts, 1, 1, false, separators, 6)
+                                          : FormatQuotient(0, 1, 1, 1, false, separators, 6));
+}
+
+}  // namespace kriv

@@ -1,0 +1,297 @@
+#include "about/help_file.h"
+#include "app/kriv_win.h"
+#include "fixtures.h"
+#include "recording_platform.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <map>
+
+namespace kriv {
+namespace {
+
+// Records what is painted. The letter A of the label font is 8 by 13, so
+// u is 8/9 and h is 16; every character of the number font is 8 wide.
+class RecordingCanvas : public ui::Canvas {
+ public:
+  struct Line {
+    int x1, y1, x2, y2;
+    ui::Color pen;
+  };
+  struct Text {
+    int x, y;
+    std::string text;
+    ui::Color brush;
+    std::string font;
+  };
+  void SetFont(const ui::Font& font) override { font_ = font.Name; }
+  void SetPenColour(ui::Color colour) override { pen_ = colour; }
+  void SetBrushColour(ui::Color colour) override { brush_ = colour; }
+  void MoveTo(int x, int y) override {
+    x_ = x;
+    y_ = y;
+  }
+  void LineTo(int x, int y) override {
+    lines.push_back({x_, y_, x, y, pen_});
+    MoveTo(x, y);
+  }
+  void TextOut(int x, int y, std::string_view text) override {
+    texts.push_back({x, y, std::string(text), brush_, font_});
+  }
+  ui::TextSize TextExtent(std::string_view text) override {
+    return {static_cast<int>(8 * text.size()), 13};
+  }
+
+  // The texts painted at one height, by x.
+  std::map<int, std::string> At(int y) const {
+    std::map<int, std::string> row;
+    for (const Text& t : texts) {
+      if (t.y == y) row[t.x] = t.text;
+    }
+    return row;
+  }
+
+  std::vector<Line> lines;
+  std::vector<Text> texts;
+
+ private:
+  std::string font_;
+  ui::Color pen_;
+  ui::Color brush_;
+  int x_ = 0;
+  int y_ = 0;
+};
+
+class StatsDialogTest : public ::testing::Test {
+ protected:
+  StatsDialogTest() { dialog.Stats = &stats; }
+  RecordingCanvas Paint() {
+    RecordingCanvas canvas;
+    dialog.FormPaint(canvas);
+    return canvas;
+  }
+  test::RecordingPlatform platform;
+  TStatsClass stats;
+  TFrmStats dialog{platform};
+};
+
+TEST_F(StatsDialogTest, TheFrameRulesAndHeadingsOfTheWorkedExample) {
+  const RecordingCanvas canvas = Paint();
+  const ui::Color grey{128, 128, 128};
+  const std::vector<std::tuple<int, int, int, int, ui::Color>> expected = {
+      {12, 28, 311, 28, grey},       {12, 180, 311, 180, grey},     {12, 8, 311, 8, grey},
+      {311, 8, 311, 203, grey},      {12, 8, 12, 203, ui::White},   {12, 203, 311, 203, ui::White},
+      {12, 27, 311, 27, ui::White},  {12, 179, 311, 179, ui::White}};
+  ASSERT_EQ(canvas.lines.size(), expected.size());
+  for (std::size_t i = 0; i < expected.size(); ++i) {
+    const auto& [x1, y1, x2, y2, pen] = expected[i];
+    const auto& line = canvas.lines[i];
+    EXPECT_EQ(std::tie(line.x1, line.y1, line.x2, line.y2), std::tie(x1, y1, x2, y2)) << i;
+    EXPECT_EQ(line.pen, pen) << i;
+  }
+  ASSERT_FALSE(canvas.texts.empty());
+  EXPECT_EQ(canvas.texts[0].x, 18);
+  EXPECT_EQ(canvas.texts[0].y, 13);
+  EXPECT_EQ(canvas.texts[0].text, "  Puzzle    Starts     Wins   % Won       Points     Pt.  Avg ");
+  const std::vector<std::string> labels = {"5 Letter", "6 Letter", "7 Letter", "Cliche  ", "Music   ",
+                                           "Movies  ", "De-Vowel", "Wildcard", "Hangman "};
+  for (std::size_t r = 0; r < labels.size(); ++r) {
+    const auto row = canvas.At(32 + 16 * static_cast<int>(r));
+    ASSERT_EQ(row.size(), 6u) << r;
+    EXPECT_EQ(row.at(18), labels[r]);
+    for (int x : {71, 116, 160, 204, 262}) EXPECT_EQ(row.count(x), 1u) << r << " " << x;
+  }
+  EXPECT_EQ(canvas.At(184).size(), 5u);
+  for (const auto& t : canvas.texts) {
+    if (t.x != 18) {
+      EXPECT_EQ(t.brush, ui::White) << t.text;  // numbers stand on white boxes
+      EXPECT_EQ(t.font, ui::FixedSys);
+    }
+  }
+}
+
+TEST_F(StatsDialogTest, AllZeroShowsZerosAndTheAverageOfTheTotalsAsZeroPointZero) {
+  const RecordingCanvas canvas = Paint();
+  for (int r = 0; r < 9; ++r) {
+    const auto row = canvas.At(32 + 16 * r);
+    EXPECT_EQ(row.at(71), "   0");
+    EXPECT_EQ(row.at(116), "   0");
+    EXPECT_EQ(row.at(160), "   0");
+    EXPECT_EQ(row.at(204), "     0");
+    EXPECT_EQ(row.at(262), "     0");
+  }
+  const auto totals = canvas.At(184);
+  EXPECT_EQ(totals.at(71), "   0");
+  EXPECT_EQ(totals.at(160), "   0");
+  EXPECT_EQ(totals.at(262), "   0.0");
+}
+
+TEST_F(StatsDialogTest, NumbersRoundAwayFromZeroWithSeparatorsInTheRowsOnly) {
+  stats.SetStarts(false, 1, 8);  // 5 Letter: 1 win of 8
+  stats.SetWins(false, 1, 1);
+  stats.SetStarts(false, 2, 3);  // 6 Letter: 2 of 3
+  stats.SetWins(false, 2, 2);
+  stats.SetStarts(false, 3, 5);  // 7 Letter: 23 points in 5 starts
+  stats.SetPoints(false, 3, 23);
+  stats.SetStarts(false, 4, 3);  // Cliche: started, never won
+  stats.SetStarts(true, 2, 10);  // Wild Card: 12345 points in 10 starts
+  stats.SetPoints(true, 2, 12345);
+  const RecordingCanvas canvas = Paint();
+  EXPECT_EQ(canvas.At(32).at(160), "  13");
+  EXPECT_EQ(canvas.At(48).at(160), "  67");
+  EXPECT_EQ(canvas.At(64).at(262), "   4.6");
+  EXPECT_EQ(canvas.At(80).at(160), "   0");
+  EXPECT_EQ(canvas.At(80).at(262), "     0");
+  EXPECT_EQ(canvas.At(144).at(262), "1,234.5");  // never cut to its field
+  const auto totals = canvas.At(184);
+  EXPECT_EQ(totals.at(71), "  19");  // the option rows are not in the totals
+  EXPECT_EQ(totals.at(116), "   3");
+  EXPECT_EQ(totals.at(160), "  16");
+  EXPECT_EQ(totals.at(204), "    23");
+  EXPECT_EQ(totals.at(262), "   1.2");
+
+  stats.Clear();
+  stats.SetStarts(false, 6, 10);
+  stats.SetPoints(false, 6, 12345);
+  EXPECT_EQ(Paint().At(184).at(262), "1234.5");
+}
+
+TEST(StatsFormats, FieldsSeparatorsAndHalves) {
+  const ui::Platform::Separators german{'.', ','};
+  EXPECT_EQ(FormatQuotient(12345, 10, 1, 1, true, german, 6), "1.234,5");
+  EXPECT_EQ(FormatQuotient(1, 8, 100, 0, true, {}, 4), "  13");
+  EXPECT_EQ(FormatQuotient(1, 20, 1, 1, false, {}, 6), "   0.1");  // 0.05 rounds up
+  EXPECT_EQ(FormatQuotient(-7, 2, 1, 0, false, {}, 4), "  -4");
+  EXPECT_EQ(FormatQuotient(1234567, 1, 1, 0, true, {}, 4), "1,234,567");
+  EXPECT_EQ(FormatInteger(-12, 4), " -12");
+  EXPECT_EQ(FormatInteger(123456, 4), "123456");
+}
+
+TEST_F(StatsDialogTest, ClearAsksAndOnlyOkClears) {
+  stats.SetStarts(false, 1, 5);
+  platform.answers = {ui::ModalResult::Cancel, ui::ModalResult::Ok};
+  dialog.btnStatsClear.Click();
+  ASSERT_EQ(platform.boxes.size(), 1u);
+  EXPECT_EQ(platform.boxes[0].text, "All your stats and scores will be permanently lost! Proceed?");
+  EXPECT_EQ(platform.boxes[0].kind, ui::MessageKind::Warning);
+  EXPECT_EQ(platform.boxes[0].buttons, ui::MessageButtons::OkCancel);
+  EXPECT_FALSE(platform.boxes[0].left || platform.boxes[0].top);
+  EXPECT_EQ(stats.GetStarts(false, 1), 5);
+  EXPECT_FALSE(dialog.RepaintRequested);
+  dialog.btnStatsClear.Click();
+  EXPECT_EQ(stats.GetStarts(false, 1), 0);
+  EXPECT_TRUE(dialog.RepaintRequested);
+}
+
+TEST_F(StatsDialogTest, TheButtonsAndHelp) {
+  EXPECT_EQ(dialog.ClientWidth, 367);
+  EXPECT_EQ(dialog.ClientHeight, 240);
+  EXPECT_TRUE(dialog.OKBtn.Default);
+  dialog.HelpBtn.Click();
+  EXPECT_EQ(platform.helpTopics, std::vector<std::int32_t>{1014});
+  dialog.FormShow();
+  EXPECT_EQ(dialog.ActiveControl, &dialog.OKBtn);
+  EXPECT_EQ(dialog.HelpTopicFor(dialog.ActiveControl), 1014);
+  dialog.OKBtn.Click();
+  EXPECT_TRUE(dialog.CloseRequested);
+}
+
+// The main window with its two dialogs.
+class DialogsFromTheWindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir.Write("KRIV.DAT", test::PuzzleText(test::GoodSections()));
+    dir.Write("KRIV.INI", std::string(405, '\0'));
+    platform.programFile = (dir.Path() / "kriv").string();
+    window.FormCreate();
+    window.AboutBox = &about;
+    window.FrmStats = &statsDialog;
+    window.FormShow();
+    window.SetFrame(6, 28);
+    about.SetFrame(6, 28);
+    statsDialog.SetFrame(6, 28);
+  }
+  void TearDown() override { window.FormDestroy(); }
+
+  test::TempDir dir;
+  test::RecordingPlatform platform;
+  TFrmMain window{platform};
+  TAboutBox about;
+  TFrmStats statsDialog{platform};
+};
+
+TEST_F(DialogsFromTheWindowTest, StatisticsOpenCentredFromMenuF9AndBothCounts) {
+  window.Left = 100;
+  window.Top = 50;
+  for (ui::Control* opener : std::initializer_list<ui::Control*>{&window.mnuStatistics, &window.lblGmCnt,
+                                                                   &window.lblScore}) {
+    opener->Click();
+    ASSERT_EQ(platform.modalForms.back(), &statsDialog);
+    EXPECT_EQ(statsDialog.Left, 100 + 322 / 2 - 373 / 2);
+    EXPECT_EQ(statsDialog.Top, 50 + 414 / 2 - 268 / 2);
+    EXPECT_EQ(statsDialog.Stats, window.StatsObj.get());
+    EXPECT_EQ(statsDialog.HelpContext, 1014);
+  }
+  EXPECT_EQ(platform.modalForms.size(), 3u);
+}
+
+TEST_F(DialogsFromTheWindowTest, TheAboutBoxIsCentredOverTheWindowEvenOffTheScreen) {
+  window.Left = -200;
+  window.Top = 700;
+  window.mnuAbout.Click();
+  ASSERT_EQ(platform.modalForms.back(), &about);
+  EXPECT_EQ(about.Left, 322 / 2 - 200 - 288 / 2);
+  EXPECT_EQ(about.Top, 414 / 2 + 700 - 264 / 2);
+  EXPECT_EQ(about.OKButton.Left, 288 / 2 - 34);
+  EXPECT_EQ(about.ActiveControl, &about.OKButton);
+  EXPECT_EQ(about.HelpTopicFor(about.ActiveControl), 1007);  // F1 in the about box
+
+  window.Left = 10;
+  about.ActiveControl = nullptr;
+  window.mnuAbout.Click();
+  EXPECT_EQ(about.Left, 322 / 2 + 10 - 288 / 2);
+  EXPECT_EQ(about.ActiveControl, &about.OKButton);
+}
+
+TEST_F(DialogsFromTheWindowTest, HelpFromTheWindowAndTheTopicsOfTheMenu) {
+  window.btnHelp.Click();
+  window.mnuHelpContent.Click();  // F1
+  EXPECT_EQ(platform.helpTopics, (std::vector<std::int32_t>{1002, 1002}));
+  const std::map<std::string, std::int32_t> topics = {
+      {"mnuHelpContent", 1001}, {"mnuPlaySame", 1009}, {"mnuPlayRandom", 1009}, {"mnu5Letter", 1018},
+      {"mnuCliche", 1013},      {"mnuDevowel", 1003},  {"mnuWildCard", 1017},   {"mnuHangman", 1006},
+      {"mnuClearGuess", 1001},  {"mnuGotIt", 1018},    {"mnuStatistics", 1014}, {"mnuAbout", 1007},
+      {"mnuExit", 0}};
+  for (const auto& [name, topic] : topics) EXPECT_EQ(window.FindComponent(name)->HelpContext, topic) << name;
+}
+
+TEST(HelpFile, TheShippedFileHasAUsefulTopicForEveryNumberInUse) {
+  std::ifstream in(KRIV_SHIPPED_HELP, std::ios::binary);
+  const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  const auto topics = ParseHelpFile(text);
+  for (std::int32_t number : {1001, 1002, 1003, 1006, 1007, 1009, 1013, 1014, 1017, 1018}) {
+    const auto topic = FindTopic(topics, number);
+    ASSERT_TRUE(topic) << number;
+    EXPECT_FALSE(topic->Title.empty()) << number;
+    EXPECT_GT(topic->Body.size(), 300u) << number;
+  }
+}
+
+TEST(HelpFile, TopicsByNumberAndAnythingElseSkipped) {
+  const auto topics = ParseHelpFile(
+      "KRIV HELP 1\nstray text\n@1001 Contents\n\nFirst line.\n- 1002 How to play\n\n@x not a topic\n@1002 How to "
+      "play\r\nClick letters.\r\n");
+  ASSERT_EQ(topics.size(), 2u);
+  EXPECT_EQ(topics[0].Number, 1001);
+  EXPECT_EQ(topics[0].Title, "Contents");
+  EXPECT_EQ(topics[0].Body, "First line.\n- 1002 How to play\n\n@x not a topic");
+  EXPECT_EQ(FindTopic(topics, 1002)->Body, "Click letters.");
+  EXPECT_FALSE(FindTopic(topics, 1003));
+  EXPECT_TRUE(ParseHelpFile("").empty());
+  EXPECT_TRUE(ParseHelpFile(std::string("\0\0@", 3)).empty());
+}
+
+}  // namespace
+}  // namespace kriv
