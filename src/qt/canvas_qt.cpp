@@ -8,15 +8,12 @@
 namespace kriv::qt {
 
 void QtCanvas::SetFont(const ui::Font& font) {
-  QFont qfont = ToQFont(font);
-  painter_.setFont(qfont);
-  QPen pen = painter_.pen();
-  pen.setColor(ToQColor(font.Colour));
-  painter_.setPen(pen);
+  painter_.setFont(ToQFont(font));
+  text_ = ToQColor(font.Colour);
 }
 
 void QtCanvas::SetPenColour(ui::Color colour) {
-  painter_.setPen(QPen(ToQColor(colour), 1));
+  line_ = QPen(ToQColor(colour), 1);
 }
 
 void QtCanvas::SetBrushColour(ui::Color colour) { brush_ = ToQColor(colour); }
@@ -25,6 +22,7 @@ void QtCanvas::LineTo(int x, int y) {
   // The last point is left out, so that lines drawn on from it join cleanly.
   const QPoint to(x, y);
   const QPoint step((x > at_.x()) - (x < at_.x()), (y > at_.y()) - (y < at_.y()));
+  painter_.setPen(line_);
   if (to != at_) painter_.drawLine(at_, to - step);
   at_ = to;
 }
@@ -34,9 +32,9 @@ void QtCanvas::TextOut(int x, int y, std::string_view text) {
   const QFontMetrics metrics(painter_.font());
   const QRect box(x, y, metrics.horizontalAdvance(qtext), metrics.height());
   painter_.fillRect(box, brush_);
-  const QPen pen = painter_.pen();
+  // Text takes the font's colour, never the pen's.
+  painter_.setPen(text_);
   painter_.drawText(QPoint(x, y + metrics.ascent()), qtext);
-  painter_.setPen(pen);
 }
 
 ui::TextSize QtCanvas::TextExtent(std::string_view text) {

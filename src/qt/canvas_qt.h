@@ -23,6 +23,8 @@ class QtCanvas final : public ui::Canvas {
   QPainter& painter_;
   QPoint at_;
   QColor brush_ = Qt::white;
+  QColor text_ = Qt::black;
+  QPen line_{Qt::black};
 };
 
 }  // namespace kriv::qt

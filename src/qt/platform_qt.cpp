@@ -77,7 +77,10 @@ ui::ModalResult QtPlatform::MessageBox(std::string_view text, ui::MessageKind ki
   const QSize size = box.sizeHint().expandedTo(box.size());
   box.move(left.value_or(screen.x() + (screen.width() - size.width()) / 2),
            top.value_or(screen.y() + (screen.height() - size.height()) / 2));
+  QWidget* const active = QApplication::activeWindow();
   box.exec();
+  // Give the keyboard back where it was, also without a window manager.
+  if (active != nullptr) active->activateWindow();
   SyncViews();
   return box.clickedButton() == ok ? ui::ModalResult::Ok : ui::ModalResult::Cancel;
 }
@@ -92,10 +95,12 @@ ui::ModalResult QtPlatform::ShowModal(ui::Form& form) {
   view->setWindowModality(Qt::ApplicationModal);
   view->Sync();
   view->show();
+  view->update();
   QEventLoop loop;
   QObject::connect(qApp, &QApplication::aboutToQuit, &loop, &QEventLoop::quit);
   while (!form.CloseRequested && view->isVisible()) loop.processEvents(QEventLoop::WaitForMoreEvents);
   view->hide();
+  if (QWidget* owner = view->parentWidget(); owner != nullptr) owner->activateWindow();
   SyncViews();
   return ui::ModalResult::Ok;
 }

@@ -10,8 +10,11 @@ QColor ToQColor(ui::Color colour) { return {colour.Red, colour.Green, colour.Blu
 QFont ToQFont(const ui::Font& font) {
   // The game's faces are Windows fonts: a plain sans-serif stands in for
   // them, and a fixed-pitch face for FixedSys.
+  // Liberation has the narrow metrics of the originals; DejaVu is the fallback.
   const bool fixed = font.Name == ui::FixedSys;
-  QFont result(fixed ? QStringLiteral("DejaVu Sans Mono") : QStringLiteral("DejaVu Sans"));
+  QFont result;
+  result.setFamilies(fixed ? QStringList{QStringLiteral("Liberation Mono"), QStringLiteral("DejaVu Sans Mono")}
+                           : QStringList{QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")});
   result.setStyleHint(fixed ? QFont::Monospace : QFont::SansSerif);
   if (font.Points > 0) {
     result.setPointSize(font.Points);
