@@ -272,8 +272,9 @@ TEST_F(QtDialogsTest, TheStatisticsDialogPaintsItsTable) {
     white += c == QColor(Qt::white);
     grey += c == QColor(128, 128, 128);
   }
-  EXPECT_GE(white, 1);
-  EXPECT_GE(grey, 2);  // the frame's top and the rule's lower line
+  EXPECT_GE(white, 1);  // the rule under the headings
+  EXPECT_GE(grey, 1);   // the frame's top edge
+  EXPECT_EQ(image.pixelColor(2, 2), QColor(192, 192, 192));  // the button face
   // Numbers stand on white boxes: the first row's columns are white around their digits.
   int whiteCells = 0;
   for (int x = 60; x < 300; ++x) whiteCells += image.pixelColor(x, 40) == QColor(Qt::white);

@@ -5,9 +5,9 @@
 #include "qt/form_view.h"
 #include "qt/platform_qt.h"
 #include "qt/text.h"
+#include "qt/widgets.h"
 
 #include <QApplication>
-#include <QPalette>
 #include <QSocketNotifier>
 
 #include <sys/socket.h>
@@ -50,12 +50,7 @@ int main(int argc, char** argv) {
   QApplication::setApplicationDisplayName(kriv::qt::ToQString(kriv::ApplicationTitle));
   QApplication::setDesktopFileName(QStringLiteral("io.github.kriv.Kriv"));
   QApplication::setQuitOnLastWindowClosed(false);
-  // One look everywhere, with the grey face of the game's panels.
-  QApplication::setStyle(QStringLiteral("Fusion"));
-  QPalette palette = QApplication::palette();
-  palette.setColor(QPalette::Window, QColor(192, 192, 192));
-  palette.setColor(QPalette::Button, QColor(212, 212, 212));
-  QApplication::setPalette(palette);
+  kriv::qt::InstallLook();
 
   kriv::qt::QtPlatform platform;
   {

@@ -1,9 +1,18 @@
 #include "qt/widgets.h"
 
+#include <QApplication>
 #include <QMouseEvent>
 #include <QPainter>
 
 namespace kriv::qt {
+
+void InstallLook() {
+  QApplication::setStyle(QStringLiteral("Fusion"));
+  QPalette palette = QApplication::palette();
+  palette.setColor(QPalette::Window, ToQColor(ui::Grey));
+  palette.setColor(QPalette::Button, QColor(212, 212, 212));
+  QApplication::setPalette(palette);
+}
 
 QColor ToQColor(ui::Color colour) { return {colour.Red, colour.Green, colour.Blue}; }
 

@@ -8,6 +8,9 @@
 
 namespace kriv::qt {
 
+// One look everywhere, with the grey face of the game's panels.
+void InstallLook();
+
 QColor ToQColor(ui::Color colour);
 QFont ToQFont(const ui::Font& font);
 QString PicturePath(const std::string& picture);
