@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets (clang, with the sanitizers) and runs each for
-# a while, seeded with the shipped puzzle file.
+# a while, seeded with the shipped puzzle and help files.
 #   scripts/fuzz.sh [SECONDS]      default 60 seconds a target
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -13,5 +13,10 @@ cmake --build --preset fuzz
 
 corpus=$(mktemp -d)
 trap 'rm -rf "$corpus"' EXIT
-cp build-fuzz/game/KRIV.DAT "$corpus/"
-build-fuzz/fuzz/kriv_puzzle_file_fuzz -max_total_time="$seconds" -print_final_stats=1 "$corpus"
+mkdir -p "$corpus"/{puzzle_file,help_file,settings}
+cp build-fuzz/game/KRIV.DAT "$corpus/puzzle_file/"
+cp build-fuzz/game/kriv.hlp "$corpus/help_file/"
+head -c 405 /dev/zero > "$corpus/settings/zero"
+for target in puzzle_file help_file settings; do
+  build-fuzz/fuzz/kriv_${target}_fuzz -max_total_time="$seconds" -print_final_stats=1 "$corpus/$target"
+done
