@@ -5,10 +5,7 @@ namespace {
 
 void Text(ui::Label& label, int left, int top, int width, int height, std::string caption, ui::Font font,
           ui::Alignment align = ui::Alignment::Left) {
-  label.Left = left;
-  label.Top = top;
-  label.Width = width;
-  label.Height = height;
+  label.SetBounds(left, top, width, height);
   label.Caption = std::move(caption);
   label.Font = std::move(font);
   label.Background = ui::White;
@@ -34,18 +31,12 @@ TAboutBox::TAboutBox()
   Font = ui::Font{ui::SystemFont, 13, false, false, ui::Black};
   HelpContext = 1007;
 
-  pnlDisplay.Left = 7;
-  pnlDisplay.Top = 6;
-  pnlDisplay.Width = 266;
-  pnlDisplay.Height = 178;
+  pnlDisplay.SetBounds(7, 6, 266, 178);
   pnlDisplay.Colour = ui::White;
   pnlDisplay.BevelInner = ui::Bevel::Lowered;
   pnlDisplay.BevelOuter = ui::Bevel::Lowered;
 
-  ProgramIcon.Left = 118;
-  ProgramIcon.Top = 37;
-  ProgramIcon.Width = 33;
-  ProgramIcon.Height = 37;
+  ProgramIcon.SetBounds(118, 37, 33, 37);
   ProgramIcon.Picture = "kriv";
 
   Text(ProductName, 77, 9, 52, 20, "Kriv", ui::Font{ui::SansSerif, 16, true, true, ui::Black});

@@ -8,21 +8,13 @@
 namespace kriv {
 namespace {
 
-template <typename T>
-void Place(T& control, int left, int top, int width, int height) {
-  control.Left = left;
-  control.Top = top;
-  control.Width = width;
-  control.Height = height;
-}
-
 // A status panel: raised inner and lowered outer bevel, a label filling it.
 void StatusPanel(ui::Panel& panel, ui::Label& label, int left, int width, ui::Color colour, std::string text) {
-  Place(panel, left, 8, width, 21);
+  panel.SetBounds(left, 8, width, 21);
   panel.BevelInner = ui::Bevel::Raised;
   panel.BevelOuter = ui::Bevel::Lowered;
   panel.BevelWidth = 2;
-  Place(label, 0, 0, width, 21);
+  label.SetBounds(0, 0, width, 21);
   label.Align = ui::Alignment::Centre;
   label.Background = ui::Black;
   label.Font.Size = 12;
@@ -31,13 +23,13 @@ void StatusPanel(ui::Panel& panel, ui::Label& label, int left, int width, ui::Co
 }
 
 void SunkenPanel(ui::Panel& panel, int left, int top, int width, int height) {
-  Place(panel, left, top, width, height);
+  panel.SetBounds(left, top, width, height);
   panel.BevelOuter = ui::Bevel::Lowered;
   panel.BevelWidth = 2;
 }
 
 void CommandButton(ui::Button& button, int left, int top, std::string glyph, std::string accessibleName) {
-  Place(button, left, top, 45, 27);
+  button.SetBounds(left, top, 45, 27);
   button.Glyph = std::move(glyph);
   button.AccessibleName = std::move(accessibleName);
 }
@@ -118,7 +110,7 @@ TFrmMain::TFrmMain(ui::Platform& platform)
   Font = ui::Font{ui::SmallFonts, 13, false, false, ui::Black};
   ContextMenu = &PopupMenu;
 
-  Place(PnlMain, 0, 0, ClientWidth, ClientHeight);
+  PnlMain.SetBounds(0, 0, ClientWidth, ClientHeight);
   PnlMain.BevelWidth = 2;
 
   StatusPanel(pnlGmCnt, lblGmCnt, 10, 56, ui::Red, "99999");
@@ -126,23 +118,23 @@ TFrmMain::TFrmMain(ui::Platform& platform)
   StatusPanel(pnlShowGame, lblShowGame, 159, 85, ui::Yellow, "");
   StatusPanel(pnlScore, lblScore, 249, 56, ui::Aqua, "99999");
 
-  Place(imgWin, 2, 32, 32, 32);
+  imgWin.SetBounds(2, 32, 32, 32);
   imgWin.Picture = "hatch";
-  Place(imgInPlay, 2, 32, 30, 32);
+  imgInPlay.SetBounds(2, 32, 30, 32);
   for (int stage = 1; stage <= 7; ++stage) {
     // The first stage's name is capitalised; lookups ignore case anyway.
     auto& image = Add<ui::Image>((stage == 1 ? "ImgHang" : "imgHang") + std::to_string(stage), &PnlMain);
-    Place(image, 2, 32, 32, 32);
+    image.SetBounds(2, 32, 32, 32);
     image.Picture = "hang" + std::to_string(stage);
     image.Visible = false;
     imgHang[static_cast<std::size_t>(stage - 1)] = &image;
   }
-  Place(imgEgg, 2, 32, 32, 32);
+  imgEgg.SetBounds(2, 32, 32, 32);
   imgEgg.Picture = "egg";
   imgEgg.Visible = false;
 
   SunkenPanel(PnlDisplay, 33, 36, 272, 25);
-  Place(lblDisplay, 0, 0, 272, 25);
+  lblDisplay.SetBounds(0, 0, 272, 25);
   lblDisplay.Align = ui::Alignment::Right;
   lblDisplay.Background = ui::LightGreen;
   lblDisplay.Font = ui::Font{ui::SansSerif, 16, true, false, ui::Black};
@@ -153,7 +145,7 @@ TFrmMain::TFrmMain(ui::Platform& platform)
 
   SunkenPanel(PnlOptions, 10, 275, 297, 97);
   PnlOptions.Font = ui::Font{ui::SansSerif, 13, false, false, ui::Black};
-  Place(PnlGames, 53, 4, 141, 89);
+  PnlGames.SetBounds(53, 4, 141, 89);
   PnlGames.BevelInner = ui::Bevel::Lowered;
   PnlGames.Font = PnlOptions.Font;
 
@@ -164,7 +156,7 @@ TFrmMain::TFrmMain(ui::Platform& platform)
     ui::Button& button = *typeButtons[i];
     const int column = static_cast<int>(i / 3);
     const int row = static_cast<int>(i % 3);
-    Place(button, 6 + 66 * column, 5 + 27 * row, 63, 25);
+    button.SetBounds(6 + 66 * column, 5 + 27 * row, 63, 25);
     button.Tag = static_cast<int>(i) + 1;
     button.Caption = std::string(TypeNames[i + 1]);
     button.Font = PnlOptions.Font;
@@ -174,7 +166,7 @@ TFrmMain::TFrmMain(ui::Platform& platform)
       {{&btnDVwl, "DVwl"}, {&btnWild, "Wild"}, {&btnHang, "Hang"}}};
   for (std::size_t i = 0; i < optionButtons.size(); ++i) {
     ui::Button& button = *optionButtons[i].first;
-    Place(button, 4, 5 + 30 * static_cast<int>(i), 45, 27);
+    button.SetBounds(4, 5 + 30 * static_cast<int>(i), 45, 27);
     button.Tag = static_cast<int>(i) + 1;
     button.Caption = optionButtons[i].second;
     button.Font = PnlOptions.Font;
@@ -229,7 +221,7 @@ void TFrmMain::CreateLetterButtons() {
     auto& button = Add<ui::Button>("btn" + std::to_string(n), &PnlLetters);
     const int row = (n - 1) / 10;
     const int column = (n - 1) % 10 + 1;
-    Place(button, 3 + 29 * (column - 1), 3 + 38 * row, 29, 38);
+    button.SetBounds(3 + 29 * (column - 1), 3 + 38 * row, 29, 38);
     button.Caption = " ";
     button.Enabled = false;
     button.Font = ui::Font{ui::SansSerif, 16, true, false, ui::Maroon};

@@ -14,21 +14,13 @@ namespace {
   throw FileError(path + ": " + reason);
 }
 
-class FileDescriptor {
- public:
-  explicit FileDescriptor(int fd) : fd_(fd) {}
-  FileDescriptor(const FileDescriptor&) = delete;
-  FileDescriptor& operator=(const FileDescriptor&) = delete;
-  ~FileDescriptor() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  [[nodiscard]] int Get() const { return fd_; }
-
- private:
-  int fd_;
-};
-
 }  // namespace
+
+bool FileDescriptor::Close() {
+  const bool ok = fd_ < 0 || ::close(fd_) == 0;
+  fd_ = -1;
+  return ok;
+}
 
 std::string ReadWholeFile(const std::string& path, std::size_t maxBytes) {
   // O_NONBLOCK keeps a FIFO in the file's place from blocking the open.

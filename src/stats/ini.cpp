@@ -1,5 +1,7 @@
 #include "stats/ini.h"
 
+#include "puzzle/read_file.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -64,23 +66,6 @@ class Writer {
  private:
   TIniRecord::Bytes& bytes_;
   std::size_t at_ = 0;
-};
-
-class Descriptor {
- public:
-  explicit Descriptor(int fd) : fd_(fd) {}
-  Descriptor(const Descriptor&) = delete;
-  Descriptor& operator=(const Descriptor&) = delete;
-  ~Descriptor() { Close(); }
-  [[nodiscard]] int Get() const { return fd_; }
-  bool Close() {
-    const bool ok = fd_ < 0 || ::close(fd_) == 0;
-    fd_ = -1;
-    return ok;
-  }
-
- private:
-  int fd_;
 };
 
 bool WriteAll(int fd, const std::uint8_t* data, std::size_t size) {
@@ -157,7 +142,7 @@ void TIniClass::Load() {
   Loaded = false;
   // Opened for writing too, as the record will be written back: a file the
   // game cannot write is reported now rather than silently lost at exit.
-  Descriptor file(::open(FileName.c_str(), O_RDWR | O_CLOEXEC | O_NONBLOCK));
+  FileDescriptor file(::open(FileName.c_str(), O_RDWR | O_CLOEXEC | O_NONBLOCK));
   TIniRecord::Bytes bytes{};
   struct stat info {};
   const bool read = file.Get() >= 0 && ::fstat(file.Get(), &info) == 0 && S_ISREG(info.st_mode) &&
@@ -188,7 +173,7 @@ bool TIniClass::Save() {
   struct stat old {};
   if (ok && ::stat(target.c_str(), &old) == 0) {
     // An existing file that cannot be written is left as it is.
-    Descriptor probe(::open(target.c_str(), O_WRONLY | O_CLOEXEC | O_NONBLOCK));
+    FileDescriptor probe(::open(target.c_str(), O_WRONLY | O_CLOEXEC | O_NONBLOCK));
     ok = probe.Get() >= 0 && S_ISREG(old.st_mode);
     mode = old.st_mode & 07777;
   }
@@ -201,7 +186,7 @@ bool TIniClass::Save() {
     ok = fd >= 0;
   }
   if (ok) {
-    Descriptor file(fd);
+    FileDescriptor file(fd);
     const TIniRecord::Bytes bytes = Rec.ToBytes();
     ok = ::fchmod(file.Get(), mode) == 0 && WriteAll(file.Get(), bytes.data(), bytes.size()) &&
          ::fsync(file.Get()) == 0 && file.Close() && ::rename(temporary.c_str(), target.c_str()) == 0;
@@ -209,7 +194,7 @@ bool TIniClass::Save() {
   }
   if (ok) {
     // The rename itself is on disk only once the folder is.
-    Descriptor folder(::open(target.parent_path().empty() ? "." : target.parent_path().c_str(),
+    FileDescriptor folder(::open(target.parent_path().empty() ? "." : target.parent_path().c_str(),
                              O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (folder.Get() >= 0) ::fsync(folder.Get());
     return true;

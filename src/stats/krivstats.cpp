@@ -87,10 +87,7 @@ TFrmStats::TFrmStats(ui::Platform& platform)
   HelpContext = 1014;
 
   const auto button = [this](ui::Button& b, int left, int width, const char* caption, const char* glyph) {
-    b.Left = left;
-    b.Top = 210;
-    b.Width = width;
-    b.Height = 27;
+    b.SetBounds(left, 210, width, 27);
     b.Caption = caption;
     b.Glyph = glyph;
     b.Font = Font;

@@ -72,6 +72,13 @@ class Control {
 
   std::function<void(Control* sender)> OnClick;
 
+  void SetBounds(int left, int top, int width, int height) {
+    Left = left;
+    Top = top;
+    Width = width;
+    Height = height;
+  }
+
   void Click() {
     if (OnClick) OnClick(this);
   }
