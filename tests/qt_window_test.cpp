@@ -301,6 +301,25 @@ TEST_F(QtDialogsTest, F1InTheAboutBoxOpensItsTopicBesideTheGame) {
   EXPECT_EQ(platform.Help(), nullptr);
 }
 
+TEST_F(QtDialogsTest, F1OnAHighlightedMenuItemOpensItsOwnTopic) {
+  dir.Write("kriv.hlp", "KRIV HELP 1\n@1009 Playing again\nPress F2.\n@1001 Contents\nAll.\n");
+  QMenu* menu = view->ContextMenu();
+  menu->popup(view->mapToGlobal(QPoint(10, 10)));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(menu));
+  const auto press = [&](const ui::MenuItem& item) {
+    menu->setActiveAction(view->ActionFor(&item));
+    QTest::keyClick(menu, Qt::Key_F1);
+  };
+  press(window->mnuExit);  // topic 0: nothing
+  EXPECT_EQ(platform.Help(), nullptr);
+  press(window->mnuPlaySame);
+  ASSERT_NE(platform.Help(), nullptr);
+  EXPECT_TRUE(platform.Help()->Shown().contains(QStringLiteral("Playing again")));
+  press(window->mnuHelpContent);  // the item's own 1001, not the 1002 of its command
+  EXPECT_TRUE(platform.Help()->Shown().contains(QStringLiteral("Contents")));
+  menu->close();
+}
+
 TEST_F(QtDialogsTest, TheHelpViewerShowsATopicAndFollowsItsLinks) {
   dir.Write("kriv.hlp", "KRIV HELP 1\n@1001 Contents\nAll topics:\n- 1002 How to play\n@1002 How to play\nClick letters.\n");
   platform.ShowHelp(1001);

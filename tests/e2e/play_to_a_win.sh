@@ -73,4 +73,19 @@ expect "starts by option, total" "$(counter 189)" 2
 expect "wins by option, total" "$(counter 233)" 2
 expect "points by option, total" "$(counter 277)" 12
 expect "starts, 5 Letter" "$(counter $((53 + 4)))" 0
-echo "play_to_a_win: won a Music puzzle; KRIV.INI holds the counters"
+
+# A second run ended by SIGTERM (a logout, a kill) still saves: the Wild Card
+# option chosen in it reaches the file, and the counters stay.
+"$work/kriv" > "$work/kriv.log" 2>&1 &
+game_pid=$!
+window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Kriv #') || fail "no game window the second time"
+xdotool windowfocus --sync "$window" key --delay 100 ctrl+w
+sleep 0.3
+kill -TERM "$game_pid"
+for _ in $(seq 100); do kill -0 "$game_pid" 2>/dev/null || break; sleep 0.1; done
+kill -0 "$game_pid" 2>/dev/null && fail "the game did not end on SIGTERM"
+wait "$game_pid" || fail "the game ended with a non-zero exit code after SIGTERM"
+game_pid=""
+expect "play option after SIGTERM" "$(byte 48)" 2
+expect "wins after SIGTERM" "$(counter 97)" 1
+echo "play_to_a_win: won a Music puzzle, and a SIGTERM saved the next run; KRIV.INI holds the counters"
