@@ -116,12 +116,14 @@ void FormView::Build() {
       }
       case ui::ControlKind::Button: {
         auto& model = static_cast<ui::Button&>(*control);
-        auto* button = new QPushButton(parent);
+        const bool captioned = !model.Glyph.empty() && !model.Caption.empty();
+        auto* button = captioned ? new GlyphButton(parent) : new QPushButton(parent);
         button->setAutoDefault(false);
-        button->setFocusPolicy(Qt::TabFocus);
+        // Dialog buttons take the focus with Tab; the board keeps it on the window.
+        button->setFocusPolicy(form_.KeyPreview ? Qt::TabFocus : Qt::StrongFocus);
         if (!model.Glyph.empty()) {
           button->setIcon(QIcon(PicturePath(model.Glyph)));
-          button->setIconSize(QSize(20, 20));
+          button->setIconSize(captioned ? QSize(18, 18) : QSize(20, 20));
         }
         connect(button, &QPushButton::clicked, this, [this, control] { Dispatch([control] { control->Click(); }); });
         widget = button;

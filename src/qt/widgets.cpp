@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QStyleOptionButton>
+#include <QStylePainter>
 
 namespace kriv::qt {
 
@@ -77,6 +79,20 @@ void ClickLabel::mousePressEvent(QMouseEvent* event) {
     return;
   }
   QLabel::mousePressEvent(event);
+}
+
+void GlyphButton::paintEvent(QPaintEvent* /*event*/) {
+  QStylePainter painter(this);
+  QStyleOptionButton option;
+  initStyleOption(&option);
+  option.text.clear();
+  option.icon = QIcon();
+  painter.drawControl(QStyle::CE_PushButton, option);  // the bevel and the focus frame
+  const QSize size = iconSize();
+  const QRect glyph(2, (height() - size.height()) / 2, size.width(), size.height());
+  icon().paint(&painter, glyph, Qt::AlignCenter, isEnabled() ? QIcon::Normal : QIcon::Disabled);
+  painter.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::ButtonText));
+  painter.drawText(QRect(glyph.right() + 1, 0, width() - glyph.right() - 1, height()), Qt::AlignCenter, text());
 }
 
 void SvgImage::SetPicture(const std::string& picture) {

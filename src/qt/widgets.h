@@ -3,6 +3,7 @@
 #include "ui/controls.h"
 
 #include <QLabel>
+#include <QPushButton>
 #include <QSvgRenderer>
 #include <QWidget>
 
@@ -40,6 +41,16 @@ class ClickLabel final : public QLabel {
 
  protected:
   void mousePressEvent(QMouseEvent* event) override;
+};
+
+// A dialog button with a glyph and a caption: the glyph 2 pixels from the
+// left edge, the caption centred in the room to its right.
+class GlyphButton final : public QPushButton {
+ public:
+  explicit GlyphButton(QWidget* parent) : QPushButton(parent) {}
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
 };
 
 // A picture drawn from an SVG of the game's resources, sharp at any size.
