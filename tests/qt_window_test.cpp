@@ -320,6 +320,21 @@ TEST_F(QtDialogsTest, F1OnAHighlightedMenuItemOpensItsOwnTopic) {
   menu->close();
 }
 
+TEST_F(QtDialogsTest, ComingBackToTheAboutBoxFocusesItsOkButtonAgain) {
+  bool focused = false;
+  QTimer::singleShot(0, [&] {
+    platform.ShowHelp(1007);  // another window takes the keyboard
+    QApplication::setActiveWindow(platform.Help());
+    about.ActiveControl = nullptr;
+    QApplication::setActiveWindow(aboutView.get());
+    focused = about.ActiveControl == &about.OKButton;
+    about.OKButton.Click();
+    aboutView->Sync();
+  });
+  window->mnuAbout.Click();
+  EXPECT_TRUE(focused);
+}
+
 TEST_F(QtDialogsTest, TheHelpViewerShowsATopicAndFollowsItsLinks) {
   dir.Write("kriv.hlp", "KRIV HELP 1\n@1001 Contents\nAll topics:\n- 1002 How to play\n@1002 How to play\nClick letters.\n");
   platform.ShowHelp(1001);

@@ -328,6 +328,14 @@ void FormView::showEvent(QShowEvent* event) {
   form_.SetFrame(frame.width() - width(), frame.height() - height());
 }
 
+void FormView::changeEvent(QEvent* event) {
+  QWidget::changeEvent(event);
+  // Coming back to a window is an activation too, as when it is first shown.
+  if (event->type() == QEvent::ActivationChange && isActiveWindow() && isVisible()) {
+    Dispatch([this] { form_.FormActivate(); });
+  }
+}
+
 void FormView::paintEvent(QPaintEvent* /*event*/) {
   QPainter painter(this);
   painter.fillRect(rect(), palette().color(QPalette::Window));
