@@ -163,8 +163,6 @@ class TFrmMain : public ui::Form, public ui::MessageTarget {
   ui::MenuItem& mnuAbout;
   ui::MenuItem& mnuExit;
 
-  [[nodiscard]] ui::Platform& Platform() const { return platform_; }
-
  private:
   void CreateLetterButtons();
   void ConnectHandlers();

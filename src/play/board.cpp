@@ -32,7 +32,7 @@ void TFrmMain::btn5LetterClick(ui::Control* sender) {
   UndoCount = 0;
   GotItStep = 0;
   UndoStack.fill(0);
-  ClueObj->NewPuzzle(static_cast<PuzzleType>(std::clamp(type, 0, TypeCount)));
+  ClueObj->NewPuzzle(static_cast<PuzzleType>(type));
   ShowStatus();
 
   const PlayOption option = ClueObj->GetOption();

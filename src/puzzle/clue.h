@@ -86,7 +86,6 @@ class TClueClass {
   [[nodiscard]] char GetWildLetter() const { return WildLetter; }
   [[nodiscard]] std::uint16_t GetReplaced() const { return Replaced; }
   [[nodiscard]] LineNumber GetLineIndex() const { return LineIndex; }
-  [[nodiscard]] LineNumber GetLastLineIndex() const { return LastLineIndex; }
 
   [[nodiscard]] PuzzleType GetGameType() const { return GameType; }
   void SetGameType(PuzzleType t) { GameType = t; }

@@ -96,8 +96,8 @@ ui::ModalResult QtPlatform::ShowModal(ui::Form& form) {
   view->Sync();
   view->show();
   view->update();
+  // Ends when the form closes, or when the main window does and takes it along.
   QEventLoop loop;
-  QObject::connect(qApp, &QApplication::aboutToQuit, &loop, &QEventLoop::quit);
   while (!form.CloseRequested && view->isVisible()) loop.processEvents(QEventLoop::WaitForMoreEvents);
   view->hide();
   if (QWidget* owner = view->parentWidget(); owner != nullptr) owner->activateWindow();

@@ -68,26 +68,26 @@ class Writer {
   std::size_t at_ = 0;
 };
 
-bool WriteAll(int fd, const std::uint8_t* data, std::size_t size) {
-  while (size > 0) {
-    const ssize_t done = ::write(fd, data, size);
-    if (done < 0 && errno == EINTR) continue;
-    if (done <= 0) return false;
-    data += done;
-    size -= static_cast<std::size_t>(done);
+// Repeats a read or write until all of it is done; false on an error or an
+// early end.
+template <typename Step>
+bool Whole(std::size_t size, Step step) {
+  std::size_t done = 0;
+  while (done < size) {
+    const ssize_t moved = step(done, size - done);
+    if (moved < 0 && errno == EINTR) continue;
+    if (moved <= 0) return false;
+    done += static_cast<std::size_t>(moved);
   }
   return true;
 }
 
+bool WriteAll(int fd, const std::uint8_t* data, std::size_t size) {
+  return Whole(size, [&](std::size_t at, std::size_t left) { return ::write(fd, data + at, left); });
+}
+
 bool ReadAll(int fd, std::uint8_t* data, std::size_t size) {
-  while (size > 0) {
-    const ssize_t done = ::read(fd, data, size);
-    if (done < 0 && errno == EINTR) continue;
-    if (done <= 0) return false;
-    data += done;
-    size -= static_cast<std::size_t>(done);
-  }
-  return true;
+  return Whole(size, [&](std::size_t at, std::size_t left) { return ::read(fd, data + at, left); });
 }
 
 }  // namespace
@@ -179,7 +179,6 @@ bool TIniClass::Save() {
   }
 
   std::string temporary = (target.parent_path() / ".KRIV.INI.XXXXXX").string();
-  if (target.parent_path().empty()) temporary = ".KRIV.INI.XXXXXX";
   int fd = -1;
   if (ok) {
     fd = ::mkstemp(temporary.data());

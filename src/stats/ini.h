@@ -71,8 +71,6 @@ class TIniClass {
   bool Save();
 
   [[nodiscard]] bool IsLoaded() const { return Loaded; }
-  [[nodiscard]] const std::string& GetFileName() const { return FileName; }
-  [[nodiscard]] const TIniRecord& Record() const { return Rec; }
 
   [[nodiscard]] std::int16_t GetWindowTop() const { return Rec.WindowTop; }
   [[nodiscard]] std::int16_t GetWindowLeft() const { return Rec.WindowLeft; }
