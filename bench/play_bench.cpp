@@ -5,7 +5,7 @@
 
 #include "app/kriv_win.h"
 #include "puzzle/codec.h"
-#include "puzzle/random.h"
+#include "base/random.h"
 
 #include <benchmark/benchmark.h>
 #include <unistd.h>
@@ -20,7 +20,7 @@ using namespace kriv;
 class SilentPlatform : public ui::Platform {
  public:
   explicit SilentPlatform(std::string programFile) : programFile_(std::move(programFile)) {}
-  ui::ModalResult MessageBox(std::string_view, ui::MessageKind, ui::MessageButtons, std::int32_t, std::optional<int>,
+  ui::ModalResult MessageBox(std::string_view, MessageKind, MessageButtons, std::int32_t, std::optional<int>,
                              std::optional<int>) override {
     return ui::ModalResult::Ok;
   }

@@ -5,8 +5,8 @@
 
 #include "puzzle/clue.h"
 #include "puzzle/codec.h"
-#include "puzzle/random.h"
-#include "puzzle/read_file.h"
+#include "base/random.h"
+#include "base/file_io.h"
 
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
@@ -96,7 +96,7 @@ void BM_ReadAndSplitFloor(benchmark::State& state) {
 BENCHMARK(BM_ReadAndSplitFloor)->Unit(benchmark::kMillisecond);
 
 void BM_LoadCatalogueAndCheck(benchmark::State& state) {
-  ui::IgnoreMessages messages;
+  IgnoreMessages messages;
   for (auto _ : state) {
     LineList lines;
     lines.LoadFromFile(PuzzlePath());
@@ -111,7 +111,7 @@ BENCHMARK(BM_LoadCatalogueAndCheck)->Unit(benchmark::kMillisecond);
 void BM_NewPuzzle(benchmark::State& state) {
   static LineList lines;
   if (lines.Count() == 0) lines.LoadFromFile(PuzzlePath());
-  ui::IgnoreMessages messages;
+  IgnoreMessages messages;
   TClueClass clue(lines, messages);
   clue.BuildCatalogue();
   const auto option = static_cast<PlayOption>(state.range(0));

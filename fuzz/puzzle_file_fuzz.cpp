@@ -2,8 +2,8 @@
 // every option and the checker must end without a fault.
 
 #include "puzzle/clue.h"
-#include "puzzle/random.h"
-#include "puzzle/read_file.h"
+#include "base/random.h"
+#include "base/file_io.h"
 #include "puzzle_file_tool.h"
 
 #include <cstddef>
@@ -21,7 +21,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     return 0;
   }
   (void)krivdat::DumpPuzzleFile(bytes);
-  ui::IgnoreMessages messages;
+  IgnoreMessages messages;
   TClueClass clue(lines, messages);
   clue.BuildCatalogue();
   (void)clue.CheckSignature();

@@ -1,6 +1,6 @@
 #include "fixtures.h"
-#include "puzzle/letters.h"
-#include "puzzle/random.h"
+#include "base/letters.h"
+#include "base/random.h"
 
 #include <gtest/gtest.h>
 
@@ -154,8 +154,8 @@ TEST_F(ClueTest, MissingOrEmptySectionsWarnAndLeaveThePuzzleAlone) {
   }
   ASSERT_EQ(game.messages.messages.size(), 2u);
   EXPECT_EQ(game.messages.messages[0].text, "No entries for this puzzle type could be retrieved from KRIV.DAT!");
-  EXPECT_EQ(game.messages.messages[0].kind, ui::MessageKind::Warning);
-  EXPECT_EQ(game.messages.messages[0].buttons, ui::MessageButtons::Ok);
+  EXPECT_EQ(game.messages.messages[0].kind, MessageKind::Warning);
+  EXPECT_EQ(game.messages.messages[0].buttons, MessageButtons::Ok);
   EXPECT_EQ(game.messages.messages[0].helpContext, 0);
 
   game.clue.NewPuzzle(Movies);  // its own section still works

@@ -175,8 +175,8 @@ TEST_F(StatsDialogTest, ClearAsksAndOnlyOkClears) {
   dialog.btnStatsClear.Click();
   ASSERT_EQ(platform.boxes.size(), 1u);
   EXPECT_EQ(platform.boxes[0].text, "All your stats and scores will be permanently lost! Proceed?");
-  EXPECT_EQ(platform.boxes[0].kind, ui::MessageKind::Warning);
-  EXPECT_EQ(platform.boxes[0].buttons, ui::MessageButtons::OkCancel);
+  EXPECT_EQ(platform.boxes[0].kind, MessageKind::Warning);
+  EXPECT_EQ(platform.boxes[0].buttons, MessageButtons::OkCancel);
   EXPECT_FALSE(platform.boxes[0].left || platform.boxes[0].top);
   EXPECT_EQ(stats.GetStarts(false, 1), 5);
   EXPECT_FALSE(dialog.RepaintRequested);

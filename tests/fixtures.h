@@ -2,7 +2,7 @@
 
 #include "puzzle/clue.h"
 #include "puzzle/codec.h"
-#include "ui/message.h"
+#include "base/message.h"
 
 #include <filesystem>
 #include <string>
@@ -25,14 +25,14 @@ std::vector<Section> GoodSections();
 
 struct RecordedMessage {
   std::string text;
-  ui::MessageKind kind;
-  ui::MessageButtons buttons;
+  MessageKind kind;
+  MessageButtons buttons;
   std::int32_t helpContext;
 };
 
-class RecordingMessages : public ui::MessageTarget {
+class RecordingMessages : public MessageTarget {
  public:
-  void PutMessage(std::string_view text, ui::MessageKind kind, ui::MessageButtons buttons,
+  void PutMessage(std::string_view text, MessageKind kind, MessageButtons buttons,
                   std::int32_t helpContext) override {
     messages.push_back({std::string(text), kind, buttons, helpContext});
   }

@@ -1,6 +1,6 @@
 #include "fixtures.h"
 #include "puzzle/line_list.h"
-#include "puzzle/read_file.h"
+#include "base/file_io.h"
 
 #include <gtest/gtest.h>
 

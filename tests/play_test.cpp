@@ -1,8 +1,8 @@
 #include "app/kriv_win.h"
 #include "fixtures.h"
 #include "puzzle/clue.h"
-#include "puzzle/letters.h"
-#include "puzzle/random.h"
+#include "base/letters.h"
+#include "base/random.h"
 #include "recording_platform.h"
 
 #include <gtest/gtest.h>
@@ -86,7 +86,7 @@ TEST_F(PlayTest, AStandardWinByClicks) {
   Click('T');
   ASSERT_EQ(platform.boxes.size(), 1u);
   const auto& praise = platform.boxes[0];
-  EXPECT_EQ(praise.kind, ui::MessageKind::Custom);
+  EXPECT_EQ(praise.kind, MessageKind::Custom);
   EXPECT_NE(praise.text.find("ly, "), std::string::npos);
   EXPECT_EQ(praise.text.substr(praise.text.size() - 23), "!\r\rYou scored 6 points.");
   EXPECT_EQ(W().lblDisplay.Caption, "Cat!");
@@ -286,7 +286,7 @@ TEST_F(PlayTest, TheFirstAndLastLetterFinish) {
   Click('C');
   Click('T');
   EXPECT_EQ(W().lblDisplay.Caption, "Cat!");
-  EXPECT_EQ(platform.boxes.back().kind, ui::MessageKind::Custom);
+  EXPECT_EQ(platform.boxes.back().kind, MessageKind::Custom);
   EXPECT_EQ(W().StatsObj->GetWins(false, Music), 1);
 
   W().btnMusic.Click();
@@ -455,7 +455,7 @@ TEST_F(PlayTest, AWordTooLongForARowIsSaidAndNothingBreaks) {
   Start({"Incredibles", "Incredibles"});
   W().btnMusic.Click();
   ASSERT_EQ(platform.boxes.size(), 1u);
-  EXPECT_EQ(platform.boxes[0].kind, ui::MessageKind::Warning);
+  EXPECT_EQ(platform.boxes[0].kind, MessageKind::Warning);
   EXPECT_NE(platform.boxes[0].text.find("F5"), std::string::npos);
   EXPECT_EQ(SortedRow(Row(0)), SortedRow("INCREDIBLE"));
   W().FormKeyDown(ui::Key::F5);

@@ -93,12 +93,12 @@ TEST_F(QtWindowTest, AMessageBoxAppearsAtTheGivenCornerOrCentred) {
   QPoint where;
   QString text;
   CloseNextBox(&where, &text);
-  platform.MessageBox("Line one\rLine two", ui::MessageKind::Information, ui::MessageButtons::Ok, 0, 124, 168);
+  platform.MessageBox("Line one\rLine two", MessageKind::Information, MessageButtons::Ok, 0, 124, 168);
   EXPECT_EQ(where, QPoint(124, 168));
   EXPECT_EQ(text, QStringLiteral("Line one\nLine two"));
 
   CloseNextBox(&where, &text);
-  platform.MessageBox("Centred", ui::MessageKind::Warning, ui::MessageButtons::Ok, 0, std::nullopt, 30);
+  platform.MessageBox("Centred", MessageKind::Warning, MessageButtons::Ok, 0, std::nullopt, 30);
   EXPECT_EQ(where.y(), 30);
   EXPECT_GT(where.x(), 100);
 }
@@ -110,11 +110,11 @@ TEST_F(QtWindowTest, EnterAndEscCloseAnOkBox) {
       ASSERT_NE(box, nullptr);
       QTest::keyClick(box, key);
     });
-    EXPECT_EQ(platform.MessageBox("Press a key", ui::MessageKind::Error, ui::MessageButtons::Ok, 0, 10, 10),
+    EXPECT_EQ(platform.MessageBox("Press a key", MessageKind::Error, MessageButtons::Ok, 0, 10, 10),
               ui::ModalResult::Ok);
   }
   QTimer::singleShot(0, [] { QTest::keyClick(QApplication::activeModalWidget(), Qt::Key_Escape); });
-  EXPECT_EQ(platform.MessageBox("Sure?", ui::MessageKind::Warning, ui::MessageButtons::OkCancel, 0, 10, 10),
+  EXPECT_EQ(platform.MessageBox("Sure?", MessageKind::Warning, MessageButtons::OkCancel, 0, 10, 10),
             ui::ModalResult::Cancel);
 }
 

@@ -12,8 +12,8 @@ namespace kriv::test {
 
 struct RecordedBox {
   std::string text;
-  ui::MessageKind kind;
-  ui::MessageButtons buttons;
+  MessageKind kind;
+  MessageButtons buttons;
   std::int32_t helpContext;
   std::optional<int> left;
   std::optional<int> top;
@@ -23,7 +23,7 @@ struct RecordedBox {
 // the script is empty) and shows modal forms by calling a test's hook.
 class RecordingPlatform : public ui::Platform {
  public:
-  ui::ModalResult MessageBox(std::string_view text, ui::MessageKind kind, ui::MessageButtons buttons,
+  ui::ModalResult MessageBox(std::string_view text, MessageKind kind, MessageButtons buttons,
                              std::int32_t helpContext, std::optional<int> left, std::optional<int> top) override {
     boxes.push_back({std::string(text), kind, buttons, helpContext, left, top});
     if (answers.empty()) return ui::ModalResult::Ok;

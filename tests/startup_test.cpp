@@ -86,11 +86,11 @@ TEST_F(StartupTest, WithNeitherFileTheSettingsMessageComesFirstAndAnEmptyRecordI
   Start();
   ASSERT_EQ(platform.boxes.size(), 2u);
   EXPECT_EQ(platform.boxes[0].text, IniMissingText());
-  EXPECT_EQ(platform.boxes[0].kind, ui::MessageKind::Information);
+  EXPECT_EQ(platform.boxes[0].kind, MessageKind::Information);
   EXPECT_EQ(platform.boxes[1].text, "Unable to find or load puzzles from KRIV.DAT - halting!");
-  EXPECT_EQ(platform.boxes[1].kind, ui::MessageKind::Error);
+  EXPECT_EQ(platform.boxes[1].kind, MessageKind::Error);
   for (const auto& box : platform.boxes) {
-    EXPECT_EQ(box.buttons, ui::MessageButtons::Ok);
+    EXPECT_EQ(box.buttons, MessageButtons::Ok);
     EXPECT_EQ(box.helpContext, 0);
     EXPECT_FALSE(box.left || box.top);  // centred on the screen
   }
@@ -243,7 +243,7 @@ TEST_F(StartupTest, AFolderInPlaceOfTheSettingsFileIsReportedTwiceAndLeftAlone) 
   Stop();
   ASSERT_EQ(platform.boxes.size(), 2u);
   EXPECT_EQ(platform.boxes[1].text, "Unable save stats and options to " + Ini().string() + ".");
-  EXPECT_EQ(platform.boxes[1].kind, ui::MessageKind::Information);
+  EXPECT_EQ(platform.boxes[1].kind, MessageKind::Information);
   EXPECT_TRUE(fs::is_directory(Ini()));
   // No temporary file is left behind.
   EXPECT_EQ(std::distance(fs::directory_iterator(dir.Path()), fs::directory_iterator()), 2);
@@ -332,9 +332,9 @@ TEST_F(StartupTest, PutMessageLandsOverTheLetterGrid) {
   platform.boxes.clear();
   window->Left = 100;
   window->Top = 50;
-  window->PutMessage("Well done!", ui::MessageKind::Information, ui::MessageButtons::Ok, 0);
+  window->PutMessage("Well done!", MessageKind::Information, MessageButtons::Ok, 0);
   window->Left = -40;  // dragged off the left edge
-  window->PutMessage(std::string(300, 'x'), ui::MessageKind::Warning, ui::MessageButtons::OkCancel, 7);
+  window->PutMessage(std::string(300, 'x'), MessageKind::Warning, MessageButtons::OkCancel, 7);
   ASSERT_EQ(platform.boxes.size(), 2u);
   EXPECT_EQ(platform.boxes[0].left, 124);
   EXPECT_EQ(platform.boxes[0].top, 168);

@@ -1,6 +1,6 @@
 #include "app/kriv_win.h"
 
-#include "puzzle/random.h"
+#include "base/random.h"
 
 #include <limits>
 #include <new>
@@ -244,7 +244,7 @@ std::array<ui::MenuItem*, 3> TFrmMain::OptionItems() const { return {&mnuDevowel
 
 void TFrmMain::ShowStartupError(std::string_view text) {
   // Shown before the window is, so centred on the screen.
-  platform_.MessageBox(text, ui::MessageKind::Error, ui::MessageButtons::Ok, 0, std::nullopt, std::nullopt);
+  platform_.MessageBox(text, MessageKind::Error, MessageButtons::Ok, 0, std::nullopt, std::nullopt);
   Halting = true;
 }
 
@@ -326,7 +326,7 @@ void TFrmMain::btnExitClick(ui::Control* /*sender*/) { Close(); }
 
 void TFrmMain::mnuExitClick(ui::Control* /*sender*/) { Close(); }
 
-void TFrmMain::PutMessage(std::string_view text, ui::MessageKind kind, ui::MessageButtons buttons,
+void TFrmMain::PutMessage(std::string_view text, MessageKind kind, MessageButtons buttons,
                           std::int32_t helpContext) {
   const int x = Left + PnlLetters.Left + PnlLetters.Width / 20;
   const int y = Top + PnlLetters.Top + PnlLetters.Height / 4;

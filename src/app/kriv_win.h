@@ -26,7 +26,7 @@ inline constexpr int LetterButtonCount = 50;
 
 // The main window: its controls, its life from creation to destruction, and
 // (in play/) everything that happens on the board.
-class TFrmMain : public ui::Form, public ui::MessageTarget {
+class TFrmMain : public ui::Form, public MessageTarget {
  public:
   explicit TFrmMain(ui::Platform& platform);
   ~TFrmMain() override;
@@ -39,7 +39,7 @@ class TFrmMain : public ui::Form, public ui::MessageTarget {
   void mnuExitClick(ui::Control* sender);
 
   // A modal box whose corner lies over the letter grid.
-  void PutMessage(std::string_view text, ui::MessageKind kind, ui::MessageButtons buttons,
+  void PutMessage(std::string_view text, MessageKind kind, MessageButtons buttons,
                   std::int32_t helpContext) override;
 
   // --- saved state ---

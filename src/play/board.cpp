@@ -69,7 +69,7 @@ void TFrmMain::btn5LetterClick(ui::Control* sender) {
   if (option != HangmanPlay && ClueObj->GetDisplayUpper().size() < ClueObj->GetAnswerLength()) {
     PutMessage("This answer has a word of more than 10 letters, which the board cannot show whole.\r"
                "Press F5 to see the answer.",
-               ui::MessageKind::Warning, ui::MessageButtons::Ok, 0);
+               MessageKind::Warning, MessageButtons::Ok, 0);
   }
   SetFocus();
 }

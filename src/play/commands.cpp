@@ -2,7 +2,7 @@
 // every button, label and menu item to its handler.
 
 #include "app/kriv_win.h"
-#include "puzzle/random.h"
+#include "base/random.h"
 
 namespace kriv {
 

@@ -1,7 +1,7 @@
 // Entering letters, Hangman guesses and taking letters back.
 
 #include "app/kriv_win.h"
-#include "puzzle/letters.h"
+#include "base/letters.h"
 
 namespace kriv {
 namespace {
@@ -20,9 +20,9 @@ void TFrmMain::btn1Click(ui::Control* sender) {
   const PlayOption option = ClueObj->GetOption();
   if (button.Caption.size() == 1 && button.Caption[0] == PlaceholderChars[option]) {
     if (option == DeVowelPlay) {
-      PutMessage("Click on desired vowel button below", ui::MessageKind::Information, ui::MessageButtons::Ok, 0);
+      PutMessage("Click on desired vowel button below", MessageKind::Information, MessageButtons::Ok, 0);
     } else if (option == WildCardPlay) {
-      PutMessage("Click on a possible wild card letter below", ui::MessageKind::Information, ui::MessageButtons::Ok,
+      PutMessage("Click on a possible wild card letter below", MessageKind::Information, MessageButtons::Ok,
                  0);
     }
     return;
@@ -154,7 +154,7 @@ bool TFrmMain::FormKeyDown(ui::Key key) {
 
 void TFrmMain::SayGameOver() {
   if (!ClueObj->GetActive()) {
-    PutMessage("Sorry - game over!", ui::MessageKind::Information, ui::MessageButtons::Ok, 0);
+    PutMessage("Sorry - game over!", MessageKind::Information, MessageButtons::Ok, 0);
   }
   SetFocus();
 }

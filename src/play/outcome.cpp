@@ -2,8 +2,8 @@
 // lost, or given up.
 
 #include "app/kriv_win.h"
-#include "puzzle/letters.h"
-#include "puzzle/random.h"
+#include "base/letters.h"
+#include "base/random.h"
 
 #include <array>
 
@@ -44,7 +44,7 @@ void TFrmMain::CheckOutcome() {
     text += "\r The answer was ";
     if (ClueObj->GetGameType() > SevenLetter) text += "\r";
     text += std::string(answer) + ".";
-    PutMessage(text, ui::MessageKind::Information, ui::MessageButtons::Ok, 0);
+    PutMessage(text, MessageKind::Information, MessageButtons::Ok, 0);
   }
   ClueObj->SetActive(false);
 }
@@ -75,7 +75,7 @@ void TFrmMain::PuzzleSolved() {
   imgInPlay.Visible = false;
   imgWin.Visible = true;
   lblDisplay.Font.Colour = ui::Purple;
-  PutMessage(text, ui::MessageKind::Custom, ui::MessageButtons::Ok, 0);
+  PutMessage(text, MessageKind::Custom, MessageButtons::Ok, 0);
   ClueObj->SetActive(false);
   SetFocus();
 }
@@ -97,7 +97,7 @@ void TFrmMain::GiveUp() {
   std::string text = "The answer was:";
   if (ClueObj->GetGameType() > SevenLetter) text += "\r";
   text += ClueObj->GetAnswer();
-  PutMessage(text, ui::MessageKind::Information, ui::MessageButtons::Ok, 0);
+  PutMessage(text, MessageKind::Information, MessageButtons::Ok, 0);
   ClueObj->SetActive(false);
   lblDisplay.Caption = "Game over";
 }

@@ -1,7 +1,7 @@
 #include "puzzle/answer_rules.h"
 
 #include "puzzle/codec.h"
-#include "puzzle/letters.h"
+#include "base/letters.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -1,8 +1,8 @@
 #include "puzzle/clue.h"
 
 #include "puzzle/codec.h"
-#include "puzzle/letters.h"
-#include "puzzle/random.h"
+#include "base/letters.h"
+#include "base/random.h"
 
 #include <algorithm>
 #include <array>
@@ -124,7 +124,7 @@ void TClueClass::NewPuzzle(PuzzleType t) {
   // one line beyond its entries; an empty section is reported like a missing one.
   const LineNumber drawable = (start < 0 || end < 0) ? 0 : end - start - 2;
   if (drawable <= 0) {
-    messages_.PutMessage(MissingSectionMessage, ui::MessageKind::Warning, ui::MessageButtons::Ok, 0);
+    messages_.PutMessage(MissingSectionMessage, MessageKind::Warning, MessageButtons::Ok, 0);
     return;
   }
 

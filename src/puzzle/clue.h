@@ -2,8 +2,8 @@
 
 #include "puzzle/game_types.h"
 #include "puzzle/line_list.h"
-#include "ui/message.h"
-#include "ui/short_string.h"
+#include "base/message.h"
+#include "base/short_string.h"
 
 #include <array>
 #include <cstdint>
@@ -44,7 +44,7 @@ inline constexpr int MaxScramblePasses = 10000;
 // the puzzle file it draws from.
 class TClueClass {
  public:
-  TClueClass(const LineList& puzzleLines, ui::MessageTarget& messages)
+  TClueClass(const LineList& puzzleLines, MessageTarget& messages)
       : puzzleLines_(puzzleLines), messages_(messages) {}
 
   // Catalogue and signature of the puzzle file.
@@ -107,7 +107,7 @@ class TClueClass {
 
  private:
   const LineList& puzzleLines_;
-  ui::MessageTarget& messages_;
+  MessageTarget& messages_;
 
   std::array<LineNumber, TypeCount> SectionStart{};
   LineNumber LineCount = 0;

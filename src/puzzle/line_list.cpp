@@ -1,7 +1,7 @@
 #include "puzzle/line_list.h"
 
-#include "puzzle/letters.h"
-#include "puzzle/read_file.h"
+#include "base/letters.h"
+#include "base/file_io.h"
 
 #include <algorithm>
 #include <cstring>

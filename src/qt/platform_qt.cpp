@@ -33,30 +33,30 @@ void QtPlatform::SyncViews() {
   for (FormView* view : views_) view->Sync();
 }
 
-ui::ModalResult QtPlatform::MessageBox(std::string_view text, ui::MessageKind kind, ui::MessageButtons buttons,
+ui::ModalResult QtPlatform::MessageBox(std::string_view text, MessageKind kind, MessageButtons buttons,
                                        std::int32_t /*helpContext*/, std::optional<int> left,
                                        std::optional<int> top) {
   SyncViews();
   QMessageBox box;
   box.setObjectName(QStringLiteral("MessageBox"));
   switch (kind) {
-    case ui::MessageKind::Warning:
+    case MessageKind::Warning:
       box.setWindowTitle(QStringLiteral("Warning"));
       box.setIcon(QMessageBox::Warning);
       break;
-    case ui::MessageKind::Error:
+    case MessageKind::Error:
       box.setWindowTitle(QStringLiteral("Error"));
       box.setIcon(QMessageBox::Critical);
       break;
-    case ui::MessageKind::Information:
+    case MessageKind::Information:
       box.setWindowTitle(QStringLiteral("Information"));
       box.setIcon(QMessageBox::Information);
       break;
-    case ui::MessageKind::Confirmation:
+    case MessageKind::Confirmation:
       box.setWindowTitle(QStringLiteral("Confirm"));
       box.setIcon(QMessageBox::Question);
       break;
-    case ui::MessageKind::Custom:
+    case MessageKind::Custom:
       box.setWindowTitle(QFileInfo(ToQString(ProgramFilePath())).fileName());
       box.setIcon(QMessageBox::NoIcon);
       break;
@@ -66,7 +66,7 @@ ui::ModalResult QtPlatform::MessageBox(std::string_view text, ui::MessageKind ki
   box.setTextFormat(Qt::PlainText);
   QPushButton* ok = box.addButton(QMessageBox::Ok);
   box.setDefaultButton(ok);
-  if (buttons == ui::MessageButtons::OkCancel) {
+  if (buttons == MessageButtons::OkCancel) {
     box.setEscapeButton(box.addButton(QMessageBox::Cancel));
   } else {
     box.setEscapeButton(ok);

@@ -1,6 +1,6 @@
 #include "stats/ini.h"
 
-#include "puzzle/read_file.h"
+#include "base/file_io.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -8,7 +8,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <filesystem>
 
 namespace kriv {
 namespace {
@@ -68,26 +67,16 @@ class Writer {
   std::size_t at_ = 0;
 };
 
-// Repeats a read or write until all of it is done; false on an error or an
-// early end.
-template <typename Step>
-bool Whole(std::size_t size, Step step) {
+// Reads all of size, or fails on an error or an early end.
+bool ReadAll(int fd, std::uint8_t* data, std::size_t size) {
   std::size_t done = 0;
   while (done < size) {
-    const ssize_t moved = step(done, size - done);
+    const ssize_t moved = ::read(fd, data + done, size - done);
     if (moved < 0 && errno == EINTR) continue;
     if (moved <= 0) return false;
     done += static_cast<std::size_t>(moved);
   }
   return true;
-}
-
-bool WriteAll(int fd, const std::uint8_t* data, std::size_t size) {
-  return Whole(size, [&](std::size_t at, std::size_t left) { return ::write(fd, data + at, left); });
-}
-
-bool ReadAll(int fd, std::uint8_t* data, std::size_t size) {
-  return Whole(size, [&](std::size_t at, std::size_t left) { return ::read(fd, data + at, left); });
 }
 
 }  // namespace
@@ -154,53 +143,19 @@ void TIniClass::Load() {
     return;
   }
   platform_.MessageBox("Unable to find and/or read " + FileName + ".\rWill create new kriv.ini on exit.",
-                       ui::MessageKind::Information, ui::MessageButtons::Ok, 0, std::nullopt, std::nullopt);
+                       MessageKind::Information, MessageButtons::Ok, 0, std::nullopt, std::nullopt);
 }
 
 bool TIniClass::Save() {
-  namespace fs = std::filesystem;
-  // Write where a symbolic link points, so the link itself survives.
-  fs::path target = FileName;
-  struct stat link {};
-  if (::lstat(FileName.c_str(), &link) == 0 && S_ISLNK(link.st_mode)) {
-    std::error_code error;
-    target = fs::weakly_canonical(target, error);
-    if (error) target = FileName;
-  }
-
-  bool ok = true;
-  mode_t mode = 0644;
-  struct stat old {};
-  if (ok && ::stat(target.c_str(), &old) == 0) {
-    // An existing file that cannot be written is left as it is.
-    FileDescriptor probe(::open(target.c_str(), O_WRONLY | O_CLOEXEC | O_NONBLOCK));
-    ok = probe.Get() >= 0 && S_ISREG(old.st_mode);
-    mode = old.st_mode & 07777;
-  }
-
-  std::string temporary = (target.parent_path() / ".KRIV.INI.XXXXXX").string();
-  int fd = -1;
-  if (ok) {
-    fd = ::mkstemp(temporary.data());
-    ok = fd >= 0;
-  }
-  if (ok) {
-    FileDescriptor file(fd);
-    const TIniRecord::Bytes bytes = Rec.ToBytes();
-    ok = ::fchmod(file.Get(), mode) == 0 && WriteAll(file.Get(), bytes.data(), bytes.size()) &&
-         ::fsync(file.Get()) == 0 && file.Close() && ::rename(temporary.c_str(), target.c_str()) == 0;
-    if (!ok) ::unlink(temporary.c_str());
-  }
-  if (ok) {
-    // The rename itself is on disk only once the folder is.
-    FileDescriptor folder(::open(target.parent_path().empty() ? "." : target.parent_path().c_str(),
-                             O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (folder.Get() >= 0) ::fsync(folder.Get());
+  const TIniRecord::Bytes bytes = Rec.ToBytes();
+  try {
+    WriteFileAtomically(FileName, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
     return true;
+  } catch (const FileError&) {
+    platform_.MessageBox("Unable save stats and options to " + FileName + ".", MessageKind::Information,
+                         MessageButtons::Ok, 0, std::nullopt, std::nullopt);
+    return false;
   }
-  platform_.MessageBox("Unable save stats and options to " + FileName + ".", ui::MessageKind::Information,
-                       ui::MessageButtons::Ok, 0, std::nullopt, std::nullopt);
-  return false;
 }
 
 }  // namespace kriv

@@ -110,8 +110,8 @@ void TFrmStats::FormShow() {
 
 void TFrmStats::btnStatsClearClick(ui::Control* /*sender*/) {
   const ui::ModalResult answer =
-      platform_.MessageBox("All your stats and scores will be permanently lost! Proceed?", ui::MessageKind::Warning,
-                           ui::MessageButtons::OkCancel, 0, std::nullopt, std::nullopt);
+      platform_.MessageBox("All your stats and scores will be permanently lost! Proceed?", MessageKind::Warning,
+                           MessageButtons::OkCancel, 0, std::nullopt, std::nullopt);
   if (answer != ui::ModalResult::Ok || Stats == nullptr) return;
   Stats->Clear();
   Repaint();

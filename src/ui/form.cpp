@@ -1,6 +1,6 @@
 #include "ui/form.h"
 
-#include "puzzle/letters.h"
+#include "base/letters.h"
 
 namespace kriv::ui {
 

@@ -2,7 +2,7 @@
 
 #include "ui/canvas.h"
 #include "ui/controls.h"
-#include "ui/message.h"
+#include "base/message.h"
 
 #include <memory>
 #include <string>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "ui/form.h"
-#include "ui/message.h"
+#include "base/message.h"
 
 #include <cstdint>
 #include <optional>
@@ -9,6 +9,8 @@
 #include <string_view>
 
 namespace kriv::ui {
+
+enum class ModalResult : std::uint8_t { Ok, Cancel };
 
 struct ScreenSize {
   int Width = 0;

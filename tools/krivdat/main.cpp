@@ -1,14 +1,10 @@
 // krivdat: writes, checks and prints the puzzle file of the game.
 
 #include "puzzle/line_list.h"
-#include "puzzle/read_file.h"
+#include "base/file_io.h"
 #include "puzzle_file_tool.h"
 
-#include <unistd.h>
 
-#include <cstdio>
-#include <cstring>
-#include <fstream>
 #include <iostream>
 #include <string>
 #include <string_view>
@@ -77,28 +73,6 @@ void PrintFaults(const std::vector<krivdat::Fault>& faults) {
   for (const auto& fault : faults) std::cerr << fault.where << ": " << fault.message << "\n";
 }
 
-// Written beside the target and renamed over it, so a failed build never
-// leaves a half-written puzzle file behind.
-bool WriteAtomically(const std::string& path, const std::string& bytes, std::string& error) {
-  const std::string temporary = path + ".tmp" + std::to_string(::getpid());
-  {
-    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    out.flush();
-    if (!out) {
-      error = temporary + ": cannot write";
-      std::remove(temporary.c_str());
-      return false;
-    }
-  }
-  if (std::rename(temporary.c_str(), path.c_str()) != 0) {
-    error = path + ": " + std::strerror(errno);
-    std::remove(temporary.c_str());
-    return false;
-  }
-  return true;
-}
-
 int Build(const std::vector<std::string_view>& args) {
   std::vector<std::string> inputs;
   std::string output;
@@ -130,8 +104,12 @@ int Build(const std::vector<std::string_view>& args) {
     PrintFaults(result.faults);
     return 1;
   }
-  std::string error;
-  if (!WriteAtomically(output, result.puzzleFile, error)) return Fail(error);
+  // Whole or not at all, so a failed build never leaves half a puzzle file.
+  try {
+    WriteFileAtomically(output, result.puzzleFile);
+  } catch (const FileError& e) {
+    return Fail(e.what());
+  }
   return 0;
 }
 

@@ -3,9 +3,9 @@
 #include "puzzle/answer_rules.h"
 #include "puzzle/clue.h"
 #include "puzzle/codec.h"
-#include "puzzle/letters.h"
+#include "base/letters.h"
 #include "puzzle/line_list.h"
-#include "puzzle/read_file.h"
+#include "base/file_io.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -248,7 +248,7 @@ std::vector<Fault> CheckPuzzleFile(const std::string& name, std::string_view byt
     faults.push_back({At(name, static_cast<std::size_t>(line) + 1),
                       "longer than 255 characters; the game drops the rest"});
   }
-  ui::IgnoreMessages noMessages;
+  IgnoreMessages noMessages;
   TClueClass clue(lines, noMessages);
   clue.BuildCatalogue();
   CheckSections(name, lines, clue, faults);
@@ -263,7 +263,7 @@ std::vector<Fault> CheckPuzzleFile(const std::string& name, std::string_view byt
 std::string DumpPuzzleFile(std::string_view bytes) {
   LineList lines;
   lines.LoadFromText(bytes);
-  ui::IgnoreMessages noMessages;
+  IgnoreMessages noMessages;
   TClueClass clue(lines, noMessages);
   clue.BuildCatalogue();
 

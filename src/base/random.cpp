@@ -1,4 +1,4 @@
-#include "puzzle/random.h"
+#include "base/random.h"
 
 #include <chrono>
 #include <random>

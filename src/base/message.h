@@ -1,18 +1,16 @@
 #pragma once
 
-#include "ui/no_qt.h"
+#include "base/no_qt.h"
 
 #include <cstdint>
 #include <string_view>
 
-namespace kriv::ui {
+namespace kriv {
 
 // The kind gives a box its caption and icon.
 enum class MessageKind : std::uint8_t { Warning = 0, Error = 1, Information = 2, Confirmation = 3, Custom = 4 };
 
 enum class MessageButtons : std::uint8_t { Ok, OkCancel };
-
-enum class ModalResult : std::uint8_t { Ok, Cancel };
 
 // Where the engine's in-game messages go: the main window places them over
 // the letter grid; tests record them.
@@ -32,4 +30,4 @@ class IgnoreMessages final : public MessageTarget {
   void PutMessage(std::string_view, MessageKind, MessageButtons, std::int32_t) override {}
 };
 
-}  // namespace kriv::ui
+}  // namespace kriv

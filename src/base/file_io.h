@@ -1,10 +1,11 @@
 #pragma once
 
-#include "ui/no_qt.h"
+#include "base/no_qt.h"
 
 #include <cstddef>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 namespace kriv {
 
@@ -32,5 +33,18 @@ class FileDescriptor {
 // and the reason: missing, not a regular file, unreadable, or over maxBytes
 // (a stray device or a huge file must not hang or exhaust the game).
 [[nodiscard]] std::string ReadWholeFile(const std::string& path, std::size_t maxBytes);
+
+// Where a path ends up once every symbolic link on its last part is
+// followed; the path itself when it is no link. A link to a file that does
+// not exist yet gives that file's path.
+[[nodiscard]] std::string FollowLinks(const std::string& path);
+
+// Replaces a file whole or not at all: a new file with an unguessable name
+// in the same folder, flushed to disk, then renamed over the old one. A
+// symbolic link is followed, so the link survives. An existing file keeps
+// its mode (and its owner where allowed); a new one gets the umask's mode.
+// An existing file that may not be written is left alone. Throws FileError
+// naming the path and the reason.
+void WriteFileAtomically(const std::string& path, std::string_view bytes);
 
 }  // namespace kriv

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/no_qt.h"
+#include "base/no_qt.h"
 
 #include <array>
 #include <cstddef>

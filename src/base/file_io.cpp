@@ -1,0 +1,126 @@
+#include "base/file_io.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <vector>
+
+namespace kriv {
+namespace {
+
+[[noreturn]] void Fail(const std::string& path, const std::string& reason) {
+  throw FileError(path + ": " + reason);
+}
+
+[[noreturn]] void FailWithErrno(const std::string& path) { Fail(path, std::strerror(errno)); }
+
+std::string FolderOf(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+bool WriteAll(int fd, std::string_view bytes) {
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t moved = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (moved < 0 && errno == EINTR) continue;
+    if (moved <= 0) return false;
+    done += static_cast<std::size_t>(moved);
+  }
+  return true;
+}
+
+// The mode a newly made file gets from open(): 0666 less the umask.
+mode_t NewFileMode() {
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  return 0666 & ~mask;
+}
+
+}  // namespace
+
+bool FileDescriptor::Close() {
+  const bool ok = fd_ < 0 || ::close(fd_) == 0;
+  fd_ = -1;
+  return ok;
+}
+
+std::string ReadWholeFile(const std::string& path, std::size_t maxBytes) {
+  // O_NONBLOCK keeps a FIFO in the file's place from blocking the open.
+  FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+  if (file.Get() < 0) FailWithErrno(path);
+  struct stat info {};
+  if (::fstat(file.Get(), &info) != 0) FailWithErrno(path);
+  if (!S_ISREG(info.st_mode)) Fail(path, "not a regular file");
+  if (static_cast<unsigned long long>(info.st_size) > maxBytes) Fail(path, "file too large");
+
+  std::string bytes(static_cast<std::size_t>(info.st_size), '\0');
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t got = ::read(file.Get(), bytes.data() + done, bytes.size() - done);
+    if (got < 0) {
+      if (errno == EINTR) continue;
+      FailWithErrno(path);
+    }
+    if (got == 0) break;  // the file shrank while we read it
+    done += static_cast<std::size_t>(got);
+  }
+  bytes.resize(done);
+  return bytes;
+}
+
+std::string FollowLinks(const std::string& path) {
+  std::string current = path;
+  // The system's own limit on a chain of links; a loop ends here too.
+  for (int hop = 0; hop < 40; ++hop) {
+    struct stat info {};
+    if (::lstat(current.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return current;
+    std::vector<char> target(static_cast<std::size_t>(info.st_size > 0 ? info.st_size : 255) + 1);
+    const ssize_t length = ::readlink(current.c_str(), target.data(), target.size());
+    if (length <= 0 || static_cast<std::size_t>(length) >= target.size()) return current;
+    std::string next(target.data(), static_cast<std::size_t>(length));
+    if (next.front() != '/') next = FolderOf(current) + "/" + next;
+    current = std::move(next);
+  }
+  return current;
+}
+
+void WriteFileAtomically(const std::string& path, std::string_view bytes) {
+  const std::string target = FollowLinks(path);
+  mode_t mode = NewFileMode();
+  struct stat old {};
+  const bool exists = ::stat(target.c_str(), &old) == 0;
+  if (exists) {
+    if (!S_ISREG(old.st_mode)) Fail(path, "not a regular file");
+    FileDescriptor probe(::open(target.c_str(), O_WRONLY | O_CLOEXEC | O_NONBLOCK));
+    if (probe.Get() < 0) FailWithErrno(path);
+    mode = old.st_mode & 07777;
+  }
+
+  const std::string folder = FolderOf(target);
+  std::string temporary = folder + "/." + target.substr(target.rfind('/') + 1) + ".XXXXXX";
+  FileDescriptor file(::mkstemp(temporary.data()));
+  if (file.Get() < 0) FailWithErrno(path);
+  // Another user's file keeps its owner where we may set it; elsewhere the
+  // attempt fails harmlessly.
+  if (exists && ::fchown(file.Get(), old.st_uid, old.st_gid) != 0) {
+    // Not ours to give away: the new file stays the writer's.
+  }
+  const bool written = ::fchmod(file.Get(), mode) == 0 && WriteAll(file.Get(), bytes) && ::fsync(file.Get()) == 0 &&
+                       file.Close() && ::rename(temporary.c_str(), target.c_str()) == 0;
+  if (!written) {
+    const int error = errno;
+    ::unlink(temporary.c_str());
+    errno = error;
+    FailWithErrno(path);
+  }
+  // The rename itself is on disk only once the folder is.
+  FileDescriptor directory(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (directory.Get() >= 0) ::fsync(directory.Get());
+}
+
+}  // namespace kriv
