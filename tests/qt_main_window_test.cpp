@@ -1,57 +1,14 @@
-#include "app/kriv_win.h"
-#include "fixtures.h"
-#include "qt/form_view.h"
-#include "qt/platform_qt.h"
+#include "qt_fixtures.h"
 
 #include <QAction>
-#include <QApplication>
+#include <QContextMenuEvent>
 #include <QLabel>
 #include <QMenu>
-#include <QMessageBox>
-#include <QPushButton>
-#include <QTest>
-#include <QTimer>
-#include <gtest/gtest.h>
 
 namespace kriv {
 namespace {
 
-// The real window over the real back end, in a folder with a puzzle file.
-class QtWindowTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    dir.Write("KRIV.DAT", test::PuzzleText(test::GoodSections()));
-    dir.Write("KRIV.INI", std::string(405, '\0'));
-    platform.UseProgramFile((dir.Path() / "kriv").string());
-    window = std::make_unique<TFrmMain>(platform);
-    window->FormCreate();
-    view = std::make_unique<qt::FormView>(*window, platform);
-    window->FormShow();
-    view->show();
-    view->Sync();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(view.get()));
-  }
-  void TearDown() override {
-    view.reset();
-    window->FormDestroy();
-  }
-
-  // Closes the next message box once it is up, after noting where it stood.
-  void CloseNextBox(QPoint* where, QString* text) {
-    QTimer::singleShot(0, [where, text] {
-      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-      ASSERT_NE(box, nullptr);
-      *where = box->pos();
-      *text = box->text();
-      box->button(QMessageBox::Ok)->click();
-    });
-  }
-
-  test::TempDir dir;
-  qt::QtPlatform platform;
-  std::unique_ptr<TFrmMain> window;
-  std::unique_ptr<qt::FormView> view;
-};
+using test::QtWindowTest;
 
 TEST_F(QtWindowTest, HasItsSizeButtonsAndMenu) {
   EXPECT_EQ(view->size(), QSize(316, 386));
@@ -126,11 +83,20 @@ TEST_F(QtWindowTest, TheExitButtonClosesTheWindow) {
   EXPECT_FALSE(view->isVisible());
 }
 
-}  // namespace
-}  // namespace kriv
-
-namespace kriv {
-namespace {
+TEST_F(QtWindowTest, ARightClickOnABlankLetterOpensTheMenu) {
+  auto* blank = view->findChild<QPushButton*>(QStringLiteral("btn11"));
+  ASSERT_FALSE(blank->isEnabled());
+  bool shown = false;
+  // Tied to the view, so a menu that never opens leaves no timer behind.
+  QTimer::singleShot(0, view.get(), [this, &shown] {
+    QMenu* menu = view->ContextMenu();
+    shown = menu->isVisible();
+    menu->close();
+  });
+  // Through the window, as the platform delivers it, so Qt picks the widget under the pointer.
+  QTest::mouseClick(view->windowHandle(), Qt::RightButton, {}, blank->mapTo(view.get(), blank->rect().center()));
+  EXPECT_TRUE(shown);
+}
 
 // Real input through Qt: clicks, typed keys, shortcuts and the menu.
 class QtPlayTest : public QtWindowTest {
@@ -221,128 +187,6 @@ TEST_F(QtPlayTest, F7AndEnterStartTheFinishAndTheMenuOpensFromTheKeyboard) {
   QContextMenuEvent event(QContextMenuEvent::Keyboard, QPoint(20, 20), view->mapToGlobal(QPoint(20, 20)));
   QApplication::sendEvent(view.get(), &event);
   EXPECT_TRUE(shown);
-}
-
-}  // namespace
-}  // namespace kriv
-
-#include "qt/help_viewer.h"
-
-#include <QImage>
-
-namespace kriv {
-namespace {
-
-class QtDialogsTest : public QtWindowTest {
- protected:
-  void SetUp() override {
-    QtWindowTest::SetUp();
-    window->AboutBox = &about;
-    window->FrmStats = &stats;
-    aboutView = std::make_unique<qt::FormView>(about, platform, view.get());
-    statsView = std::make_unique<qt::FormView>(stats, platform, view.get());
-  }
-  void TearDown() override {
-    aboutView.reset();
-    statsView.reset();
-    QtWindowTest::TearDown();
-  }
-  TAboutBox about;
-  TFrmStats stats{platform};
-  std::unique_ptr<qt::FormView> aboutView;
-  std::unique_ptr<qt::FormView> statsView;
-};
-
-TEST_F(QtDialogsTest, TheStatisticsDialogPaintsItsTable) {
-  window->StatsObj->SetStarts(false, 1, 8);
-  window->StatsObj->SetWins(false, 1, 1);
-  QImage image;
-  QTimer::singleShot(0, [&] {
-    image = statsView->grab().toImage();
-    QTest::mouseClick(statsView->findChild<QPushButton*>(QStringLiteral("OKBtn")), Qt::LeftButton);
-  });
-  window->mnuStatistics.Click();
-  ASSERT_FALSE(image.isNull());
-  EXPECT_EQ(image.size(), QSize(367, 240));
-  // The white rule under the headings and the grey one below it, across the frame.
-  int white = 0;
-  int grey = 0;
-  for (int y = 0; y < 60; ++y) {
-    const QColor c = image.pixelColor(150, y);
-    white += c == QColor(Qt::white);
-    grey += c == QColor(128, 128, 128);
-  }
-  EXPECT_GE(white, 1);  // the rule under the headings
-  EXPECT_GE(grey, 1);   // the frame's top edge
-  EXPECT_EQ(image.pixelColor(2, 2), QColor(192, 192, 192));  // the button face
-  // Numbers stand on white boxes: the first row's columns are white around their digits.
-  int whiteCells = 0;
-  for (int x = 60; x < 300; ++x) whiteCells += image.pixelColor(x, 40) == QColor(Qt::white);
-  EXPECT_GT(whiteCells, 50);
-  EXPECT_FALSE(stats.CloseRequested && statsView->isVisible());
-}
-
-TEST_F(QtDialogsTest, F1InTheAboutBoxOpensItsTopicBesideTheGame) {
-  QString shown;
-  QTimer::singleShot(0, [&] {
-    auto* ok = aboutView->findChild<QPushButton*>(QStringLiteral("OKButton"));
-    ok->setFocus();
-    QTest::keyClick(ok, Qt::Key_F1);
-    if (platform.Help() != nullptr) shown = platform.Help()->Shown();
-    QTest::keyClick(ok, Qt::Key_Return);
-  });
-  window->mnuAbout.Click();
-  EXPECT_FALSE(aboutView->isVisible());
-  // No kriv.hlp beside this test's program: the viewer says so and the game goes on.
-  EXPECT_TRUE(shown.contains(QStringLiteral("could not be opened"))) << shown.toStdString();
-  EXPECT_TRUE(platform.Help()->isVisible());
-  EXPECT_FALSE(platform.Help()->isModal());
-  platform.QuitHelp();
-  EXPECT_EQ(platform.Help(), nullptr);
-}
-
-TEST_F(QtDialogsTest, F1OnAHighlightedMenuItemOpensItsOwnTopic) {
-  dir.Write("kriv.hlp", "KRIV HELP 1\n@1009 Playing again\nPress F2.\n@1001 Contents\nAll.\n");
-  QMenu* menu = view->ContextMenu();
-  menu->popup(view->mapToGlobal(QPoint(10, 10)));
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(menu));
-  const auto press = [&](const ui::MenuItem& item) {
-    menu->setActiveAction(view->ActionFor(&item));
-    QTest::keyClick(menu, Qt::Key_F1);
-  };
-  press(window->mnuExit);  // topic 0: nothing
-  EXPECT_EQ(platform.Help(), nullptr);
-  press(window->mnuPlaySame);
-  ASSERT_NE(platform.Help(), nullptr);
-  EXPECT_TRUE(platform.Help()->Shown().contains(QStringLiteral("Playing again")));
-  press(window->mnuHelpContent);  // the item's own 1001, not the 1002 of its command
-  EXPECT_TRUE(platform.Help()->Shown().contains(QStringLiteral("Contents")));
-  menu->close();
-}
-
-TEST_F(QtDialogsTest, ComingBackToTheAboutBoxFocusesItsOkButtonAgain) {
-  bool focused = false;
-  QTimer::singleShot(0, [&] {
-    platform.ShowHelp(1007);  // another window takes the keyboard
-    QApplication::setActiveWindow(platform.Help());
-    about.ActiveControl = nullptr;
-    QApplication::setActiveWindow(aboutView.get());
-    focused = about.ActiveControl == &about.OKButton;
-    about.OKButton.Click();
-    aboutView->Sync();
-  });
-  window->mnuAbout.Click();
-  EXPECT_TRUE(focused);
-}
-
-TEST_F(QtDialogsTest, TheHelpViewerShowsATopicAndFollowsItsLinks) {
-  dir.Write("kriv.hlp", "KRIV HELP 1\n@1001 Contents\nAll topics:\n- 1002 How to play\n@1002 How to play\nClick letters.\n");
-  platform.ShowHelp(1001);
-  EXPECT_TRUE(platform.Help()->Shown().contains(QStringLiteral("How to play")));
-  platform.ShowHelp(1002);
-  EXPECT_TRUE(platform.Help()->Shown().contains(QStringLiteral("Click letters.")));
-  platform.ShowHelp(4242);
-  EXPECT_TRUE(platform.Help()->Shown().contains(QStringLiteral("4242")));
 }
 
 }  // namespace

@@ -1,0 +1,56 @@
+#pragma once
+
+#include "app/kriv_win.h"
+#include "fixtures.h"
+#include "qt/form_view.h"
+#include "qt/platform_qt.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace kriv::test {
+
+// The real window over the real back end, in a folder with a puzzle file.
+class QtWindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir.Write("KRIV.DAT", PuzzleText(GoodSections()));
+    dir.Write("KRIV.INI", std::string(405, '\0'));
+    platform.UseProgramFile((dir.Path() / "kriv").string());
+    window = std::make_unique<TFrmMain>(platform);
+    window->FormCreate();
+    view = std::make_unique<qt::FormView>(*window, platform);
+    window->FormShow();
+    view->show();
+    view->Sync();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(view.get()));
+  }
+  void TearDown() override {
+    view.reset();
+    window->FormDestroy();
+  }
+
+  // Closes the next message box once it is up, after noting where it stood.
+  void CloseNextBox(QPoint* where, QString* text) {
+    QTimer::singleShot(0, [where, text] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      ASSERT_NE(box, nullptr);
+      *where = box->pos();
+      *text = box->text();
+      box->button(QMessageBox::Ok)->click();
+    });
+  }
+
+  TempDir dir;
+  qt::QtPlatform platform;
+  std::unique_ptr<TFrmMain> window;
+  std::unique_ptr<qt::FormView> view;
+};
+
+}  // namespace kriv::test
