@@ -84,9 +84,9 @@ void SetOption(TFrmMain& w, PlayOption option) {
 void BM_PuzzleStart(benchmark::State& state) {
   Game game;
   TFrmMain& w = game.Window();
-  const auto option = static_cast<PlayOption>(state.range(0));
+  const PlayOption option = PlayOptionFrom(static_cast<int>(state.range(0)));
   SetOption(w, option);
-  state.SetLabel(std::string(OptionNames[option]));
+  state.SetLabel(std::string(OptionName(option)));
   for (auto _ : state) {
     w.btnCliche.Click();
     benchmark::DoNotOptimize(w.LetterButton(1).Caption.data());
@@ -99,14 +99,14 @@ BENCHMARK(BM_PuzzleStart)->DenseRange(0, 3)->Unit(benchmark::kMicrosecond);
 void BM_LetterClick(benchmark::State& state) {
   Game game;
   TFrmMain& w = game.Window();
-  const auto option = static_cast<PlayOption>(state.range(0));
+  const PlayOption option = PlayOptionFrom(static_cast<int>(state.range(0)));
   SetOption(w, option);
-  state.SetLabel(std::string(OptionNames[option]));
+  state.SetLabel(std::string(OptionName(option)));
   w.btnCliche.Click();
   int next = 1;
   for (auto _ : state) {
     state.PauseTiming();
-    if (option == HangmanPlay) {
+    if (option == PlayOption::Hangman) {
       // A guess cannot be taken back: start again before the drawing is done.
       if (next > 26 || !w.ClueObj->GetActive()) {
         w.btnCliche.Click();
@@ -115,7 +115,7 @@ void BM_LetterClick(benchmark::State& state) {
     } else {
       w.btnLeftClick(nullptr);
     }
-    ui::Button& button = w.LetterButton(option == HangmanPlay ? next++ : 1);
+    ui::Button& button = w.LetterButton(option == PlayOption::Hangman ? next++ : 1);
     state.ResumeTiming();
     button.Click();
   }

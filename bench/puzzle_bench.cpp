@@ -49,16 +49,21 @@ std::string RandomPhrase(char first) {
 // signature in place: the layout of a real puzzle file, at a million lines.
 std::string MakePuzzleFile(int totalLines) {
   std::string text;
-  for (PuzzleType t = 1; t <= TypeCount; ++t) {
+  for (const PuzzleType t : PuzzleTypes) {
+    const int section = Number(t);
     // The last section takes what is left, so the file has exactly totalLines.
-    const int sectionLines = t < TypeCount ? totalLines / TypeCount : totalLines - (TypeCount - 1) * (totalLines / TypeCount);
-    text += std::string(SectionHeadings[t]) + "\r\n";
+    const int sectionLines =
+        section < TypeCount ? totalLines / TypeCount : totalLines - (TypeCount - 1) * (totalLines / TypeCount);
+    text += std::string(SectionHeading(t)) + "\r\n";
     for (int i = 1; i <= sectionLines - 2; ++i) {
       char first = static_cast<char>('a' + Random(26));
-      if (t <= 4 && (i == 7 || i == 11)) first = FileSignature[static_cast<std::size_t>(2 * (t - 1) + (i == 11))];
-      const bool phrase = t >= Cliche;
-      const std::string answer = phrase ? RandomPhrase(static_cast<char>(first | 0x20))
-                                        : RandomWord(static_cast<std::size_t>(4 + t), first);
+      if (section <= SignedSections) {
+        for (std::size_t slot = 0; slot < SignatureEntries.size(); ++slot) {
+          if (i == SignatureEntries[slot]) first = SignatureLetter(section, slot);
+        }
+      }
+      const std::string answer =
+          IsPhraseType(t) ? RandomPhrase(static_cast<char>(first | 0x20)) : RandomWord(WordTypeLength(t), first);
       text += *EncodeEntry(answer) + "\r\n";
     }
     text += "\r\n";
@@ -114,12 +119,12 @@ void BM_NewPuzzle(benchmark::State& state) {
   IgnoreMessages messages;
   TClueClass clue(lines, messages);
   clue.BuildCatalogue();
-  const auto option = static_cast<PlayOption>(state.range(0));
-  if (option != Standard) clue.ToggleOption(option);
-  state.SetLabel(std::string(OptionNames[option]));
+  const PlayOption option = PlayOptionFrom(static_cast<int>(state.range(0)));
+  if (option != PlayOption::Standard) clue.ToggleOption(option);
+  state.SetLabel(std::string(OptionName(option)));
   SeedRandom(2);
   for (auto _ : state) {
-    clue.NewPuzzle(NoType);
+    clue.NewPuzzle(PuzzleType::None);
     benchmark::DoNotOptimize(clue.GetDisplayUpper().data());
   }
   state.counters["calls/s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);

@@ -26,10 +26,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   clue.BuildCatalogue();
   (void)clue.CheckSignature();
   SeedRandom(static_cast<std::uint32_t>(size));
-  for (PlayOption option = Standard; option < OptionCount; ++option) {
+  for (const PlayOption option : PlayOptions) {
     clue.ToggleOption(option);
-    for (PuzzleType t = NoType; t <= TypeCount; ++t) {
-      clue.NewPuzzle(t);
+    for (int number = 0; number <= TypeCount; ++number) {
+      clue.NewPuzzle(PuzzleTypeFrom(number));
       clue.NoteWordLength(static_cast<std::uint16_t>(clue.GetDisplay().size()));
       (void)clue.IsSolved(clue.GetDisplay());
       (void)clue.Score();

@@ -11,10 +11,10 @@ using test::PuzzleText;
 
 TEST(Catalogue, FindsEachHeadingAndCountsLines) {
   Game game("A title line\r\nanother\r\n" + PuzzleText(GoodSections()));
-  EXPECT_EQ(game.clue.GetSectionStart(FiveLetter), 2);
-  EXPECT_EQ(game.clue.GetSectionStart(SixLetter), 2 + 13);
-  EXPECT_EQ(game.clue.SectionEnd(FiveLetter), 15);
-  EXPECT_EQ(game.clue.SectionEnd(Movies), game.lines.Count());
+  EXPECT_EQ(game.clue.GetSectionStart(PuzzleType::FiveLetter), 2);
+  EXPECT_EQ(game.clue.GetSectionStart(PuzzleType::SixLetter), 2 + 13);
+  EXPECT_EQ(game.clue.SectionEnd(PuzzleType::FiveLetter), 15);
+  EXPECT_EQ(game.clue.SectionEnd(PuzzleType::Movies), game.lines.Count());
   EXPECT_EQ(game.clue.GetLineCount(), game.lines.Count());
   EXPECT_TRUE(game.clue.CheckSignature());
 }
@@ -24,20 +24,20 @@ TEST(Catalogue, HeadingsInAnyLetterCaseAreFoundButNotWithBlanks) {
   sections[0].heading = "[5 LETTER]";
   sections[3].heading = "[cliche]";
   Game found(PuzzleText(sections));
-  EXPECT_GE(found.clue.GetSectionStart(Cliche), 0);
+  EXPECT_GE(found.clue.GetSectionStart(PuzzleType::Cliche), 0);
   EXPECT_TRUE(found.clue.CheckSignature());
 
   sections[3].heading = "[Cliche] ";
   Game blankAfter(PuzzleText(sections));
-  EXPECT_EQ(blankAfter.clue.GetSectionStart(Cliche), -1);
+  EXPECT_EQ(blankAfter.clue.GetSectionStart(PuzzleType::Cliche), -1);
   EXPECT_FALSE(blankAfter.clue.CheckSignature());
   sections[3].heading = " [Cliche]";
-  EXPECT_EQ(Game(PuzzleText(sections)).clue.GetSectionStart(Cliche), -1);
+  EXPECT_EQ(Game(PuzzleText(sections)).clue.GetSectionStart(PuzzleType::Cliche), -1);
 }
 
 TEST(Catalogue, BuildingEmptiesThePuzzleTexts) {
   Game game(PuzzleText(GoodSections()));
-  game.clue.ToggleOption(WildCardPlay);
+  game.clue.ToggleOption(PlayOption::WildCard);
   game.clue.Prepare("Banana");
   ASSERT_FALSE(game.clue.GetDisplay().empty());
   game.clue.BuildCatalogue();
@@ -49,7 +49,7 @@ TEST(Catalogue, BuildingEmptiesThePuzzleTexts) {
 TEST(Catalogue, ASecondCopyOfAHeadingIsAnOrdinaryLine) {
   auto sections = GoodSections();
   Game game(PuzzleText(sections) + "[5 Letter]\r\n");
-  EXPECT_EQ(game.clue.GetSectionStart(FiveLetter), 0);
+  EXPECT_EQ(game.clue.GetSectionStart(PuzzleType::FiveLetter), 0);
 }
 
 TEST(Catalogue, CtrlZBeforeAHeadingHidesIt) {
@@ -57,7 +57,7 @@ TEST(Catalogue, CtrlZBeforeAHeadingHidesIt) {
   const std::string text = PuzzleText({sections[0], sections[1], sections[2], sections[3], sections[4]}) +
                            "\x1A" + PuzzleText({sections[5]});
   Game game(text);
-  EXPECT_EQ(game.clue.GetSectionStart(Movies), -1);
+  EXPECT_EQ(game.clue.GetSectionStart(PuzzleType::Movies), -1);
   EXPECT_TRUE(game.clue.CheckSignature());  // the four signed sections are whole
 }
 
@@ -110,7 +110,7 @@ TEST(Signature, ChecksLinesAfterTheHeadingEvenAcrossAMissingMusicSection) {
   sections.erase(sections.begin() + 4);  // no [Music]
   Game game(PuzzleText(sections));
   EXPECT_TRUE(game.clue.CheckSignature());
-  EXPECT_EQ(game.clue.GetSectionStart(Music), -1);
+  EXPECT_EQ(game.clue.GetSectionStart(PuzzleType::Music), -1);
 }
 
 }  // namespace

@@ -88,15 +88,15 @@ TEST_F(ClueTest, TwoLetterWordsAreAlwaysSwappedAndOneLetterWordsKept) {
 
 TEST_F(ClueTest, NewPuzzleDrawsEveryEntryButTheLastLineAndNeverTwiceInARow) {
   Game game(PuzzleText(GoodSections()));
-  const LineNumber start = game.clue.GetSectionStart(FiveLetter);
+  const LineNumber start = game.clue.GetSectionStart(PuzzleType::FiveLetter);
   std::set<LineNumber> seen;
   LineNumber previous = -1;
   for (int i = 0; i < 500; ++i) {
-    game.clue.NewPuzzle(FiveLetter);
+    game.clue.NewPuzzle(PuzzleType::FiveLetter);
     const LineNumber line = game.clue.GetLineIndex();
     EXPECT_NE(line, previous);
     EXPECT_GT(line, start);
-    EXPECT_LT(line, game.clue.SectionEnd(FiveLetter) - 1);
+    EXPECT_LT(line, game.clue.SectionEnd(PuzzleType::FiveLetter) - 1);
     previous = line;
     seen.insert(line);
   }
@@ -106,10 +106,10 @@ TEST_F(ClueTest, NewPuzzleDrawsEveryEntryButTheLastLineAndNeverTwiceInARow) {
 
 TEST_F(ClueTest, ASectionOfTwoEntriesAlternates) {
   Game game(PuzzleText(GoodSections()));
-  game.clue.NewPuzzle(Music);
+  game.clue.NewPuzzle(PuzzleType::Music);
   std::string previous(game.clue.GetAnswer());
   for (int i = 0; i < 10; ++i) {
-    game.clue.NewPuzzle(Music);
+    game.clue.NewPuzzle(PuzzleType::Music);
     EXPECT_NE(game.clue.GetAnswer(), previous);
     previous = game.clue.GetAnswer();
   }
@@ -121,7 +121,7 @@ TEST_F(ClueTest, AFileEndingOnAnEntryNeverDrawsIt) {
   Game game(PuzzleText(sections));
   std::set<std::string> drawn;
   for (int i = 0; i < 100; ++i) {
-    game.clue.NewPuzzle(Movies);
+    game.clue.NewPuzzle(PuzzleType::Movies);
     drawn.insert(std::string(game.clue.GetAnswer()));
   }
   EXPECT_EQ(drawn, (std::set<std::string>{"Jaws", "Star Wars"}));
@@ -131,10 +131,10 @@ TEST_F(ClueTest, TypeZeroDrawsEachTypeAndRecordsIt) {
   Game game(PuzzleText(GoodSections()));
   std::set<PuzzleType> types;
   for (int i = 0; i < 200; ++i) {
-    game.clue.NewPuzzle(NoType);
+    game.clue.NewPuzzle(PuzzleType::None);
     types.insert(game.clue.GetGameType());
   }
-  EXPECT_EQ(types, (std::set<PuzzleType>{1, 2, 3, 4, 5, 6}));
+  EXPECT_EQ(types, std::set<PuzzleType>(PuzzleTypes.begin(), PuzzleTypes.end()));
 }
 
 TEST_F(ClueTest, MissingOrEmptySectionsWarnAndLeaveThePuzzleAlone) {
@@ -142,11 +142,11 @@ TEST_F(ClueTest, MissingOrEmptySectionsWarnAndLeaveThePuzzleAlone) {
   sections.erase(sections.begin() + 4);  // no [Music]
   sections.push_back({"[Extra]", {}});
   Game game(PuzzleText(sections));
-  game.clue.NewPuzzle(FiveLetter);
+  game.clue.NewPuzzle(PuzzleType::FiveLetter);
   const std::string answer(game.clue.GetAnswer());
   const LineNumber line = game.clue.GetLineIndex();
 
-  for (PuzzleType t : {Cliche, Music}) {
+  for (PuzzleType t : {PuzzleType::Cliche, PuzzleType::Music}) {
     game.clue.NewPuzzle(t);
     EXPECT_EQ(game.clue.GetGameType(), t);
     EXPECT_EQ(game.clue.GetAnswer(), answer);
@@ -158,7 +158,7 @@ TEST_F(ClueTest, MissingOrEmptySectionsWarnAndLeaveThePuzzleAlone) {
   EXPECT_EQ(game.messages.messages[0].buttons, MessageButtons::Ok);
   EXPECT_EQ(game.messages.messages[0].helpContext, 0);
 
-  game.clue.NewPuzzle(Movies);  // its own section still works
+  game.clue.NewPuzzle(PuzzleType::Movies);  // its own section still works
   EXPECT_EQ(game.messages.messages.size(), 2u);
 
   // A section with no drawable entry, and one with a single entry.
@@ -166,10 +166,10 @@ TEST_F(ClueTest, MissingOrEmptySectionsWarnAndLeaveThePuzzleAlone) {
   sections[4].answers.clear();
   sections[5].answers = {"Jaws"};
   Game thin(PuzzleText(sections));
-  thin.clue.NewPuzzle(Music);
+  thin.clue.NewPuzzle(PuzzleType::Music);
   EXPECT_EQ(thin.messages.messages.size(), 1u);
   for (int i = 0; i < 3; ++i) {
-    thin.clue.NewPuzzle(Movies);
+    thin.clue.NewPuzzle(PuzzleType::Movies);
     EXPECT_EQ(thin.clue.GetAnswer(), "Jaws");
   }
   EXPECT_EQ(thin.messages.messages.size(), 1u);
@@ -223,7 +223,7 @@ TEST_F(ClueTest, ShuffleKeepsWordsInOrderWithTheirBlanks) {
 
 TEST_F(ClueTest, DeVowelOfBanana) {
   Game game(PuzzleText(GoodSections()));
-  game.clue.ToggleOption(DeVowelPlay);
+  game.clue.ToggleOption(PlayOption::DeVowel);
   game.clue.Prepare("Banana");
   EXPECT_EQ(game.clue.GetWorking(), "B*n*n*");
   EXPECT_EQ(game.clue.GetReplaced(), 3);
@@ -236,7 +236,7 @@ TEST_F(ClueTest, DeVowelOfBanana) {
 
 TEST_F(ClueTest, WildCardOfBananaWithN) {
   Game game(PuzzleText(GoodSections()));
-  game.clue.ToggleOption(WildCardPlay);
+  game.clue.ToggleOption(PlayOption::WildCard);
   int found = 0;
   for (int i = 0; i < 100 && found < 5; ++i) {
     game.clue.Prepare("Banana");
@@ -261,7 +261,7 @@ TEST_F(ClueTest, WildCardOfBananaWithN) {
 
 TEST_F(ClueTest, WildCardHidesTheLetterInEitherCaseAndSurvivesAnAnswerWithoutLetters) {
   Game game(PuzzleText(GoodSections()));
-  game.clue.ToggleOption(WildCardPlay);
+  game.clue.ToggleOption(PlayOption::WildCard);
   for (int i = 0; i < 50; ++i) {
     game.clue.Prepare("Pop art");
     if (game.clue.GetWildLetter() == 'P') break;
@@ -281,7 +281,7 @@ TEST_F(ClueTest, WildCardHidesTheLetterInEitherCaseAndSurvivesAnAnswerWithoutLet
 
 TEST_F(ClueTest, HangmanMasksLettersOnlyAndDoesNotScramble) {
   Game game(PuzzleText(GoodSections()));
-  game.clue.ToggleOption(HangmanPlay);
+  game.clue.ToggleOption(PlayOption::Hangman);
   game.clue.Prepare("Top Gun");
   EXPECT_EQ(game.clue.GetDisplay(), "### ###");
   game.clue.Prepare("Rock 'n' roll");
@@ -291,15 +291,15 @@ TEST_F(ClueTest, HangmanMasksLettersOnlyAndDoesNotScramble) {
 
 TEST(ClueOptions, ToggleSwitchesBackToStandard) {
   Game game(PuzzleText(GoodSections()));
-  game.clue.ToggleOption(WildCardPlay);
-  EXPECT_EQ(game.clue.GetOption(), WildCardPlay);
-  game.clue.ToggleOption(WildCardPlay);
-  EXPECT_EQ(game.clue.GetOption(), Standard);
-  game.clue.ToggleOption(DeVowelPlay);
-  game.clue.ToggleOption(WildCardPlay);
-  EXPECT_EQ(game.clue.GetOption(), WildCardPlay);
-  game.clue.ToggleOption(Standard);
-  EXPECT_EQ(game.clue.GetOption(), Standard);
+  game.clue.ToggleOption(PlayOption::WildCard);
+  EXPECT_EQ(game.clue.GetOption(), PlayOption::WildCard);
+  game.clue.ToggleOption(PlayOption::WildCard);
+  EXPECT_EQ(game.clue.GetOption(), PlayOption::Standard);
+  game.clue.ToggleOption(PlayOption::DeVowel);
+  game.clue.ToggleOption(PlayOption::WildCard);
+  EXPECT_EQ(game.clue.GetOption(), PlayOption::WildCard);
+  game.clue.ToggleOption(PlayOption::Standard);
+  EXPECT_EQ(game.clue.GetOption(), PlayOption::Standard);
 }
 
 TEST(ClueCounters, WrongGuessesAndLongestWord) {
@@ -321,7 +321,7 @@ TEST_F(ClueTest, NewPuzzleLeavesThePlayCountersToTheCaller) {
   game.clue.AddWrongGuess();
   game.clue.NoteWordLength(9);
   game.clue.SetActive(true);
-  game.clue.NewPuzzle(SixLetter);
+  game.clue.NewPuzzle(PuzzleType::SixLetter);
   EXPECT_EQ(game.clue.GetWrongGuesses(), 1);
   EXPECT_EQ(game.clue.GetLongestWord(), 9);
   EXPECT_TRUE(game.clue.GetActive());

@@ -1,4 +1,5 @@
 #include "about/help_file.h"
+#include "about/help_topics.h"
 #include "app/kriv_win.h"
 #include "fixtures.h"
 #include "recording_platform.h"
@@ -190,10 +191,10 @@ TEST_F(StatsDialogTest, TheButtonsAndHelp) {
   EXPECT_EQ(dialog.ClientHeight, 240);
   EXPECT_TRUE(dialog.OKBtn.Default);
   dialog.HelpBtn.Click();
-  EXPECT_EQ(platform.helpTopics, std::vector<std::int32_t>{1014});
+  EXPECT_EQ(platform.helpTopics, std::vector<std::int32_t>{help::Statistics});
   dialog.FormShow();
   EXPECT_EQ(dialog.ActiveControl, &dialog.OKBtn);
-  EXPECT_EQ(dialog.HelpTopicFor(dialog.ActiveControl), 1014);
+  EXPECT_EQ(dialog.HelpTopicFor(dialog.ActiveControl), help::Statistics);
   dialog.OKBtn.Click();
   EXPECT_TRUE(dialog.CloseRequested);
 }
@@ -232,7 +233,7 @@ TEST_F(DialogsFromTheWindowTest, StatisticsOpenCentredFromMenuF9AndBothCounts) {
     EXPECT_EQ(statsDialog.Left, 100 + 322 / 2 - 373 / 2);
     EXPECT_EQ(statsDialog.Top, 50 + 414 / 2 - 268 / 2);
     EXPECT_EQ(statsDialog.Stats, window.StatsObj.get());
-    EXPECT_EQ(statsDialog.HelpContext, 1014);
+    EXPECT_EQ(statsDialog.HelpContext, help::Statistics);
   }
   EXPECT_EQ(platform.modalForms.size(), 3u);
 }
@@ -246,7 +247,7 @@ TEST_F(DialogsFromTheWindowTest, TheAboutBoxIsCentredOverTheWindowEvenOffTheScre
   EXPECT_EQ(about.Top, 414 / 2 + 700 - 264 / 2);
   EXPECT_EQ(about.OKButton.Left, 288 / 2 - 34);
   EXPECT_EQ(about.ActiveControl, &about.OKButton);
-  EXPECT_EQ(about.HelpTopicFor(about.ActiveControl), 1007);  // F1 in the about box
+  EXPECT_EQ(about.HelpTopicFor(about.ActiveControl), help::About);  // F1 in the about box
 
   window.Left = 10;
   about.ActiveControl = nullptr;
@@ -258,11 +259,11 @@ TEST_F(DialogsFromTheWindowTest, TheAboutBoxIsCentredOverTheWindowEvenOffTheScre
 TEST_F(DialogsFromTheWindowTest, HelpFromTheWindowAndTheTopicsOfTheMenu) {
   window.btnHelp.Click();
   window.mnuHelpContent.Click();  // F1
-  EXPECT_EQ(platform.helpTopics, (std::vector<std::int32_t>{1002, 1002}));
+  EXPECT_EQ(platform.helpTopics, (std::vector<std::int32_t>{help::HowToPlay, help::HowToPlay}));
   const std::map<std::string, std::int32_t> topics = {
-      {"mnuHelpContent", 1001}, {"mnuPlaySame", 1009}, {"mnuPlayRandom", 1009}, {"mnu5Letter", 1018},
-      {"mnuCliche", 1013},      {"mnuDevowel", 1003},  {"mnuWildCard", 1017},   {"mnuHangman", 1006},
-      {"mnuClearGuess", 1001},  {"mnuGotIt", 1018},    {"mnuStatistics", 1014}, {"mnuAbout", 1007},
+      {"mnuHelpContent", help::Contents}, {"mnuPlaySame", help::PlayingAgain}, {"mnuPlayRandom", help::PlayingAgain}, {"mnu5Letter", help::Words},
+      {"mnuCliche", help::Phrases},      {"mnuDevowel", help::DeVowel},  {"mnuWildCard", help::WildCard},   {"mnuHangman", help::Hangman},
+      {"mnuClearGuess", help::Contents},  {"mnuGotIt", help::Words},    {"mnuStatistics", help::Statistics}, {"mnuAbout", help::About},
       {"mnuExit", 0}};
   for (const auto& [name, topic] : topics) EXPECT_EQ(window.FindComponent(name)->HelpContext, topic) << name;
 }
@@ -271,7 +272,7 @@ TEST(HelpFile, TheShippedFileHasAUsefulTopicForEveryNumberInUse) {
   std::ifstream in(KRIV_SHIPPED_HELP, std::ios::binary);
   const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
   const auto topics = ParseHelpFile(text);
-  for (std::int32_t number : {1001, 1002, 1003, 1006, 1007, 1009, 1013, 1014, 1017, 1018}) {
+  for (const std::int32_t number : help::Topics) {
     const auto topic = FindTopic(topics, number);
     ASSERT_TRUE(topic) << number;
     EXPECT_FALSE(topic->Title.empty()) << number;

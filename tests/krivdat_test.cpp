@@ -67,8 +67,8 @@ TEST(KrivdatBuild, WritesAFileTheGameAcceptsWithTheSignatureInPlace) {
 
   test::Game game(result.puzzleFile);
   EXPECT_TRUE(game.clue.CheckSignature());
-  EXPECT_EQ(game.clue.GetSectionStart(FiveLetter), 0);
-  EXPECT_EQ(game.lines.Get(game.clue.SectionEnd(FiveLetter) - 1), "");
+  EXPECT_EQ(game.clue.GetSectionStart(PuzzleType::FiveLetter), 0);
+  EXPECT_EQ(game.lines.Get(game.clue.SectionEnd(PuzzleType::FiveLetter) - 1), "");
   EXPECT_EQ(game.lines.Get(game.lines.Count() - 1), "");
   EXPECT_EQ(result.puzzleFile.substr(0, 12), "[5 Letter]\r\n");
   EXPECT_EQ(result.puzzleFile.substr(result.puzzleFile.size() - 4), "\r\n\r\n");

@@ -74,7 +74,7 @@ TEST_F(PlayTest, AStandardWinByClicks) {
   Click('A');
   EXPECT_EQ(W().lblDisplay.Caption, "ca");
   EXPECT_EQ(W().UndoCount, 2);
-  EXPECT_EQ(W().StatsObj->GetStarts(false, Music), 1);
+  EXPECT_EQ(W().StatsObj->GetStarts(false, Number(PuzzleType::Music)), 1);
   EXPECT_EQ(W().StatsObj->GetStarts(true, 0), 2);  // Standard counts twice on the total
   EXPECT_EQ(Find('C'), nullptr);  // used
   EXPECT_EQ(Find('A'), nullptr);
@@ -97,7 +97,7 @@ TEST_F(PlayTest, AStandardWinByClicks) {
   EXPECT_EQ(W().lblGmCnt.Caption, "1");
   EXPECT_EQ(W().StatsObj->GetWins(true, 0), 2);
   EXPECT_FALSE(W().ClueObj->GetActive());
-  EXPECT_EQ(W().StatsObj->GetStarts(false, Music), 1);  // one start per puzzle
+  EXPECT_EQ(W().StatsObj->GetStarts(false, Number(PuzzleType::Music)), 1);  // one start per puzzle
 
   // After the end, clicks and take-backs only say so.
   Click('C');
@@ -162,7 +162,7 @@ TEST_F(PlayTest, TakingBackAndClearing) {
   EXPECT_EQ(W().UndoCount, 0);
   EXPECT_NE(Find('T'), nullptr);
   EXPECT_NE(Find('O'), nullptr);
-  EXPECT_EQ(W().StatsObj->GetStarts(false, Movies), 1);
+  EXPECT_EQ(W().StatsObj->GetStarts(false, Number(PuzzleType::Movies)), 1);
 }
 
 TEST_F(PlayTest, DeVowelPlaceholdersAndTheVowelRow) {
@@ -178,7 +178,7 @@ TEST_F(PlayTest, DeVowelPlaceholdersAndTheVowelRow) {
   EXPECT_TRUE(W().FirstClick);
 
   ui::Button& e = *Find('E');
-  const int lowest = W().FindPlaceholder(DeVowelPlay, true, true);
+  const int lowest = W().FindPlaceholder(PlayOption::DeVowel, true, true);
   e.Click();
   EXPECT_EQ(W().lblDisplay.Caption, "e");
   EXPECT_TRUE(e.Enabled);
@@ -187,17 +187,17 @@ TEST_F(PlayTest, DeVowelPlaceholdersAndTheVowelRow) {
   e.Click();  // every "*" is used: the letter still counts, nothing else changes
   EXPECT_EQ(W().lblDisplay.Caption, "eee");
   EXPECT_EQ(W().UndoCount, 3);
-  EXPECT_EQ(W().FindPlaceholder(DeVowelPlay, true, true), 0);
+  EXPECT_EQ(W().FindPlaceholder(PlayOption::DeVowel, true, true), 0);
   W().btnLeftClick(nullptr);
   W().btnLeftClick(nullptr);
-  EXPECT_NE(W().FindPlaceholder(DeVowelPlay, false, true), 0);  // the highest "*" is back
+  EXPECT_NE(W().FindPlaceholder(PlayOption::DeVowel, false, true), 0);  // the highest "*" is back
   W().mnuClearGuess.Click();
 
   Type("top gun");
   ASSERT_EQ(W().lblDisplay.Caption, "Top Gun!");
   // Two of seven characters hidden: 29 %, twice the base of 2 x 3.
   EXPECT_NE(LastBox().find("You scored 12 points."), std::string::npos);
-  EXPECT_EQ(W().StatsObj->GetPoints(true, DeVowelPlay), 12);
+  EXPECT_EQ(W().StatsObj->GetPoints(true, Number(PlayOption::DeVowel)), 12);
 }
 
 TEST_F(PlayTest, WildCardCandidatesAndTheFiftyFirstClick) {
@@ -216,7 +216,7 @@ TEST_F(PlayTest, WildCardCandidatesAndTheFiftyFirstClick) {
   EXPECT_EQ(W().lblDisplay.Caption.size(), 40u);
   W().mnuClearGuess.Click();
   EXPECT_EQ(W().lblDisplay.Caption, "");
-  EXPECT_EQ(W().FindPlaceholder(WildCardPlay, true, false), 0);
+  EXPECT_EQ(W().FindPlaceholder(PlayOption::WildCard, true, false), 0);
 
   Type(W().ClueObj->GetAnswer());
   EXPECT_EQ(W().lblDisplay.Caption, "Cat!");
@@ -287,7 +287,7 @@ TEST_F(PlayTest, TheFirstAndLastLetterFinish) {
   Click('T');
   EXPECT_EQ(W().lblDisplay.Caption, "Cat!");
   EXPECT_EQ(platform.boxes.back().kind, MessageKind::Custom);
-  EXPECT_EQ(W().StatsObj->GetWins(false, Music), 1);
+  EXPECT_EQ(W().StatsObj->GetWins(false, Number(PuzzleType::Music)), 1);
 
   W().btnMusic.Click();
   W().FormKeyDown(ui::Key::Enter);  // the default button
@@ -296,7 +296,7 @@ TEST_F(PlayTest, TheFirstAndLastLetterFinish) {
   Click('A');
   EXPECT_EQ(LastBox(), "Sorry!\r The answer was \rCat.");
   EXPECT_EQ(W().lblDisplay.Caption, "Game over");
-  EXPECT_EQ(W().StatsObj->GetWins(false, Music), 1);
+  EXPECT_EQ(W().StatsObj->GetWins(false, Number(PuzzleType::Music)), 1);
 
   W().btnGotItClick(nullptr);  // outside play
   EXPECT_EQ(LastBox(), "Sorry - game over!");
@@ -326,7 +326,7 @@ TEST_F(PlayTest, GivingUpWithF5) {
   EXPECT_EQ(LastBox(), "The answer was:\rUnder the weather again");
   EXPECT_EQ(Row(0) + Row(1), board);
   EXPECT_EQ(W().StatsObj->GetWins(false, 0), 0);
-  EXPECT_EQ(W().StatsObj->GetStarts(false, Movies), 1);
+  EXPECT_EQ(W().StatsObj->GetStarts(false, Number(PuzzleType::Movies)), 1);
 }
 
 TEST_F(PlayTest, OptionCommandsAndAChangeInTheMiddleOfAPuzzle) {
@@ -348,8 +348,8 @@ TEST_F(PlayTest, OptionCommandsAndAChangeInTheMiddleOfAPuzzle) {
   W().btnDVwl.Click();
   EXPECT_EQ(Row(0) + Row(1) + Row(4), board);  // the board stays as laid out
   Type("topgun");
-  EXPECT_EQ(W().StatsObj->GetStarts(true, DeVowelPlay), 1);
-  EXPECT_EQ(W().StatsObj->GetWins(true, DeVowelPlay), 1);
+  EXPECT_EQ(W().StatsObj->GetStarts(true, Number(PlayOption::DeVowel)), 1);
+  EXPECT_EQ(W().StatsObj->GetWins(true, Number(PlayOption::DeVowel)), 1);
 }
 
 TEST_F(PlayTest, RandomPlayDrawsTheOptionFirst) {
@@ -363,18 +363,18 @@ TEST_F(PlayTest, RandomPlayDrawsTheOptionFirst) {
   }
   SeedRandom(seed);
   W().btnRandomClick(nullptr);
-  EXPECT_EQ(W().ClueObj->GetOption(), Standard);
+  EXPECT_EQ(W().ClueObj->GetOption(), PlayOption::Standard);
   EXPECT_FALSE(W().mnuHangman.Checked);
   EXPECT_TRUE(W().ClueObj->GetActive());
-  EXPECT_GE(W().ClueObj->GetGameType(), 1);
+  EXPECT_NE(W().ClueObj->GetGameType(), PuzzleType::None);
   EXPECT_EQ(W().CheckedType, W().ClueObj->GetGameType());
 }
 
 TEST_F(PlayTest, PlaySameBeforeAnyPuzzleDrawsAType) {
   Start();
   W().mnuPlaySame.Click();
-  EXPECT_EQ(W().CheckedType, 0);
-  EXPECT_GE(W().ClueObj->GetGameType(), 1);
+  EXPECT_EQ(W().CheckedType, PuzzleType::None);
+  EXPECT_NE(W().ClueObj->GetGameType(), PuzzleType::None);
   EXPECT_TRUE(W().ClueObj->GetActive());
   for (const auto* item : {&W().mnu5Letter, &W().mnuMusic, &W().mnuMovies}) EXPECT_FALSE(item->Checked);
   W().btnMusic.Click();
@@ -399,17 +399,17 @@ std::string SortedRow(std::string row) {
 
 TEST_F(PlayTest, LayingOutWordsOnTheGrid) {
   const std::vector<LayoutCase> cases = {
-      {"Ab cde fg", Standard, {"AB", "CDE", "FG", "", ""}, 3},
-      {"Abcdefghij kl", Standard, {"ABCDEFGHIJ", "KL", "", "", ""}, 10},
-      {"Ab cdefghijkl mn", Standard, {"AB", "CDEFGHIJKL", "MN", "", ""}, 10},
-      {"One two three four five", Standard, {"ONE", "TWO", "EEHRT", "FORU", "EFIV"}, 5},
+      {"Ab cde fg", PlayOption::Standard, {"AB", "CDE", "FG", "", ""}, 3},
+      {"Abcdefghij kl", PlayOption::Standard, {"ABCDEFGHIJ", "KL", "", "", ""}, 10},
+      {"Ab cdefghijkl mn", PlayOption::Standard, {"AB", "CDEFGHIJKL", "MN", "", ""}, 10},
+      {"One two three four five", PlayOption::Standard, {"ONE", "TWO", "EEHRT", "FORU", "EFIV"}, 5},
       // More words than rows: the display flows across the grid from button 1.
-      {"One two three four five", DeVowelPlay, {}, 5},
-      {"A b c d e f", Standard, {}, 1},
+      {"One two three four five", PlayOption::DeVowel, {}, 5},
+      {"A b c d e f", PlayOption::Standard, {}, 1},
   };
   for (const auto& c : cases) {
     Start({c.answer, c.answer});
-    if (c.option != Standard) W().ClueObj->ToggleOption(c.option);
+    if (c.option != PlayOption::Standard) W().ClueObj->ToggleOption(c.option);
     W().btnMusic.Click();
     if (c.rows.empty()) {
       const std::string display(W().ClueObj->GetDisplayUpper());
@@ -419,7 +419,7 @@ TEST_F(PlayTest, LayingOutWordsOnTheGrid) {
         EXPECT_EQ(SortedRow(Row(static_cast<int>(r))), SortedRow(c.rows[r])) << c.answer << " row " << r;
       }
     }
-    if (c.option == DeVowelPlay) {
+    if (c.option == PlayOption::DeVowel) {
       EXPECT_EQ(Row(4).substr(0, 5), "AEIOU");
     }
     EXPECT_EQ(W().ClueObj->GetLongestWord(), c.longestWord) << c.answer;

@@ -124,14 +124,14 @@ class QtPlayTest : public QtWindowTest {
 
 TEST_F(QtPlayTest, ShortcutsStartPuzzlesAndSetOptions) {
   QTest::keyClick(view.get(), Qt::Key_5, Qt::AltModifier);
-  EXPECT_EQ(window->ClueObj->GetGameType(), FiveLetter);
+  EXPECT_EQ(window->ClueObj->GetGameType(), PuzzleType::FiveLetter);
   EXPECT_TRUE(window->ClueObj->GetActive());
   EXPECT_TRUE(Letter(1)->isEnabled());
   EXPECT_EQ(Letter(1)->accessibleName().left(10), QStringLiteral("Letter 1: "));
   EXPECT_TRUE(Letter(6)->isDown());  // blank buttons look pushed in
 
   QTest::keyClick(view.get(), Qt::Key_H, Qt::ControlModifier);
-  EXPECT_EQ(window->ClueObj->GetOption(), HangmanPlay);
+  EXPECT_EQ(window->ClueObj->GetOption(), PlayOption::Hangman);
   EXPECT_TRUE(view->ActionFor(&window->mnuHangman)->isChecked());
   auto* option = view->findChild<QLabel*>(QStringLiteral("lblShowOption"));
   EXPECT_EQ(option->text(), QStringLiteral("Hangman"));

@@ -38,16 +38,30 @@ struct ScoreCase {
 };
 
 TEST(Score, WorkedExamples) {
+  using enum PuzzleType;
+  using enum PlayOption;
   const std::vector<ScoreCase> cases = {
-      {1, 0, 0, 0, 5, 10},   {3, 0, 0, 0, 7, 20},   {5, 0, 6, 0, 12, 12},   {1, 2, 0, 1, 5, 20},
-      {2, 1, 0, 2, 6, 45},   {2, 1, 0, 3, 6, 45},   {2, 1, 0, 4, 6, 60},    {3, 1, 0, 2, 7, 40},
-      {4, 2, 5, 3, 20, 20},  {6, 1, 7, 13, 40, 28}, {6, 1, 7, 14, 40, 42},  {1, 1, 0, 5, 5, 10},
-      {6, 1, 7, 15, 40, 42}, {6, 1, 7, 27, 40, 56}, {6, 1, 7, 26, 40, 42},  {2, 2, 0, 6, 6, 15},
+      {FiveLetter, Standard, 0, 0, 5, 10},
+      {SevenLetter, Standard, 0, 0, 7, 20},
+      {Music, Standard, 6, 0, 12, 12},
+      {FiveLetter, WildCard, 0, 1, 5, 20},
+      {SixLetter, DeVowel, 0, 2, 6, 45},
+      {SixLetter, DeVowel, 0, 3, 6, 45},
+      {SixLetter, DeVowel, 0, 4, 6, 60},
+      {SevenLetter, DeVowel, 0, 2, 7, 40},
+      {Cliche, WildCard, 5, 3, 20, 20},
+      {Movies, DeVowel, 7, 13, 40, 28},
+      {Movies, DeVowel, 7, 14, 40, 42},
+      {FiveLetter, DeVowel, 0, 5, 5, 10},
+      {Movies, DeVowel, 7, 15, 40, 42},
+      {Movies, DeVowel, 7, 27, 40, 56},
+      {Movies, DeVowel, 7, 26, 40, 42},
+      {SixLetter, WildCard, 0, 6, 6, 15},
   };
   for (const auto& c : cases) {
     Game game(PuzzleText(GoodSections()));
-    if (c.option != Standard) game.clue.ToggleOption(c.option);
-    if (c.option == WildCardPlay) {
+    if (c.option != PlayOption::Standard) game.clue.ToggleOption(c.option);
+    if (c.option == PlayOption::WildCard) {
       // Hide q, whose count is the number of replaced characters.
       std::string answer(c.length, 'z');
       for (std::uint16_t i = 0; i < c.replaced; ++i) answer[i] = 'q';
@@ -62,7 +76,7 @@ TEST(Score, WorkedExamples) {
     }
     game.clue.SetGameType(c.type);
     game.clue.NoteWordLength(c.longestWord);
-    if (c.option != Standard) {
+    if (c.option != PlayOption::Standard) {
       ASSERT_EQ(game.clue.GetReplaced(), c.replaced);
     }
     EXPECT_EQ(game.clue.Score(), c.points) << int(c.type) << " " << int(c.option) << " " << c.replaced << "/"
@@ -71,9 +85,9 @@ TEST(Score, WorkedExamples) {
 }
 
 TEST(Score, HangmanCountsWrongGuessesWhateverTheType) {
-  for (PuzzleType type : {FiveLetter, Movies}) {
+  for (PuzzleType type : {PuzzleType::FiveLetter, PuzzleType::Movies}) {
     Game game(PuzzleText(GoodSections()));
-    game.clue.ToggleOption(HangmanPlay);
+    game.clue.ToggleOption(PlayOption::Hangman);
     game.clue.Prepare("Jaws");
     game.clue.SetGameType(type);
     game.clue.NoteWordLength(4);
@@ -86,9 +100,9 @@ TEST(Score, HangmanCountsWrongGuessesWhateverTheType) {
 
 TEST(Score, AnEmptyAnswerEarnsNothingUnderAnOptionThatHides) {
   Game game(PuzzleText(GoodSections()));
-  game.clue.ToggleOption(DeVowelPlay);
+  game.clue.ToggleOption(PlayOption::DeVowel);
   game.clue.Prepare("");
-  game.clue.SetGameType(FiveLetter);
+  game.clue.SetGameType(PuzzleType::FiveLetter);
   EXPECT_EQ(game.clue.Score(), 0);
 }
 

@@ -185,7 +185,7 @@ TEST_F(StartupTest, RestoresAndStoresTheSavedStateWholeAndUnchanged) {
   EXPECT_TRUE(window->mnuCliche.Checked);
   EXPECT_TRUE(window->mnuWildCard.Checked);
   EXPECT_FALSE(window->mnuDevowel.Checked || window->mnuHangman.Checked || window->mnuMusic.Checked);
-  EXPECT_EQ(window->ClueObj->GetOption(), WildCardPlay);
+  EXPECT_EQ(window->ClueObj->GetOption(), PlayOption::WildCard);
   EXPECT_EQ(window->StatsObj->GetWins(true, 10), 123456789);
   EXPECT_EQ(window->StatsObj->GetStarts(true, 2), -7);
   Stop();
@@ -207,9 +207,9 @@ TEST_F(StartupTest, ADamagedTypeOrOptionMeansNoneAndStandard) {
   Start();
   EXPECT_EQ(window->lblShowGame.Caption, "");
   EXPECT_EQ(window->lblShowOption.Caption, "Standard");
-  EXPECT_EQ(window->ClueObj->GetGameType(), NoType);
-  EXPECT_EQ(window->ClueObj->GetOption(), Standard);
-  EXPECT_EQ(window->CheckedType, 0);
+  EXPECT_EQ(window->ClueObj->GetGameType(), PuzzleType::None);
+  EXPECT_EQ(window->ClueObj->GetOption(), PlayOption::Standard);
+  EXPECT_EQ(window->CheckedType, PuzzleType::None);
   Stop();
 }
 

@@ -14,7 +14,7 @@ int NonZero(const TStatsClass& stats) {
   int count = 0;
   for (Getter get : Getters) {
     for (bool byOption : {false, true}) {
-      for (int i = 0; i < TStatsClass::Size; ++i) count += (stats.*get)(byOption, i) != 0;
+      for (int i = 0; i < CounterCount; ++i) count += (stats.*get)(byOption, i) != 0;
     }
   }
   return count;

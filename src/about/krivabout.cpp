@@ -1,5 +1,7 @@
 #include "about/krivabout.h"
 
+#include "about/help_topics.h"
+
 namespace kriv {
 namespace {
 
@@ -29,7 +31,7 @@ TAboutBox::TAboutBox()
   ClientHeight = 236;
   SetFrame(0, 0);
   Font = ui::Font{ui::SystemFont, 13, false, false, ui::Black};
-  HelpContext = 1007;
+  HelpContext = help::About;
 
   pnlDisplay.SetBounds(7, 6, 266, 178);
   pnlDisplay.Colour = ui::White;

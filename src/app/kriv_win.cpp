@@ -1,5 +1,7 @@
 #include "app/kriv_win.h"
 
+#include "about/help_topics.h"
+
 #include "base/random.h"
 
 #include <limits>
@@ -121,7 +123,7 @@ TFrmMain::TFrmMain(ui::Platform& platform)
   imgWin.SetBounds(2, 32, 32, 32);
   imgWin.Picture = "hatch";
   imgInPlay.SetBounds(2, 32, 30, 32);
-  for (int stage = 1; stage <= 7; ++stage) {
+  for (int stage = 1; stage <= HangmanWrongGuesses; ++stage) {
     // The first stage's name is capitalised; lookups ignore case anyway.
     auto& image = Add<ui::Image>((stage == 1 ? "ImgHang" : "imgHang") + std::to_string(stage), &PnlMain);
     image.SetBounds(2, 32, 32, 32);
@@ -150,28 +152,34 @@ TFrmMain::TFrmMain(ui::Platform& platform)
   PnlGames.Font = PnlOptions.Font;
 
   // Two columns of three: the word types, then the phrase types.
-  const std::array<ui::Button*, 6> typeButtons = {&btn5Letter, &btn6Letter, &btn7Letter,
-                                                 &btnCliche,  &btnMusic,   &btnMovie};
+  const std::array<ui::Button*, TypeCount> typeButtons = {&btn5Letter, &btn6Letter, &btn7Letter,
+                                                         &btnCliche,  &btnMusic,   &btnMovie};
   for (std::size_t i = 0; i < typeButtons.size(); ++i) {
     ui::Button& button = *typeButtons[i];
     const int column = static_cast<int>(i / 3);
     const int row = static_cast<int>(i % 3);
     button.SetBounds(6 + 66 * column, 5 + 27 * row, 63, 25);
-    button.Tag = static_cast<int>(i) + 1;
-    button.Caption = std::string(TypeNames[i + 1]);
+    button.Tag = Number(PuzzleTypes[i]);
+    button.Caption = std::string(TypeName(PuzzleTypes[i]));
     button.Font = PnlOptions.Font;
   }
 
-  const std::array<std::pair<ui::Button*, const char*>, 3> optionButtons = {
-      {{&btnDVwl, "DVwl"}, {&btnWild, "Wild"}, {&btnHang, "Hang"}}};
+  struct OptionButton {
+    ui::Button* button;
+    const char* caption;
+    PlayOption option;
+  };
+  const std::array<OptionButton, 3> optionButtons = {{{&btnDVwl, "DVwl", PlayOption::DeVowel},
+                                                      {&btnWild, "Wild", PlayOption::WildCard},
+                                                      {&btnHang, "Hang", PlayOption::Hangman}}};
   for (std::size_t i = 0; i < optionButtons.size(); ++i) {
-    ui::Button& button = *optionButtons[i].first;
+    ui::Button& button = *optionButtons[i].button;
     button.SetBounds(4, 5 + 30 * static_cast<int>(i), 45, 27);
-    button.Tag = static_cast<int>(i) + 1;
-    button.Caption = optionButtons[i].second;
+    button.Tag = Number(optionButtons[i].option);
+    button.Caption = optionButtons[i].caption;
     button.Font = PnlOptions.Font;
     button.Font.Bold = true;
-    button.AccessibleName = std::string(OptionNames[i + 1]);
+    button.AccessibleName = std::string(OptionName(optionButtons[i].option));
   }
 
   CommandButton(btnRandom, 197, 5, "die", "Random play");
@@ -182,22 +190,22 @@ TFrmMain::TFrmMain(ui::Platform& platform)
   CommandButton(btnGotIt, 246, 65, "check", "Got it: give the first and last letters");
   btnGotIt.Default = true;
 
-  Item(mnuHelpContent, "Hel&p contents...", "F1", 0, 1001);
-  Item(mnuPlaySame, "Play &same", "F2", 0, 1009);
-  Item(mnuPlayRandom, "Play &random", "F3", 0, 1009);
-  Item(mnu5Letter, "5 Letter", "Alt+5", 1, 1018);
-  Item(mnu6Letter, "&6 Letter", "Alt+6", 2, 1018);
-  Item(mnu7Letter, "&7 Letter", "Alt+7", 3, 1018);
-  Item(mnuCliche, "&Clich\xE9", "Alt+C", 4, 1013);
-  Item(mnuMusic, "&Music", "Alt+M", 5, 1013);
-  Item(mnuMovies, "Mo&vies", "Alt+V", 6, 1013);
-  Item(mnuDevowel, "&De-vowel", "Ctrl+D", 1, 1003);
-  Item(mnuWildCard, "&Wild card", "Ctrl+W", 2, 1017);
-  Item(mnuHangman, "&Hangman", "Ctrl+H", 3, 1006);
-  Item(mnuClearGuess, "C&lear guess", "Esc", 0, 1001);
-  Item(mnuGotIt, "&Got It!", "F7", 0, 1018);
-  Item(mnuStatistics, "S&tatistics", "F9", 0, 1014);
-  Item(mnuAbout, "&About...", "", 0, 1007);
+  Item(mnuHelpContent, "Hel&p contents...", "F1", 0, help::Contents);
+  Item(mnuPlaySame, "Play &same", "F2", 0, help::PlayingAgain);
+  Item(mnuPlayRandom, "Play &random", "F3", 0, help::PlayingAgain);
+  Item(mnu5Letter, "5 Letter", "Alt+5", Number(PuzzleType::FiveLetter), help::Words);
+  Item(mnu6Letter, "&6 Letter", "Alt+6", Number(PuzzleType::SixLetter), help::Words);
+  Item(mnu7Letter, "&7 Letter", "Alt+7", Number(PuzzleType::SevenLetter), help::Words);
+  Item(mnuCliche, "&Clich\xE9", "Alt+C", Number(PuzzleType::Cliche), help::Phrases);
+  Item(mnuMusic, "&Music", "Alt+M", Number(PuzzleType::Music), help::Phrases);
+  Item(mnuMovies, "Mo&vies", "Alt+V", Number(PuzzleType::Movies), help::Phrases);
+  Item(mnuDevowel, "&De-vowel", "Ctrl+D", Number(PlayOption::DeVowel), help::DeVowel);
+  Item(mnuWildCard, "&Wild card", "Ctrl+W", Number(PlayOption::WildCard), help::WildCard);
+  Item(mnuHangman, "&Hangman", "Ctrl+H", Number(PlayOption::Hangman), help::Hangman);
+  Item(mnuClearGuess, "C&lear guess", "Esc", 0, help::Contents);
+  Item(mnuGotIt, "&Got It!", "F7", 0, help::Words);
+  Item(mnuStatistics, "S&tatistics", "F9", 0, help::Statistics);
+  Item(mnuAbout, "&About...", "", 0, help::About);
   Item(mnuExit, "E&xit", "Alt+F4", 0, 0);
   const auto separator = [this](const char* name) {
     auto& item = Add<ui::MenuItem>(name, &PopupMenu);
@@ -219,8 +227,8 @@ TFrmMain::~TFrmMain() = default;
 void TFrmMain::CreateLetterButtons() {
   for (int n = 1; n <= LetterButtonCount; ++n) {
     auto& button = Add<ui::Button>("btn" + std::to_string(n), &PnlLetters);
-    const int row = (n - 1) / 10;
-    const int column = (n - 1) % 10 + 1;
+    const int row = (n - 1) / LetterColumns;
+    const int column = (n - 1) % LetterColumns + 1;
     button.SetBounds(3 + 29 * (column - 1), 3 + 38 * row, 29, 38);
     button.Caption = " ";
     button.Enabled = false;
@@ -293,9 +301,8 @@ void TFrmMain::FormShow() {
     Left = IniObj->GetWindowLeft();
   }
 
-  // A damaged record may hold any byte; out of range means none and Standard.
-  const std::uint8_t savedType = IniObj->GetGameType() <= TypeCount ? IniObj->GetGameType() : NoType;
-  const std::uint8_t savedOption = IniObj->GetOption() < OptionCount ? IniObj->GetOption() : Standard;
+  const PuzzleType savedType = IniObj->GetGameType();
+  const PlayOption savedOption = IniObj->GetOption();
   ClueObj->SetGameType(savedType);
   ClueObj->ToggleOption(savedOption);
   ShowStatus();
@@ -338,7 +345,7 @@ void TFrmMain::PutMessage(std::string_view text, MessageKind kind, MessageButton
 // --- saved state ---
 
 void TFrmMain::CopyStatsIn() {
-  for (int index = 0; index <= 10; ++index) {
+  for (int index = 0; index < CounterCount; ++index) {
     StatsObj->SetStarts(false, index, IniObj->GetStarts(false, index));
     StatsObj->SetStarts(true, index, IniObj->GetStarts(true, index));
     StatsObj->SetWins(false, index, IniObj->GetWins(false, index));
@@ -349,7 +356,7 @@ void TFrmMain::CopyStatsIn() {
 }
 
 void TFrmMain::CopyStatsOut() {
-  for (int index = 0; index <= 10; ++index) {
+  for (int index = 0; index < CounterCount; ++index) {
     IniObj->SetStarts(false, index, StatsObj->GetStarts(false, index));
     IniObj->SetStarts(true, index, StatsObj->GetStarts(true, index));
     IniObj->SetWins(false, index, StatsObj->GetWins(false, index));
@@ -369,18 +376,16 @@ void TFrmMain::ShowStatus() {
   Caption = std::string(ApplicationTitle) + " #" + std::to_string(ClueObj->GetLineIndex());
 }
 
-void TFrmMain::CheckTypeItem(int type, bool checked) {
-  const auto items = TypeItems();
-  if (CheckedType >= 1 && CheckedType <= TypeCount) items[static_cast<std::size_t>(CheckedType - 1)]->Checked = false;
-  if (type >= 1 && type <= TypeCount) items[static_cast<std::size_t>(type - 1)]->Checked = checked;
+void TFrmMain::CheckTypeItem(PuzzleType type, bool checked) {
+  for (ui::MenuItem* item : TypeItems()) {
+    if (item->Tag == Number(CheckedType)) item->Checked = false;
+    if (item->Tag == Number(type)) item->Checked = checked;
+  }
   CheckedType = type;
 }
 
-void TFrmMain::CheckOptionItems(int option) {
-  const auto items = OptionItems();
-  for (std::size_t i = 0; i < items.size(); ++i) {
-    items[i]->Checked = static_cast<int>(i) + 1 == option && !items[i]->Checked;
-  }
+void TFrmMain::CheckOptionItems(PlayOption option) {
+  for (ui::MenuItem* item : OptionItems()) item->Checked = item->Tag == Number(option) && !item->Checked;
 }
 
 }  // namespace kriv

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "about/krivabout.h"
+#include "puzzle/answer_rules.h"
 #include "puzzle/clue.h"
 #include "puzzle/line_list.h"
 #include "stats/ini.h"
@@ -18,7 +19,14 @@ namespace kriv {
 
 inline constexpr std::string_view ApplicationTitle = "Kriv";
 inline constexpr std::string_view HelpFileName = "kriv.hlp";
-inline constexpr int LetterButtonCount = 50;
+// The letter grid: five rows of ten. The words lie on the rows above the
+// last, which holds the vowels or the wild-card candidates when they are in play.
+inline constexpr int LetterColumns = 10;
+inline constexpr int LetterRows = 5;
+inline constexpr int LetterButtonCount = LetterColumns * LetterRows;
+inline constexpr int LastWordButton = (LetterRows - 1) * LetterColumns;
+inline constexpr int FirstChoiceButton = LastWordButton + 1;
+static_assert(LetterColumns >= static_cast<int>(MaxWordLength) && LastWordButton >= static_cast<int>(MaxAnswerLength));
 
 // The folder of a program file, with its final "/"; "" when the path has
 // none. On Linux ":" and "\" are ordinary characters of a folder name.
@@ -48,8 +56,8 @@ class TFrmMain : public ui::Form, public MessageTarget {
 
   // --- status display ---
   void ShowStatus();
-  void CheckTypeItem(int type, bool checked);
-  void CheckOptionItems(int option);
+  void CheckTypeItem(PuzzleType type, bool checked);
+  void CheckOptionItems(PlayOption option);
 
   [[nodiscard]] ui::Button& LetterButton(int n) const;
 
@@ -67,7 +75,7 @@ class TFrmMain : public ui::Form, public MessageTarget {
   // --- guess entry (play/guess.cpp) ---
   void btn1Click(ui::Control* sender);
   void EnterLetter(char letter);
-  [[nodiscard]] int FindPlaceholder(int option, bool upwards, bool enabled) const;
+  [[nodiscard]] int FindPlaceholder(PlayOption option, bool upwards, bool enabled) const;
   void btnLeftClick(ui::Control* sender);
   void btnClearClick(ui::Control* sender);
   bool FormKeyPress(char key) override;
@@ -99,8 +107,8 @@ class TFrmMain : public ui::Form, public MessageTarget {
   std::unique_ptr<TIniClass> IniObj;
   std::unique_ptr<TClueClass> ClueObj;
 
-  // The type whose menu item carries the check mark; 0 for none.
-  int CheckedType = 0;
+  // The type whose menu item carries the check mark.
+  PuzzleType CheckedType = PuzzleType::None;
 
   // Play state, reset at each start.
   bool FirstClick = false;
@@ -121,7 +129,7 @@ class TFrmMain : public ui::Form, public MessageTarget {
   ui::Label& lblScore;
   ui::Image& imgWin;
   ui::Image& imgInPlay;
-  std::array<ui::Image*, 7> imgHang{};
+  std::array<ui::Image*, HangmanWrongGuesses> imgHang{};
   ui::Image& imgEgg;
   ui::Panel& PnlDisplay;
   ui::Label& lblDisplay;

@@ -7,22 +7,16 @@
 namespace kriv {
 namespace {
 
-constexpr std::string_view Vowels = "AEIOU";
-
 void Lay(ui::Button& button, char c) {
   button.Caption.assign(1, c);
   button.Enabled = true;
   TFrmMain::SetPushedLook(button, false);
 }
 
-std::size_t WordCount(std::string_view display) {
-  return display.empty() ? 0 : 1 + static_cast<std::size_t>(std::count(display.begin(), display.end(), ' '));
-}
-
 }  // namespace
 
 void TFrmMain::btn5LetterClick(ui::Control* sender) {
-  const int type = sender != nullptr ? sender->Tag : ClueObj->GetGameType();
+  const PuzzleType type = sender != nullptr ? PuzzleTypeFrom(sender->Tag) : ClueObj->GetGameType();
   CheckTypeItem(type, true);
   btnClearClick(nullptr);
   ResetLetterButtons();
@@ -32,11 +26,11 @@ void TFrmMain::btn5LetterClick(ui::Control* sender) {
   UndoCount = 0;
   GotItStep = 0;
   UndoStack.fill(0);
-  ClueObj->NewPuzzle(static_cast<PuzzleType>(type));
+  ClueObj->NewPuzzle(type);
   ShowStatus();
 
   const PlayOption option = ClueObj->GetOption();
-  if (option == HangmanPlay) {
+  if (option == PlayOption::Hangman) {
     btnGotIt.Enabled = false;
   } else {
     LayOutWords();
@@ -51,22 +45,22 @@ void TFrmMain::btn5LetterClick(ui::Control* sender) {
   lblDisplay.Font.Colour = ui::Black;
 
   switch (option) {
-    case DeVowelPlay:
+    case PlayOption::Standard:
+      break;
+    case PlayOption::DeVowel:
       LayOutVowels();
       break;
-    case WildCardPlay:
+    case PlayOption::WildCard:
       LayOutWildLetters();
       break;
-    case HangmanPlay:
+    case PlayOption::Hangman:
       LayOutAlphabet();
       ShowHangmanMask();
-      break;
-    default:
       break;
   }
 
   // A word cut to fit a row has lost letters the player would need.
-  if (option != HangmanPlay && ClueObj->GetDisplayUpper().size() < ClueObj->GetAnswerLength()) {
+  if (option != PlayOption::Hangman && ClueObj->GetDisplayUpper().size() < ClueObj->GetAnswerLength()) {
     PutMessage("This answer has a word of more than 10 letters, which the board cannot show whole.\r"
                "Press F5 to see the answer.",
                MessageKind::Warning, MessageButtons::Ok, 0);
@@ -93,7 +87,8 @@ void TFrmMain::LayOutWords() {
   // One word a row, and row 4 belongs to the vowel or candidate row when
   // there is one; a display with more words flows across the rows instead.
   const PlayOption option = ClueObj->GetOption();
-  const std::size_t rows = (option == DeVowelPlay || option == WildCardPlay) ? 4 : 5;
+  const bool choiceRow = option == PlayOption::DeVowel || option == PlayOption::WildCard;
+  const std::size_t rows = choiceRow ? LetterRows - 1 : LetterRows;
   if (WordCount(shown) > rows) {
     LayOutFlowing(shown);
     return;
@@ -106,7 +101,7 @@ void TFrmMain::LayOutWords() {
   bool tenLetters = false;
   for (const char c : shown) {
     if (space) {
-      if (count == 11) tenLetters = true;
+      if (count == static_cast<int>(MaxWordLength) + 1) tenLetters = true;
       ClueObj->NoteWordLength(static_cast<std::uint16_t>(count - 1));
       ++row;
       column = 1;
@@ -115,7 +110,7 @@ void TFrmMain::LayOutWords() {
       ++column;
       ++count;
     }
-    const int n = row * 10 + column;
+    const int n = row * LetterColumns + column;
     if (n >= 1 && n <= LetterButtonCount) Lay(LetterButton(n), c);
     space = c == ' ';
   }
@@ -125,7 +120,7 @@ void TFrmMain::LayOutWords() {
 
 void TFrmMain::LayOutFlowing(std::string_view display) {
   int count = 0;
-  for (std::size_t i = 0; i < display.size() && i < 40; ++i) {
+  for (std::size_t i = 0; i < display.size() && i < static_cast<std::size_t>(LastWordButton); ++i) {
     Lay(LetterButton(static_cast<int>(i) + 1), display[i]);
     // The same word lengths as the row layout notes, for the same score.
     if (display[i] == ' ') {
@@ -149,12 +144,14 @@ void TFrmMain::AddSpareBlank() {
 }
 
 void TFrmMain::LayOutVowels() {
-  for (std::size_t i = 0; i < Vowels.size(); ++i) Lay(LetterButton(41 + static_cast<int>(i)), Vowels[i]);
+  for (std::size_t i = 0; i < Vowels.size(); ++i) Lay(LetterButton(FirstChoiceButton + static_cast<int>(i)), Vowels[i]);
 }
 
 void TFrmMain::LayOutWildLetters() {
   const std::string_view wild = ClueObj->GetWildLetters();
-  for (std::size_t i = 0; i < wild.size() && i < 10; ++i) Lay(LetterButton(41 + static_cast<int>(i)), wild[i]);
+  for (std::size_t i = 0; i < wild.size() && i < static_cast<std::size_t>(LetterColumns); ++i) {
+    Lay(LetterButton(FirstChoiceButton + static_cast<int>(i)), wild[i]);
+  }
 }
 
 void TFrmMain::LayOutAlphabet() {

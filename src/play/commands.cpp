@@ -1,6 +1,7 @@
 // The play-option buttons, random play, play-same, help, and the wiring of
 // every button, label and menu item to its handler.
 
+#include "about/help_topics.h"
 #include "app/kriv_win.h"
 #include "base/random.h"
 
@@ -8,8 +9,8 @@ namespace kriv {
 
 void TFrmMain::btnDVwlClick(ui::Control* sender) {
   if (sender == nullptr) return;
-  const int option = sender->Tag;
-  ClueObj->ToggleOption(static_cast<PlayOption>(option));
+  const PlayOption option = PlayOptionFrom(sender->Tag);
+  ClueObj->ToggleOption(option);
   ShowStatus();
   CheckOptionItems(option);
   SetFocus();
@@ -17,27 +18,28 @@ void TFrmMain::btnDVwlClick(ui::Control* sender) {
 
 void TFrmMain::btnRandomClick(ui::Control* /*sender*/) {
   // Standard comes up twice as often as each other option.
-  static constexpr std::array<PlayOption, 5> Options = {Standard, Standard, DeVowelPlay, WildCardPlay, HangmanPlay};
+  static constexpr std::array<PlayOption, 5> Options = {PlayOption::Standard, PlayOption::Standard, PlayOption::DeVowel,
+                                                        PlayOption::WildCard, PlayOption::Hangman};
   const PlayOption option = Options[static_cast<std::size_t>(Random(5))];
   ClueObj->ToggleOption(option);
   CheckOptionItems(option);
   ShowStatus();
-  static constexpr std::array<const char*, 6> TypeButtons = {"btn5Letter", "btn6Letter", "btn7Letter",
+  static constexpr std::array<const char*, TypeCount> TypeButtons = {"btn5Letter", "btn6Letter", "btn7Letter",
                                                              "btnCliche",  "btnMusic",   "btnMovie"};
-  btn5LetterClick(FindComponent(TypeButtons[static_cast<std::size_t>(Random(6))]));
+  btn5LetterClick(FindComponent(TypeButtons[static_cast<std::size_t>(Random(TypeCount))]));
 }
 
 void TFrmMain::mnuPlaySameClick(ui::Control* /*sender*/) { btn5LetterClick(nullptr); }
 
 void TFrmMain::btnHelpClick(ui::Control* /*sender*/) {
-  platform_.ShowHelp(1002);
+  platform_.ShowHelp(help::HowToPlay);
   SetFocus();
 }
 
 void TFrmMain::mnuStatisticsClick(ui::Control* /*sender*/) {
   if (FrmStats != nullptr && StatsObj) {
-    FrmStats->HelpContext = 1014;
-    FrmStats->HelpBtn.HelpContext = 1014;
+    FrmStats->HelpContext = help::Statistics;
+    FrmStats->HelpBtn.HelpContext = help::Statistics;
     FrmStats->Left = Left + Width / 2 - FrmStats->Width / 2;
     FrmStats->Top = Top + Height / 2 - FrmStats->Height / 2;
     FrmStats->Stats = StatsObj.get();
@@ -48,7 +50,7 @@ void TFrmMain::mnuStatisticsClick(ui::Control* /*sender*/) {
 
 void TFrmMain::mnuAboutClick(ui::Control* /*sender*/) {
   if (AboutBox != nullptr) {
-    AboutBox->HelpContext = 1007;
+    AboutBox->HelpContext = help::About;
     // Centred over the window where it now stands, even partly off the screen.
     AboutBox->Left = Width / 2 + Left - AboutBox->Width / 2;
     AboutBox->Top = Height / 2 + Top - AboutBox->Height / 2;

@@ -4,11 +4,6 @@
 #include "base/letters.h"
 
 namespace kriv {
-namespace {
-
-constexpr std::size_t DisplayLimit = 40;
-
-}  // namespace
 
 void TFrmMain::btn1Click(ui::Control* sender) {
   if (sender == nullptr) return;
@@ -18,10 +13,10 @@ void TFrmMain::btn1Click(ui::Control* sender) {
     return;
   }
   const PlayOption option = ClueObj->GetOption();
-  if (button.Caption.size() == 1 && button.Caption[0] == PlaceholderChars[option]) {
-    if (option == DeVowelPlay) {
+  if (button.Caption.size() == 1 && button.Caption[0] == PlaceholderChar(option)) {
+    if (option == PlayOption::DeVowel) {
       PutMessage("Click on desired vowel button below", MessageKind::Information, MessageButtons::Ok, 0);
-    } else if (option == WildCardPlay) {
+    } else if (option == PlayOption::WildCard) {
       PutMessage("Click on a possible wild card letter below", MessageKind::Information, MessageButtons::Ok,
                  0);
     }
@@ -33,14 +28,13 @@ void TFrmMain::btn1Click(ui::Control* sender) {
 
   SetFocus(&button);
   const int n = button.Tag;
-  if (option == Standard || n <= 40) {
+  if (option == PlayOption::Standard || n <= LastWordButton) {
     button.Enabled = false;
   } else if (const int placeholder = FindPlaceholder(option, true, true); placeholder != 0) {
     LetterButton(placeholder).Enabled = false;
   }
   if (FirstClick) {
-    StatsObj->AddStart(false, ClueObj->GetGameType());
-    StatsObj->AddStart(true, option);
+    StatsObj->AddStart(ClueObj->GetGameType(), option);
     FirstClick = false;
   }
   ++UndoCount;
@@ -55,8 +49,8 @@ void TFrmMain::btn1Click(ui::Control* sender) {
 }
 
 void TFrmMain::EnterLetter(char letter) {
-  std::string working = lblDisplay.Caption.substr(0, DisplayLimit);
-  if (ClueObj->GetOption() == HangmanPlay) {
+  std::string working = lblDisplay.Caption.substr(0, MaxAnswerLength);
+  if (ClueObj->GetOption() == PlayOption::Hangman) {
     const std::string_view answer = ClueObj->GetAnswerUpper();
     const char upper = UpperLetter(letter);
     if (answer.find(upper) != std::string_view::npos) {
@@ -69,17 +63,16 @@ void TFrmMain::EnterLetter(char letter) {
       const auto* stage = FindComponent("imgHang" + std::to_string(ClueObj->GetWrongGuesses()));
       if (stage != nullptr) imgInPlay.Picture = static_cast<const ui::Image&>(*stage).Picture;
     }
-  } else if (working.size() < DisplayLimit) {
+  } else if (working.size() < MaxAnswerLength) {
     working += letter;
   }
   lblDisplay.Caption = working;
 }
 
-int TFrmMain::FindPlaceholder(int option, bool upwards, bool enabled) const {
-  if (option < 0 || option >= OptionCount) return 0;
-  const char placeholder = PlaceholderChars[static_cast<std::size_t>(option)];
-  for (int i = 0; i < 40; ++i) {
-    const int n = upwards ? 1 + i : 40 - i;
+int TFrmMain::FindPlaceholder(PlayOption option, bool upwards, bool enabled) const {
+  const char placeholder = PlaceholderChar(option);
+  for (int i = 0; i < LastWordButton; ++i) {
+    const int n = upwards ? 1 + i : LastWordButton - i;
     const ui::Button& button = LetterButton(n);
     if (button.Enabled == enabled && !button.Caption.empty() && button.Caption[0] == placeholder) return n;
   }
@@ -88,14 +81,14 @@ int TFrmMain::FindPlaceholder(int option, bool upwards, bool enabled) const {
 
 void TFrmMain::btnLeftClick(ui::Control* /*sender*/) {
   const PlayOption option = ClueObj->GetOption();
-  if (option == HangmanPlay) return;
+  if (option == PlayOption::Hangman) return;
   if (UndoCount <= 0 || !ClueObj->GetActive()) {
     SayGameOver();
     return;
   }
   if (!lblDisplay.Caption.empty()) lblDisplay.Caption.pop_back();
   const int n = UndoStack[static_cast<std::size_t>(UndoCount - 1)];
-  if (option == Standard || n <= 40) {
+  if (option == PlayOption::Standard || n <= LastWordButton) {
     if (n >= 1 && n <= LetterButtonCount) LetterButton(n).Enabled = true;
   } else if (const int placeholder = FindPlaceholder(option, false, false); placeholder != 0) {
     LetterButton(placeholder).Enabled = true;
@@ -106,7 +99,7 @@ void TFrmMain::btnLeftClick(ui::Control* /*sender*/) {
 }
 
 void TFrmMain::btnClearClick(ui::Control* sender) {
-  if (ClueObj->GetOption() == HangmanPlay) return;
+  if (ClueObj->GetOption() == PlayOption::Hangman) return;
   if (!ClueObj->GetActive()) {
     lblDisplay.Caption.clear();
     return;

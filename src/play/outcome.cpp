@@ -29,7 +29,7 @@ void TFrmMain::CheckOutcome() {
     PuzzleSolved();
     return;
   }
-  if (GotItStep <= 2 && ClueObj->GetWrongGuesses() < 7) return;
+  if (GotItStep <= 2 && ClueObj->GetWrongGuesses() < HangmanWrongGuesses) return;
 
   lblDisplay.Font.Colour = ui::Maroon;
   lblDisplay.Caption = "Game over";
@@ -40,9 +40,11 @@ void TFrmMain::CheckOutcome() {
     PuzzleSolved();
   } else {
     std::string text = "Sorry!";
-    if (ClueObj->GetOption() == HangmanPlay) text += " Only " + std::to_string(7) + " wrong guesses\rallowed in Hangman play.";
+    if (ClueObj->GetOption() == PlayOption::Hangman) {
+      text += " Only " + std::to_string(HangmanWrongGuesses) + " wrong guesses\rallowed in Hangman play.";
+    }
     text += "\r The answer was ";
-    if (ClueObj->GetGameType() > SevenLetter) text += "\r";
+    if (IsPhraseType(ClueObj->GetGameType())) text += "\r";
     text += std::string(answer) + ".";
     PutMessage(text, MessageKind::Information, MessageButtons::Ok, 0);
   }
@@ -55,21 +57,19 @@ void TFrmMain::PuzzleSolved() {
 
   const PlayOption option = ClueObj->GetOption();
   std::string text = std::string(Pick(PraiseAdverbs)) + "ly, ";
-  if (option != Standard || ClueObj->GetGameType() == SevenLetter) text += std::string(Pick(PraiseAdverbs)) + "ly, ";
+  if (option != PlayOption::Standard || ClueObj->GetGameType() == PuzzleType::SevenLetter) text += std::string(Pick(PraiseAdverbs)) + "ly, ";
   text += std::string(Pick(PraiseAdverbs)) + "ly ";
   text += std::string(Pick(PraiseWords)) + "!";
-  if (option == HangmanPlay) {
+  if (option == PlayOption::Hangman) {
     const int wrong = ClueObj->GetWrongGuesses();
     text += "\r\r" + std::to_string(wrong) + " wrong guess" + (wrong == 1 ? "" : "es");
     text += wrong >= 4 ? std::string(".") : std::string(static_cast<std::size_t>(4 - wrong), '!');
   }
 
   const auto points = static_cast<std::uint16_t>(ClueObj->Score());
-  StatsObj->AddPoints(false, ClueObj->GetGameType(), points);
-  StatsObj->AddPoints(true, option, points);
+  StatsObj->AddPoints(ClueObj->GetGameType(), option, points);
   text += "\r\rYou scored " + std::to_string(points) + " points.";
-  StatsObj->AddWin(false, ClueObj->GetGameType());
-  StatsObj->AddWin(true, option);
+  StatsObj->AddWin(ClueObj->GetGameType(), option);
   ShowStatus();
 
   imgInPlay.Visible = false;
@@ -81,7 +81,7 @@ void TFrmMain::PuzzleSolved() {
 }
 
 void TFrmMain::btnGotItClick(ui::Control* /*sender*/) {
-  if (ClueObj->GetOption() == HangmanPlay) return;
+  if (ClueObj->GetOption() == PlayOption::Hangman) return;
   if (!ClueObj->GetActive()) {
     SayGameOver();
     return;
@@ -95,7 +95,7 @@ void TFrmMain::btnGotItClick(ui::Control* /*sender*/) {
 
 void TFrmMain::GiveUp() {
   std::string text = "The answer was:";
-  if (ClueObj->GetGameType() > SevenLetter) text += "\r";
+  if (IsPhraseType(ClueObj->GetGameType())) text += "\r";
   text += ClueObj->GetAnswer();
   PutMessage(text, MessageKind::Information, MessageButtons::Ok, 0);
   ClueObj->SetActive(false);

@@ -15,11 +15,11 @@ std::string ByteName(unsigned char c) {
   return name;
 }
 
+}  // namespace
+
 std::size_t WordCount(std::string_view answer) {
   return answer.empty() ? 0 : 1 + static_cast<std::size_t>(std::count(answer.begin(), answer.end(), ' '));
 }
-
-}  // namespace
 
 std::optional<std::string> AnswerFault(std::string_view answer) {
   if (answer.empty()) return "empty answer";

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "base/no_qt.h"
+#include "puzzle/game_types.h"
 
 #include <cstddef>
 #include <optional>
@@ -9,10 +9,11 @@
 
 namespace kriv {
 
-inline constexpr std::size_t MaxAnswerLength = 40;
-inline constexpr std::size_t MaxWordLength = 10;
 // Rows 0 to 3 take the words; row 4 belongs to the vowel or candidate row.
 inline constexpr std::size_t MaxBoardWords = 4;
+
+// Words are parted by single blanks; an empty text has none.
+[[nodiscard]] std::size_t WordCount(std::string_view answer);
 
 // Why an answer cannot be stored or played, or nothing when it can:
 // empty, too long, a stray or doubled blank, an over-long word, a byte that

@@ -76,36 +76,36 @@ void ScrambleWord(Word10& word) {
 // --- catalogue and signature ---
 
 LineNumber TClueClass::GetSectionStart(PuzzleType t) const {
-  return (t >= 1 && t <= TypeCount) ? SectionStart[t - 1] : -1;
+  return t == PuzzleType::None ? -1 : SectionStart[static_cast<std::size_t>(Number(t) - 1)];
 }
 
 LineNumber TClueClass::SectionEnd(PuzzleType t) const {
-  if (t < 1 || t > TypeCount) return -1;
-  return t == TypeCount ? LineCount : SectionStart[t];
+  if (t == PuzzleType::None) return -1;
+  return Number(t) == TypeCount ? LineCount : SectionStart[static_cast<std::size_t>(Number(t))];
 }
 
 void TClueClass::BuildCatalogue() {
   Display.Clear();
   Working.Clear();
   WildLetters.Clear();
-  for (PuzzleType t = 1; t <= TypeCount; ++t) SectionStart[t - 1] = puzzleLines_.Find(SectionHeadings[t]);
+  for (const PuzzleType t : PuzzleTypes) {
+    SectionStart[static_cast<std::size_t>(Number(t) - 1)] = puzzleLines_.Find(SectionHeading(t));
+  }
   LineCount = puzzleLines_.Count();
 }
 
 bool TClueClass::CheckSignature() const {
   bool result = true;
-  std::size_t k = 0;
-  for (PuzzleType t = 1; t <= 4; ++t) {
-    for (const LineNumber offset : {7, 11}) {
-      const LineNumber start = GetSectionStart(t);
-      const LineNumber line = start + offset;
+  for (int section = 1; section <= SignedSections; ++section) {
+    const LineNumber start = GetSectionStart(PuzzleTypeFrom(section));
+    for (std::size_t slot = 0; slot < SignatureEntries.size(); ++slot) {
+      const LineNumber line = start + SignatureEntries[slot];
       if (start < 0 || line >= LineCount) {
         result = false;
       } else {
         const Text40 decoded(DecodeEntry(puzzleLines_.Get(line)));
-        if (decoded.empty() || decoded[0] != FileSignature[k]) result = false;
+        if (decoded.empty() || decoded[0] != SignatureLetter(section, slot)) result = false;
       }
-      ++k;
     }
   }
   return result;
@@ -114,8 +114,7 @@ bool TClueClass::CheckSignature() const {
 // --- drawing and preparing a puzzle ---
 
 void TClueClass::NewPuzzle(PuzzleType t) {
-  // A type beyond the table can only come from a damaged settings record.
-  if (t == NoType || t > TypeCount) t = static_cast<PuzzleType>(Random(TypeCount) + 1);
+  if (t == PuzzleType::None) t = PuzzleTypeFrom(Random(TypeCount) + 1);
   GameType = t;
 
   const LineNumber start = GetSectionStart(t);
@@ -146,21 +145,21 @@ void TClueClass::Prepare(std::string_view decoded) {
   CollectLetters();
 
   switch (Option) {
-    case DeVowelPlay:
+    case PlayOption::Standard:
+      break;
+    case PlayOption::DeVowel:
       DeVowel();
       break;
-    case WildCardPlay:
+    case PlayOption::WildCard:
       ChooseWildLetter();
       DrawWildLetters();
       ReplaceWildLetter();
       break;
-    case HangmanPlay:
+    case PlayOption::Hangman:
       MaskForHangman();
       break;
-    default:
-      break;
   }
-  if (Option != HangmanPlay) ShuffleWords();
+  if (Option != PlayOption::Hangman) ShuffleWords();
   DisplayUpper = UpperCased(Display);
 }
 
@@ -174,8 +173,8 @@ void TClueClass::CollectLetters() {
 void TClueClass::DeVowel() {
   Replaced = 0;
   for (std::size_t i = 0; i < AnswerLength; ++i) {
-    if (VowelSet.find(UpperLetter(Working[i])) != std::string_view::npos) {
-      Working[i] = PlaceholderChars[DeVowelPlay];
+    if (Vowels.find(UpperLetter(Working[i])) != std::string_view::npos) {
+      Working[i] = PlaceholderChar(PlayOption::DeVowel);
       ++Replaced;
     }
   }
@@ -209,7 +208,7 @@ void TClueClass::DrawWildLetters() {
     WildLetters[k] = c;
   }
   if (WildLetters.View().find(WildLetter) == std::string_view::npos) {
-    WildLetters[static_cast<std::size_t>(Random(10))] = WildLetter;
+    WildLetters[static_cast<std::size_t>(Random(static_cast<int>(WildLetters.size())))] = WildLetter;
   }
 }
 
@@ -217,7 +216,7 @@ void TClueClass::ReplaceWildLetter() {
   Replaced = 0;
   for (std::size_t i = 0; i < AnswerLength; ++i) {
     if (UpperLetter(Working[i]) == WildLetter) {
-      Working[i] = PlaceholderChars[WildCardPlay];
+      Working[i] = PlaceholderChar(PlayOption::WildCard);
       ++Replaced;
     }
   }
@@ -226,7 +225,7 @@ void TClueClass::ReplaceWildLetter() {
 void TClueClass::MaskForHangman() {
   Display = Working;
   for (std::size_t i = 0; i < AnswerLength; ++i) {
-    if (IsLetter(Working[i])) Display[i] = PlaceholderChars[HangmanPlay];
+    if (IsLetter(Working[i])) Display[i] = PlaceholderChar(PlayOption::Hangman);
   }
 }
 
@@ -259,24 +258,29 @@ bool TClueClass::IsSolved(std::string_view text) const {
 }
 
 std::int16_t TClueClass::Score() const {
-  if (Option == HangmanPlay) return static_cast<std::int16_t>(3 * std::max(0, 8 - WrongGuesses));
+  if (Option == PlayOption::Hangman) {
+    return static_cast<std::int16_t>(3 * std::max(0, HangmanWrongGuesses + 1 - WrongGuesses));
+  }
 
   int base = 0;
   switch (GameType) {
-    case FiveLetter:
+    case PuzzleType::FiveLetter:
       base = 10;
       break;
-    case SixLetter:
+    case PuzzleType::SixLetter:
       base = 15;
       break;
-    case SevenLetter:
+    case PuzzleType::SevenLetter:
       base = 20;
       break;
-    default:
+    case PuzzleType::None:
+    case PuzzleType::Cliche:
+    case PuzzleType::Music:
+    case PuzzleType::Movies:
       base = 2 * LongestWord;
       break;
   }
-  if (Option != DeVowelPlay && Option != WildCardPlay) return static_cast<std::int16_t>(base);
+  if (Option != PlayOption::DeVowel && Option != PlayOption::WildCard) return static_cast<std::int16_t>(base);
   // Nothing can be solved from an empty answer, so it earns nothing.
   if (AnswerLength == 0) return 0;
 

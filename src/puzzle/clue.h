@@ -11,15 +11,8 @@
 
 namespace kriv {
 
-using Text40 = ShortString<40>;
-using Word10 = ShortString<10>;
-
-// The heading line of each section, by PuzzleType (index 0 unused). The
-// Cliche heading carries no accent, unlike the name the player sees.
-inline constexpr std::array<std::string_view, TypeCount + 1> SectionHeadings = {
-    "", "[5 Letter]", "[6 Letter]", "[7 Letter]", "[Cliche]", "[Music]", "[Movies]"};
-
-inline constexpr std::string_view VowelSet = "AEIOU";
+using Text40 = ShortString<MaxAnswerLength>;
+using Word10 = ShortString<MaxWordLength>;
 
 inline constexpr std::string_view MissingSectionMessage =
     "No entries for this puzzle type could be retrieved from KRIV.DAT!";
@@ -90,7 +83,7 @@ class TClueClass {
   [[nodiscard]] PuzzleType GetGameType() const { return GameType; }
   void SetGameType(PuzzleType t) { GameType = t; }
   [[nodiscard]] PlayOption GetOption() const { return Option; }
-  void ToggleOption(PlayOption o) { Option = (Option == o) ? Standard : o; }
+  void ToggleOption(PlayOption o) { Option = (Option == o) ? PlayOption::Standard : o; }
 
   [[nodiscard]] bool GetActive() const { return Active; }
   void SetActive(bool active) { Active = active; }
@@ -120,8 +113,8 @@ class TClueClass {
   LineNumber LineIndex = 0;
   std::uint16_t AnswerLength = 0;
   std::uint16_t LongestWord = 0;
-  PuzzleType GameType = NoType;
-  PlayOption Option = Standard;
+  PuzzleType GameType = PuzzleType::None;
+  PlayOption Option = PlayOption::Standard;
   bool Active = false;
   Word10 WildLetters;
   char WildLetter = '\0';

@@ -2,6 +2,8 @@
 
 #include "base/no_qt.h"
 
+#include <array>
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -18,6 +20,16 @@ inline constexpr unsigned DecodeStep = 3;
 // The first characters of the 7th and 11th entries after the first four
 // headings spell this; a file written for another game fails the check.
 inline constexpr std::string_view FileSignature = "wordplAY";
+inline constexpr int SignedSections = 4;
+// Counted from 1, the first entry being the line right after the heading.
+inline constexpr std::array<int, 2> SignatureEntries = {7, 11};
+static_assert(FileSignature.size() == SignedSections * SignatureEntries.size());
+
+// The letter that entry SignatureEntries[slot] of signed section number
+// section (from 1) must start with.
+[[nodiscard]] constexpr char SignatureLetter(int section, std::size_t slot) {
+  return FileSignature[static_cast<std::size_t>(section - 1) * SignatureEntries.size() + slot];
+}
 
 [[nodiscard]] std::string DecodeEntry(std::string_view stored);
 

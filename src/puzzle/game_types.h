@@ -3,45 +3,93 @@
 #include "base/no_qt.h"
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 
 namespace kriv {
 
-// 0 means no type chosen yet; 1 to 6 are the sections of the puzzle file.
-using PuzzleType = std::uint8_t;
-inline constexpr PuzzleType NoType = 0;
-inline constexpr PuzzleType FiveLetter = 1;
-inline constexpr PuzzleType SixLetter = 2;
-inline constexpr PuzzleType SevenLetter = 3;
-inline constexpr PuzzleType Cliche = 4;
-inline constexpr PuzzleType Music = 5;
-inline constexpr PuzzleType Movies = 6;
+// The number of each type is its section of the puzzle file, its counter
+// in the statistics and its byte in the settings record; None is no type
+// chosen yet.
+enum class PuzzleType : std::uint8_t { None = 0, FiveLetter, SixLetter, SevenLetter, Cliche, Music, Movies };
 inline constexpr int TypeCount = 6;
+inline constexpr std::array<PuzzleType, TypeCount> PuzzleTypes = {PuzzleType::FiveLetter, PuzzleType::SixLetter,
+                                                                   PuzzleType::SevenLetter, PuzzleType::Cliche,
+                                                                   PuzzleType::Music,      PuzzleType::Movies};
 
-using PlayOption = std::uint8_t;
-inline constexpr PlayOption Standard = 0;
-inline constexpr PlayOption DeVowelPlay = 1;
-inline constexpr PlayOption WildCardPlay = 2;
-inline constexpr PlayOption HangmanPlay = 3;
+enum class PlayOption : std::uint8_t { Standard = 0, DeVowel, WildCard, Hangman };
 inline constexpr int OptionCount = 4;
+inline constexpr std::array<PlayOption, OptionCount> PlayOptions = {PlayOption::Standard, PlayOption::DeVowel,
+                                                                     PlayOption::WildCard, PlayOption::Hangman};
+
+[[nodiscard]] constexpr int Number(PuzzleType type) { return static_cast<int>(type); }
+[[nodiscard]] constexpr int Number(PlayOption option) { return static_cast<int>(option); }
+
+// A damaged settings record or a stray tag can carry any number: out of
+// range means no type, and Standard play.
+[[nodiscard]] constexpr PuzzleType PuzzleTypeFrom(int number) {
+  return number >= 1 && number <= TypeCount ? static_cast<PuzzleType>(number) : PuzzleType::None;
+}
+[[nodiscard]] constexpr PlayOption PlayOptionFrom(int number) {
+  return number >= 0 && number < OptionCount ? static_cast<PlayOption>(number) : PlayOption::Standard;
+}
+
+// The words of a word type have this many letters; phrases have none.
+[[nodiscard]] constexpr std::size_t WordTypeLength(PuzzleType type) {
+  switch (type) {
+    case PuzzleType::FiveLetter:
+      return 5;
+    case PuzzleType::SixLetter:
+      return 6;
+    case PuzzleType::SevenLetter:
+      return 7;
+    case PuzzleType::None:
+    case PuzzleType::Cliche:
+    case PuzzleType::Music:
+    case PuzzleType::Movies:
+      return 0;
+  }
+  return 0;
+}
+[[nodiscard]] constexpr bool IsPhraseType(PuzzleType type) {
+  return type == PuzzleType::Cliche || type == PuzzleType::Music || type == PuzzleType::Movies;
+}
 
 // The accented name is the Latin-1 byte 0xE9, like every text of the game.
-inline constexpr std::array<std::string_view, TypeCount + 1> TypeNames = {
-    "", "5 Letter", "6 Letter", "7 Letter", "Clich\xE9", "Music", "Movies"};
+[[nodiscard]] constexpr std::string_view TypeName(PuzzleType type) {
+  constexpr std::array<std::string_view, TypeCount + 1> Names = {"",       "5 Letter", "6 Letter", "7 Letter",
+                                                                  "Clich\xE9", "Music",   "Movies"};
+  return static_cast<std::size_t>(type) < Names.size() ? Names[static_cast<std::size_t>(type)] : Names[0];
+}
 
-inline constexpr std::array<std::string_view, OptionCount> OptionNames = {"Standard", "De-Vowel", "Wild Card",
-                                                                          "Hangman"};
+[[nodiscard]] constexpr std::string_view OptionName(PlayOption option) {
+  constexpr std::array<std::string_view, OptionCount> Names = {"Standard", "De-Vowel", "Wild Card", "Hangman"};
+  return static_cast<std::size_t>(option) < Names.size() ? Names[static_cast<std::size_t>(option)] : Names[0];
+}
 
 // The stand-in for a hidden letter; Standard play never shows its "|".
-inline constexpr std::array<char, OptionCount> PlaceholderChars = {'|', '*', '?', '#'};
+[[nodiscard]] constexpr char PlaceholderChar(PlayOption option) {
+  constexpr std::array<char, OptionCount> Chars = {'|', '*', '?', '#'};
+  return static_cast<std::size_t>(option) < Chars.size() ? Chars[static_cast<std::size_t>(option)] : Chars[0];
+}
 
-// A damaged settings record can carry any byte; such a value means no type.
-[[nodiscard]] constexpr std::string_view TypeName(unsigned type) {
-  return type <= TypeCount ? TypeNames[type] : TypeNames[NoType];
+// The heading line of each section. The Cliche heading carries no accent,
+// unlike the name the player sees.
+[[nodiscard]] constexpr std::string_view SectionHeading(PuzzleType type) {
+  constexpr std::array<std::string_view, TypeCount + 1> Headings = {
+      "", "[5 Letter]", "[6 Letter]", "[7 Letter]", "[Cliche]", "[Music]", "[Movies]"};
+  return static_cast<std::size_t>(type) < Headings.size() ? Headings[static_cast<std::size_t>(type)] : Headings[0];
 }
-[[nodiscard]] constexpr std::string_view OptionName(unsigned option) {
-  return option < OptionCount ? OptionNames[option] : OptionNames[Standard];
-}
+
+// The longest answer, and the longest word, that the display and the board hold.
+inline constexpr std::size_t MaxAnswerLength = 40;
+inline constexpr std::size_t MaxWordLength = 10;
+
+// The letters that De-Vowel play hides.
+inline constexpr std::string_view Vowels = "AEIOU";
+
+// Hangman play is lost on this wrong guess.
+inline constexpr int HangmanWrongGuesses = 7;
 
 }  // namespace kriv

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "puzzle/game_types.h"
+#include "stats/stats.h"
 #include "ui/platform.h"
 
 #include <array>
@@ -13,21 +15,9 @@ namespace kriv {
 // and written field by field at fixed offsets, never as a memory image, so
 // the file is the same whatever the compiler does with padding.
 struct TIniRecord {
-  using Counters = std::array<std::int32_t, 11>;
+  using Counters = TStatsClass::Counters;
 
   static constexpr std::size_t Size = 405;
-  static constexpr std::size_t GameTypeOffset = 47;
-  static constexpr std::size_t OptionOffset = 48;
-  static constexpr std::size_t WindowTopOffset = 49;
-  static constexpr std::size_t WindowLeftOffset = 51;
-  static constexpr std::size_t StartsByTypeOffset = 53;
-  static constexpr std::size_t WinsByTypeOffset = 97;
-  static constexpr std::size_t PointsByTypeOffset = 141;
-  static constexpr std::size_t Reserved185Offset = 185;
-  static constexpr std::size_t StartsByOptionOffset = 189;
-  static constexpr std::size_t WinsByOptionOffset = 233;
-  static constexpr std::size_t PointsByOptionOffset = 277;
-  static constexpr std::size_t Reserved321Offset = 321;
 
   std::array<std::uint8_t, 6> Reserved0{};
   std::array<std::uint8_t, 41> Reserved6{};
@@ -51,11 +41,13 @@ struct TIniRecord {
   friend bool operator==(const TIniRecord&, const TIniRecord&) = default;
 };
 
-static_assert(TIniRecord::Reserved321Offset + std::tuple_size_v<decltype(TIniRecord::Reserved321)> ==
+// Written field after field with nothing between, so the widths must add up.
+static_assert(sizeof(TIniRecord::Reserved0) + sizeof(TIniRecord::Reserved6) + sizeof(TIniRecord::GameType) +
+                      sizeof(TIniRecord::Option) + sizeof(TIniRecord::WindowTop) + sizeof(TIniRecord::WindowLeft) +
+                      3 * sizeof(TIniRecord::Counters) + sizeof(TIniRecord::Reserved185) +
+                      3 * sizeof(TIniRecord::Counters) + sizeof(TIniRecord::Reserved321) ==
                   TIniRecord::Size,
               "the settings record is 405 bytes");
-static_assert(TIniRecord::PointsByOptionOffset + 4 * 11 == TIniRecord::Reserved321Offset);
-static_assert(TIniRecord::StartsByTypeOffset + 3 * 4 * 11 == TIniRecord::Reserved185Offset);
 
 // KRIV.INI beside the program: read when made, written by Save. Failures
 // are reported in an information box and never stop the game.
@@ -78,10 +70,11 @@ class TIniClass {
     Rec.WindowLeft = left;
     Rec.WindowTop = top;
   }
-  [[nodiscard]] std::uint8_t GetGameType() const { return Rec.GameType; }
-  void SetGameType(std::uint8_t type) { Rec.GameType = type; }
-  [[nodiscard]] std::uint8_t GetOption() const { return Rec.Option; }
-  void SetOption(std::uint8_t option) { Rec.Option = option; }
+  // Stored as bytes; a damaged record's stray byte reads as no type, and Standard.
+  [[nodiscard]] PuzzleType GetGameType() const { return PuzzleTypeFrom(Rec.GameType); }
+  void SetGameType(PuzzleType type) { Rec.GameType = static_cast<std::uint8_t>(Number(type)); }
+  [[nodiscard]] PlayOption GetOption() const { return PlayOptionFrom(Rec.Option); }
+  void SetOption(PlayOption option) { Rec.Option = static_cast<std::uint8_t>(Number(option)); }
 
   [[nodiscard]] std::int32_t GetStarts(bool byOption, int index) const {
     return Get(byOption ? Rec.StartsByOption : Rec.StartsByType, index);
@@ -104,10 +97,10 @@ class TIniClass {
 
  private:
   static std::int32_t Get(const TIniRecord::Counters& counters, int index) {
-    return index >= 0 && index < 11 ? counters[static_cast<std::size_t>(index)] : 0;
+    return index >= 0 && index < CounterCount ? counters[static_cast<std::size_t>(index)] : 0;
   }
   static void Set(TIniRecord::Counters& counters, int index, std::int32_t value) {
-    if (index >= 0 && index < 11) counters[static_cast<std::size_t>(index)] = value;
+    if (index >= 0 && index < CounterCount) counters[static_cast<std::size_t>(index)] = value;
   }
   void Load();
 

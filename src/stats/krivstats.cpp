@@ -1,5 +1,7 @@
 #include "stats/krivstats.h"
 
+#include "about/help_topics.h"
+
 #include <array>
 #include <cmath>
 #include <cstdlib>
@@ -36,15 +38,16 @@ struct Row {
   int index;
 };
 
-constexpr std::array<Row, 9> Rows = {{{"5 Letter", false, 1},
-                                      {"6 Letter", false, 2},
-                                      {"7 Letter", false, 3},
-                                      {"Cliche", false, 4},
-                                      {"Music", false, 5},
-                                      {"Movies", false, 6},
-                                      {"De-Vowel", true, 1},
-                                      {"Wildcard", true, 2},
-                                      {"Hangman", true, 3}}};
+// The table's own labels: no accent, and one word for the wild card.
+constexpr std::array<Row, 9> Rows = {{{"5 Letter", false, Number(PuzzleType::FiveLetter)},
+                                      {"6 Letter", false, Number(PuzzleType::SixLetter)},
+                                      {"7 Letter", false, Number(PuzzleType::SevenLetter)},
+                                      {"Cliche", false, Number(PuzzleType::Cliche)},
+                                      {"Music", false, Number(PuzzleType::Music)},
+                                      {"Movies", false, Number(PuzzleType::Movies)},
+                                      {"De-Vowel", true, Number(PlayOption::DeVowel)},
+                                      {"Wildcard", true, Number(PlayOption::WildCard)},
+                                      {"Hangman", true, Number(PlayOption::Hangman)}}};
 
 }  // namespace
 
@@ -84,7 +87,7 @@ TFrmStats::TFrmStats(ui::Platform& platform)
   ClientHeight = 240;
   SetFrame(0, 0);
   Font = ui::Font{ui::SystemFont, 12, true, false, ui::Black};
-  HelpContext = 1014;
+  HelpContext = help::Statistics;
 
   const auto button = [this](ui::Button& b, int left, int width, const char* caption, const char* glyph) {
     b.SetBounds(left, 210, width, 27);
@@ -96,9 +99,9 @@ TFrmStats::TFrmStats(ui::Platform& platform)
   button(HelpBtn, 276, 77, "Help", "question");
   button(btnStatsClear, 10, 78, "Clear", "cross");
   OKBtn.Default = true;
-  HelpBtn.HelpContext = 1014;
+  HelpBtn.HelpContext = help::Statistics;
   OKBtn.OnClick = [this](ui::Control*) { Close(); };
-  HelpBtn.OnClick = [this](ui::Control*) { platform_.ShowHelp(1014); };
+  HelpBtn.OnClick = [this](ui::Control*) { platform_.ShowHelp(help::Statistics); };
   btnStatsClear.OnClick = [this](ui::Control* sender) { btnStatsClearClick(sender); };
 }
 

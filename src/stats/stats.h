@@ -1,24 +1,41 @@
 #pragma once
 
-#include "base/no_qt.h"
+#include "puzzle/game_types.h"
 
 #include <array>
 #include <cstdint>
 
 namespace kriv {
 
+// Each kind of counter is an array of this many: the total, then one for
+// each type or option, and spares the settings record keeps room for.
+inline constexpr int CounterCount = 11;
+
 // Starts, wins and points, once by puzzle type and once by play option.
 // Element 0 of each array is the running total; by option, Standard (0) has
 // no element of its own, so its counts land on element 0 twice.
 class TStatsClass {
  public:
-  static constexpr int Size = 11;
-  using Counters = std::array<std::int32_t, Size>;
+  using Counters = std::array<std::int32_t, CounterCount>;
 
   void AddStart(bool byOption, int index) { Add(Pick(byOption, StartsByType, StartsByOption), index, 1); }
   void AddWin(bool byOption, int index) { Add(Pick(byOption, WinsByType, WinsByOption), index, 1); }
   void AddPoints(bool byOption, int index, std::uint16_t points) {
     Add(Pick(byOption, PointsByType, PointsByOption), index, points);
+  }
+
+  // The play's own: its type and its option each count.
+  void AddStart(PuzzleType type, PlayOption option) {
+    AddStart(false, Number(type));
+    AddStart(true, Number(option));
+  }
+  void AddWin(PuzzleType type, PlayOption option) {
+    AddWin(false, Number(type));
+    AddWin(true, Number(option));
+  }
+  void AddPoints(PuzzleType type, PlayOption option, std::uint16_t points) {
+    AddPoints(false, Number(type), points);
+    AddPoints(true, Number(option), points);
   }
 
   [[nodiscard]] std::int32_t GetStarts(bool byOption, int index) const {
@@ -49,7 +66,7 @@ class TStatsClass {
   }
 
  private:
-  [[nodiscard]] static bool InRange(int index) { return index >= 0 && index < Size; }
+  [[nodiscard]] static bool InRange(int index) { return index >= 0 && index < CounterCount; }
 
   template <typename C>
   static C& Pick(bool byOption, C& byType, C& byOptionArray) {

@@ -14,11 +14,6 @@
 namespace kriv::krivdat {
 namespace {
 
-// The signature sits on these lines after the heading of each of the first
-// four sections; entries are counted from 1 right after the heading.
-constexpr std::array<std::size_t, 2> SignatureOffsets = {7, 11};
-constexpr PuzzleType SignedSections = 4;
-
 struct ListAnswer {
   std::size_t line;
   std::string text;
@@ -26,18 +21,12 @@ struct ListAnswer {
 
 std::string At(const std::string& name, std::size_t line) { return name + ":" + std::to_string(line); }
 
-// The single-word sections hold words of exactly this many letters.
-std::optional<std::size_t> WordSectionLength(PuzzleType t) {
-  if (t >= FiveLetter && t <= SevenLetter) return 4 + static_cast<std::size_t>(t);
-  return std::nullopt;
-}
-
 std::optional<std::string> SectionFault(PuzzleType t, std::string_view answer) {
-  const auto length = WordSectionLength(t);
-  if (!length) return std::nullopt;
-  const bool word = answer.size() == *length && std::all_of(answer.begin(), answer.end(), IsLetter);
+  const std::size_t length = WordTypeLength(t);
+  if (length == 0) return std::nullopt;
+  const bool word = answer.size() == length && std::all_of(answer.begin(), answer.end(), IsLetter);
   if (word) return std::nullopt;
-  return "not a single word of " + std::to_string(*length) + " letters, as the " + std::string(TypeNames[t]) +
+  return "not a single word of " + std::to_string(length) + " letters, as the " + std::string(TypeName(t)) +
          " section needs";
 }
 
@@ -70,18 +59,18 @@ std::vector<ListAnswer> ReadList(PuzzleType t, const ListFile& list, std::vector
 
 // Moves answers whose first characters are the signature letters onto the
 // checked places, keeping the rest in list order.
-bool PlaceSignature(std::size_t section, const ListFile& list, std::vector<ListAnswer>& answers,
+bool PlaceSignature(int section, const ListFile& list, std::vector<ListAnswer>& answers,
                     std::vector<Fault>& faults) {
-  const std::size_t needed = SignatureOffsets.back();
+  const auto needed = static_cast<std::size_t>(SignatureEntries.back());
   if (answers.size() < needed) {
     faults.push_back({list.name, std::to_string(answers.size()) + " answers; the signature needs at least " +
                                      std::to_string(needed)});
     return false;
   }
   std::array<std::size_t, 2> chosen{};
-  for (std::size_t k = 0; k < SignatureOffsets.size(); ++k) {
-    const char letter = FileSignature[2 * section + k];
-    const std::size_t place = SignatureOffsets[k] - 1;
+  for (std::size_t k = 0; k < SignatureEntries.size(); ++k) {
+    const char letter = SignatureLetter(section, k);
+    const auto place = static_cast<std::size_t>(SignatureEntries[k] - 1);
     const auto usable = [&](std::size_t i) {
       return answers[i].text.front() == letter && (k == 0 || i != chosen[0]);
     };
@@ -108,9 +97,9 @@ bool PlaceSignature(std::size_t section, const ListFile& list, std::vector<ListA
   std::vector<ListAnswer> placed;
   std::size_t next = 0;
   for (std::size_t slot = 0; slot < answers.size(); ++slot) {
-    if (slot == SignatureOffsets[0] - 1) {
+    if (slot == static_cast<std::size_t>(SignatureEntries[0] - 1)) {
       placed.push_back(answers[chosen[0]]);
-    } else if (slot == SignatureOffsets[1] - 1) {
+    } else if (slot == static_cast<std::size_t>(SignatureEntries[1] - 1)) {
       placed.push_back(answers[chosen[1]]);
     } else {
       placed.push_back(rest[next++]);
@@ -122,20 +111,21 @@ bool PlaceSignature(std::size_t section, const ListFile& list, std::vector<ListA
 
 bool IsHeading(std::string_view line) {
   const std::string upper = UpperText(line);
-  return std::any_of(SectionHeadings.begin() + 1, SectionHeadings.end(),
-                     [&](std::string_view heading) { return UpperText(heading) == upper; });
+  return std::any_of(PuzzleTypes.begin(), PuzzleTypes.end(),
+                     [&](PuzzleType t) { return UpperText(SectionHeading(t)) == upper; });
 }
 
 void CheckSignaturePlaces(const std::string& name, const LineList& lines, const TClueClass& clue,
                           std::vector<Fault>& faults) {
-  for (PuzzleType t = 1; t <= SignedSections; ++t) {
+  for (int section = 1; section <= SignedSections; ++section) {
+    const PuzzleType t = PuzzleTypeFrom(section);
     const LineNumber start = clue.GetSectionStart(t);
     if (start < 0) continue;  // reported as a missing heading
-    for (std::size_t k = 0; k < SignatureOffsets.size(); ++k) {
-      const char letter = FileSignature[2 * static_cast<std::size_t>(t - 1) + k];
-      const auto line = static_cast<LineNumber>(start + static_cast<LineNumber>(SignatureOffsets[k]));
-      const std::string where = "entry " + std::to_string(SignatureOffsets[k]) + " of " +
-                                std::string(SectionHeadings[t]) + " must start with '" + letter + "'";
+    for (std::size_t k = 0; k < SignatureEntries.size(); ++k) {
+      const char letter = SignatureLetter(section, k);
+      const LineNumber line = start + SignatureEntries[k];
+      const std::string where = "entry " + std::to_string(SignatureEntries[k]) + " of " +
+                                std::string(SectionHeading(t)) + " must start with '" + letter + "'";
       if (line >= lines.Count()) {
         faults.push_back({name, "signature: the file ends before " + where});
         continue;
@@ -150,10 +140,10 @@ void CheckSignaturePlaces(const std::string& name, const LineList& lines, const 
 
 void CheckSections(const std::string& name, const LineList& lines, const TClueClass& clue,
                    std::vector<Fault>& faults) {
-  for (PuzzleType t = 1; t <= TypeCount; ++t) {
+  for (const PuzzleType t : PuzzleTypes) {
     const LineNumber start = clue.GetSectionStart(t);
     const LineNumber end = clue.SectionEnd(t);
-    const std::string heading(SectionHeadings[t]);
+    const std::string heading(SectionHeading(t));
     if (start < 0) {
       faults.push_back({name, "heading " + heading + " missing"});
       continue;
@@ -161,7 +151,8 @@ void CheckSections(const std::string& name, const LineList& lines, const TClueCl
     if (end < 0) continue;  // the next heading is reported missing
     if (end <= start) {
       faults.push_back({At(name, static_cast<std::size_t>(start) + 1),
-                        "heading " + heading + " comes after " + std::string(SectionHeadings[t + 1]) + " on line " +
+                        "heading " + heading + " comes after " + std::string(SectionHeading(PuzzleTypeFrom(Number(t) + 1))) +
+                            " on line " +
                             std::to_string(end + 1) + "; the sections must be in type order"});
       continue;
     }
@@ -210,23 +201,23 @@ std::string Printable(std::string_view text) {
 BuildResult BuildPuzzleFile(const std::array<ListFile, TypeCount>& lists) {
   BuildResult result;
   std::array<std::vector<ListAnswer>, TypeCount> answers;
-  for (PuzzleType t = 1; t <= TypeCount; ++t) {
-    const ListFile& list = lists[t - 1];
-    answers[t - 1] = ReadList(t, list, result.faults);
-    if (t <= SignedSections) {
-      PlaceSignature(t - 1, list, answers[t - 1], result.faults);
-    } else if (answers[t - 1].size() < 2) {
-      result.faults.push_back({list.name, std::to_string(answers[t - 1].size()) +
-                                              " answers; every section needs at least 2"});
+  for (std::size_t i = 0; i < PuzzleTypes.size(); ++i) {
+    const int section = Number(PuzzleTypes[i]);
+    answers[i] = ReadList(PuzzleTypes[i], lists[i], result.faults);
+    if (section <= SignedSections) {
+      PlaceSignature(section, lists[i], answers[i], result.faults);
+    } else if (answers[i].size() < 2) {
+      result.faults.push_back({lists[i].name, std::to_string(answers[i].size()) +
+                                                  " answers; every section needs at least 2"});
     }
   }
   if (!result.faults.empty()) return result;
 
   std::string& out = result.puzzleFile;
-  for (PuzzleType t = 1; t <= TypeCount; ++t) {
-    out += SectionHeadings[t];
+  for (std::size_t i = 0; i < PuzzleTypes.size(); ++i) {
+    out += SectionHeading(PuzzleTypes[i]);
     out += "\r\n";
-    for (const ListAnswer& answer : answers[t - 1]) {
+    for (const ListAnswer& answer : answers[i]) {
       out += *EncodeEntry(answer.text);  // AnswerFault has made sure it can be stored
       out += "\r\n";
     }
@@ -268,9 +259,9 @@ std::string DumpPuzzleFile(std::string_view bytes) {
   clue.BuildCatalogue();
 
   std::string out;
-  for (PuzzleType t = 1; t <= TypeCount; ++t) {
+  for (const PuzzleType t : PuzzleTypes) {
     const LineNumber start = clue.GetSectionStart(t);
-    out += SectionHeadings[t];
+    out += SectionHeading(t);
     if (start < 0) {
       out += " (missing)\n";
       continue;
