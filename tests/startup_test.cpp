@@ -351,7 +351,6 @@ TEST_F(StartupTest, TheWindowHasItsControlsAtTheirPlaces) {
   EXPECT_EQ(window->ClientWidth, 316);
   EXPECT_EQ(window->ClientHeight, 386);
   EXPECT_TRUE(window->KeyPreview);
-  EXPECT_FALSE(window->Resizable);
   for (int n = 1; n <= 50; ++n) {
     const ui::Button& button = window->LetterButton(n);
     EXPECT_EQ(button.Left, 3 + 29 * ((n - 1) % 10));

@@ -178,7 +178,7 @@ class TFrmMain : public ui::Form, public MessageTarget {
   // with more words than the board has rows.
   void LayOutFlowing(std::string_view display);
   void ShowStartupError(std::string_view text);
-  [[nodiscard]] std::array<ui::MenuItem*, 6> TypeItems() const;
+  [[nodiscard]] std::array<ui::MenuItem*, TypeCount> TypeItems() const;
   [[nodiscard]] std::array<ui::MenuItem*, 3> OptionItems() const;
 
   ui::Platform& platform_;

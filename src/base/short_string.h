@@ -4,7 +4,6 @@
 
 #include <array>
 #include <cstddef>
-#include <string>
 #include <string_view>
 
 namespace kriv {
@@ -57,7 +56,6 @@ class ShortString {
   [[nodiscard]] constexpr const char* end() const { return chars_.data() + length_; }
 
   [[nodiscard]] constexpr std::string_view View() const { return {chars_.data(), length_}; }
-  [[nodiscard]] std::string Str() const { return std::string(View()); }
   constexpr operator std::string_view() const { return View(); }  // NOLINT: implicit by design
 
   friend constexpr bool operator==(const ShortString& a, const ShortString& b) {

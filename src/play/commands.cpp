@@ -1,5 +1,4 @@
-// The play-option buttons, random play, play-same, help, and the wiring of
-// every button, label and menu item to its handler.
+// The play-option buttons, random play, play-same, help, statistics and about.
 
 #include "about/help_topics.h"
 #include "app/kriv_win.h"
@@ -57,38 +56,6 @@ void TFrmMain::mnuAboutClick(ui::Control* /*sender*/) {
     platform_.ShowModal(*AboutBox);
   }
   SetFocus();
-}
-
-void TFrmMain::ConnectHandlers() {
-  const auto bind = [this](ui::Control& control, void (TFrmMain::*handler)(ui::Control*)) {
-    control.OnClick = [this, handler](ui::Control* sender) { (this->*handler)(sender); };
-  };
-  for (int n = 1; n <= LetterButtonCount; ++n) bind(LetterButton(n), &TFrmMain::btn1Click);
-  for (ui::Control* c : std::initializer_list<ui::Control*>{&btn5Letter, &btn6Letter, &btn7Letter, &btnCliche,
-                                                            &btnMusic, &btnMovie, &mnu5Letter, &mnu6Letter,
-                                                            &mnu7Letter, &mnuCliche, &mnuMusic, &mnuMovies}) {
-    bind(*c, &TFrmMain::btn5LetterClick);
-  }
-  for (ui::Control* c :
-       std::initializer_list<ui::Control*>{&btnDVwl, &btnWild, &btnHang, &mnuDevowel, &mnuWildCard, &mnuHangman}) {
-    bind(*c, &TFrmMain::btnDVwlClick);
-  }
-  bind(btnRandom, &TFrmMain::btnRandomClick);
-  bind(mnuPlayRandom, &TFrmMain::btnRandomClick);
-  bind(mnuPlaySame, &TFrmMain::mnuPlaySameClick);
-  bind(btnHelp, &TFrmMain::btnHelpClick);
-  bind(mnuHelpContent, &TFrmMain::btnHelpClick);
-  bind(btnLeft, &TFrmMain::btnLeftClick);
-  bind(btnClear, &TFrmMain::btnClearClick);
-  bind(mnuClearGuess, &TFrmMain::btnClearClick);
-  bind(btnGotIt, &TFrmMain::btnGotItClick);
-  bind(mnuGotIt, &TFrmMain::btnGotItClick);
-  bind(mnuStatistics, &TFrmMain::mnuStatisticsClick);
-  bind(lblGmCnt, &TFrmMain::mnuStatisticsClick);
-  bind(lblScore, &TFrmMain::mnuStatisticsClick);
-  bind(mnuAbout, &TFrmMain::mnuAboutClick);
-  bind(btnExit, &TFrmMain::btnExitClick);
-  bind(mnuExit, &TFrmMain::mnuExitClick);
 }
 
 }  // namespace kriv

@@ -233,7 +233,6 @@ void FormView::SyncControl(const ui::Control& control, QWidget& widget) {
       palette.setColor(QPalette::WindowText, ToQColor(model.Font.Colour));
       palette.setColor(QPalette::Window, ToQColor(model.Background));
       if (palette != label.palette()) label.setPalette(palette);
-      Apply(label, !model.Transparent, &QLabel::autoFillBackground, &QLabel::setAutoFillBackground);
       break;
     }
     case ui::ControlKind::Button: {

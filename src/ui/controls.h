@@ -98,7 +98,6 @@ class Label final : public Control {
   Label(std::string name, Control* parent) : Control(ControlKind::Label, std::move(name), parent) {}
   Alignment Align = Alignment::Left;
   Color Background = Grey;
-  bool Transparent = false;
 };
 
 class Button final : public Control {

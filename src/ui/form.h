@@ -32,7 +32,6 @@ class Form {
   int Height = 0;
   int ClientWidth = 0;
   int ClientHeight = 0;
-  bool Resizable = false;
   // A dialog's border: a Close box but no minimise box.
   bool DialogBorder = false;
   bool KeyPreview = false;

@@ -1,0 +1,274 @@
+// The main window's controls, laid out as the player sees them, its menu,
+// and the wiring of every control to its handler.
+
+#include "about/help_topics.h"
+#include "app/kriv_win.h"
+
+namespace kriv {
+namespace {
+
+// A status panel: raised inner and lowered outer bevel, a label filling it.
+void StatusPanel(ui::Panel& panel, ui::Label& label, int left, int width, ui::Color colour, std::string text) {
+  panel.SetBounds(left, 8, width, 21);
+  panel.BevelInner = ui::Bevel::Raised;
+  panel.BevelOuter = ui::Bevel::Lowered;
+  panel.BevelWidth = 2;
+  label.SetBounds(0, 0, width, 21);
+  label.Align = ui::Alignment::Centre;
+  label.Background = ui::Black;
+  label.Font.Size = 12;
+  label.Font.Colour = colour;
+  label.Caption = std::move(text);
+}
+
+void SunkenPanel(ui::Panel& panel, int left, int top, int width, int height) {
+  panel.SetBounds(left, top, width, height);
+  panel.BevelOuter = ui::Bevel::Lowered;
+  panel.BevelWidth = 2;
+}
+
+void CommandButton(ui::Button& button, int left, int top, std::string glyph, std::string accessibleName) {
+  button.SetBounds(left, top, 45, 27);
+  button.Glyph = std::move(glyph);
+  button.AccessibleName = std::move(accessibleName);
+}
+
+void Item(ui::MenuItem& item, std::string caption, std::string shortCut, int tag, std::int32_t helpContext) {
+  item.Caption = std::move(caption);
+  item.ShortCut = std::move(shortCut);
+  item.Tag = tag;
+  item.HelpContext = helpContext;
+}
+
+}  // namespace
+
+TFrmMain::TFrmMain(ui::Platform& platform)
+    : ui::Form("FrmMain"),
+      PnlMain(Add<ui::Panel>("PnlMain", nullptr)),
+      pnlGmCnt(Add<ui::Panel>("pnlGmCnt", &PnlMain)),
+      lblGmCnt(Add<ui::Label>("lblGmCnt", &pnlGmCnt)),
+      pnlShowOption(Add<ui::Panel>("pnlShowOption", &PnlMain)),
+      lblShowOption(Add<ui::Label>("lblShowOption", &pnlShowOption)),
+      pnlShowGame(Add<ui::Panel>("pnlShowGame", &PnlMain)),
+      lblShowGame(Add<ui::Label>("lblShowGame", &pnlShowGame)),
+      pnlScore(Add<ui::Panel>("pnlScore", &PnlMain)),
+      lblScore(Add<ui::Label>("lblScore", &pnlScore)),
+      imgWin(Add<ui::Image>("imgWin", &PnlMain)),
+      imgInPlay(Add<ui::Image>("imgInPlay", &PnlMain)),
+      imgEgg(Add<ui::Image>("imgEgg", &PnlMain)),
+      PnlDisplay(Add<ui::Panel>("PnlDisplay", &PnlMain)),
+      lblDisplay(Add<ui::Label>("lblDisplay", &PnlDisplay)),
+      PnlLetters(Add<ui::Panel>("PnlLetters", &PnlMain)),
+      PnlOptions(Add<ui::Panel>("PnlOptions", &PnlMain)),
+      PnlGames(Add<ui::Panel>("PnlGames", &PnlOptions)),
+      btn5Letter(Add<ui::Button>("btn5Letter", &PnlGames)),
+      btn6Letter(Add<ui::Button>("btn6Letter", &PnlGames)),
+      btn7Letter(Add<ui::Button>("btn7Letter", &PnlGames)),
+      btnCliche(Add<ui::Button>("btnCliche", &PnlGames)),
+      btnMusic(Add<ui::Button>("btnMusic", &PnlGames)),
+      btnMovie(Add<ui::Button>("btnMovie", &PnlGames)),
+      btnDVwl(Add<ui::Button>("btnDVwl", &PnlOptions)),
+      btnWild(Add<ui::Button>("btnWild", &PnlOptions)),
+      btnHang(Add<ui::Button>("btnHang", &PnlOptions)),
+      btnRandom(Add<ui::Button>("btnRandom", &PnlOptions)),
+      btnHelp(Add<ui::Button>("btnHelp", &PnlOptions)),
+      btnExit(Add<ui::Button>("btnExit", &PnlOptions)),
+      btnLeft(Add<ui::Button>("btnLeft", &PnlOptions)),
+      btnClear(Add<ui::Button>("btnClear", &PnlOptions)),
+      btnGotIt(Add<ui::Button>("btnGotIt", &PnlOptions)),
+      PopupMenu(Add<ui::PopupMenu>("PopupMenu", nullptr)),
+      mnuHelpContent(Add<ui::MenuItem>("mnuHelpContent", &PopupMenu)),
+      mnuPlaySame(Add<ui::MenuItem>("mnuPlaySame", &PopupMenu)),
+      mnuPlayRandom(Add<ui::MenuItem>("mnuPlayRandom", &PopupMenu)),
+      mnu5Letter(Add<ui::MenuItem>("mnu5Letter", &PopupMenu)),
+      mnu6Letter(Add<ui::MenuItem>("mnu6Letter", &PopupMenu)),
+      mnu7Letter(Add<ui::MenuItem>("mnu7Letter", &PopupMenu)),
+      mnuCliche(Add<ui::MenuItem>("mnuCliche", &PopupMenu)),
+      mnuMusic(Add<ui::MenuItem>("mnuMusic", &PopupMenu)),
+      mnuMovies(Add<ui::MenuItem>("mnuMovies", &PopupMenu)),
+      mnuDevowel(Add<ui::MenuItem>("mnuDevowel", &PopupMenu)),
+      mnuWildCard(Add<ui::MenuItem>("mnuWildCard", &PopupMenu)),
+      mnuHangman(Add<ui::MenuItem>("mnuHangman", &PopupMenu)),
+      mnuClearGuess(Add<ui::MenuItem>("mnuClearGuess", &PopupMenu)),
+      mnuGotIt(Add<ui::MenuItem>("mnuGotIt", &PopupMenu)),
+      mnuStatistics(Add<ui::MenuItem>("mnuStatistics", &PopupMenu)),
+      mnuAbout(Add<ui::MenuItem>("mnuAbout", &PopupMenu)),
+      mnuExit(Add<ui::MenuItem>("mnuExit", &PopupMenu)),
+      platform_(platform) {
+  Caption = std::string(ApplicationTitle);
+  ClientWidth = 316;
+  ClientHeight = 386;
+  SetFrame(0, 0);
+  KeyPreview = true;
+  Font = ui::Font{ui::SmallFonts, 13, false, false, ui::Black};
+  ContextMenu = &PopupMenu;
+
+  PnlMain.SetBounds(0, 0, ClientWidth, ClientHeight);
+  PnlMain.BevelWidth = 2;
+
+  StatusPanel(pnlGmCnt, lblGmCnt, 10, 56, ui::Red, "99999");
+  StatusPanel(pnlShowOption, lblShowOption, 69, 85, ui::Yellow, "");
+  StatusPanel(pnlShowGame, lblShowGame, 159, 85, ui::Yellow, "");
+  StatusPanel(pnlScore, lblScore, 249, 56, ui::Aqua, "99999");
+
+  imgWin.SetBounds(2, 32, 32, 32);
+  imgWin.Picture = "hatch";
+  imgInPlay.SetBounds(2, 32, 30, 32);
+  for (int stage = 1; stage <= HangmanWrongGuesses; ++stage) {
+    // The first stage's name is capitalised; lookups ignore case anyway.
+    auto& image = Add<ui::Image>((stage == 1 ? "ImgHang" : "imgHang") + std::to_string(stage), &PnlMain);
+    image.SetBounds(2, 32, 32, 32);
+    image.Picture = "hang" + std::to_string(stage);
+    image.Visible = false;
+    imgHang[static_cast<std::size_t>(stage - 1)] = &image;
+  }
+  imgEgg.SetBounds(2, 32, 32, 32);
+  imgEgg.Picture = "egg";
+  imgEgg.Visible = false;
+
+  SunkenPanel(PnlDisplay, 33, 36, 272, 25);
+  lblDisplay.SetBounds(0, 0, 272, 25);
+  lblDisplay.Align = ui::Alignment::Right;
+  lblDisplay.Background = ui::LightGreen;
+  lblDisplay.Font = ui::Font{ui::SansSerif, 16, true, false, ui::Black};
+  lblDisplay.Caption = "Scrambled word calculator ";
+
+  SunkenPanel(PnlLetters, 10, 69, 297, 197);
+  CreateLetterButtons();
+
+  SunkenPanel(PnlOptions, 10, 275, 297, 97);
+  PnlOptions.Font = ui::Font{ui::SansSerif, 13, false, false, ui::Black};
+  PnlGames.SetBounds(53, 4, 141, 89);
+  PnlGames.BevelInner = ui::Bevel::Lowered;
+  PnlGames.Font = PnlOptions.Font;
+
+  // Two columns of three: the word types, then the phrase types.
+  const std::array<ui::Button*, TypeCount> typeButtons = {&btn5Letter, &btn6Letter, &btn7Letter,
+                                                         &btnCliche,  &btnMusic,   &btnMovie};
+  for (std::size_t i = 0; i < typeButtons.size(); ++i) {
+    ui::Button& button = *typeButtons[i];
+    const int column = static_cast<int>(i / 3);
+    const int row = static_cast<int>(i % 3);
+    button.SetBounds(6 + 66 * column, 5 + 27 * row, 63, 25);
+    button.Tag = Number(PuzzleTypes[i]);
+    button.Caption = std::string(TypeName(PuzzleTypes[i]));
+    button.Font = PnlOptions.Font;
+  }
+
+  struct OptionButton {
+    ui::Button* button;
+    const char* caption;
+    PlayOption option;
+  };
+  const std::array<OptionButton, 3> optionButtons = {{{&btnDVwl, "DVwl", PlayOption::DeVowel},
+                                                      {&btnWild, "Wild", PlayOption::WildCard},
+                                                      {&btnHang, "Hang", PlayOption::Hangman}}};
+  for (std::size_t i = 0; i < optionButtons.size(); ++i) {
+    ui::Button& button = *optionButtons[i].button;
+    button.SetBounds(4, 5 + 30 * static_cast<int>(i), 45, 27);
+    button.Tag = Number(optionButtons[i].option);
+    button.Caption = optionButtons[i].caption;
+    button.Font = PnlOptions.Font;
+    button.Font.Bold = true;
+    button.AccessibleName = std::string(OptionName(optionButtons[i].option));
+  }
+
+  CommandButton(btnRandom, 197, 5, "die", "Random play");
+  CommandButton(btnHelp, 197, 35, "question", "Help");
+  CommandButton(btnExit, 197, 65, "door", "Exit");
+  CommandButton(btnLeft, 246, 5, "arrow_left", "Take back a letter");
+  CommandButton(btnClear, 246, 35, "cross", "Take back all letters");
+  CommandButton(btnGotIt, 246, 65, "check", "Got it: give the first and last letters");
+  btnGotIt.Default = true;
+
+  Item(mnuHelpContent, "Hel&p contents...", "F1", 0, help::Contents);
+  Item(mnuPlaySame, "Play &same", "F2", 0, help::PlayingAgain);
+  Item(mnuPlayRandom, "Play &random", "F3", 0, help::PlayingAgain);
+  Item(mnu5Letter, "5 Letter", "Alt+5", Number(PuzzleType::FiveLetter), help::Words);
+  Item(mnu6Letter, "&6 Letter", "Alt+6", Number(PuzzleType::SixLetter), help::Words);
+  Item(mnu7Letter, "&7 Letter", "Alt+7", Number(PuzzleType::SevenLetter), help::Words);
+  Item(mnuCliche, "&Clich\xE9", "Alt+C", Number(PuzzleType::Cliche), help::Phrases);
+  Item(mnuMusic, "&Music", "Alt+M", Number(PuzzleType::Music), help::Phrases);
+  Item(mnuMovies, "Mo&vies", "Alt+V", Number(PuzzleType::Movies), help::Phrases);
+  Item(mnuDevowel, "&De-vowel", "Ctrl+D", Number(PlayOption::DeVowel), help::DeVowel);
+  Item(mnuWildCard, "&Wild card", "Ctrl+W", Number(PlayOption::WildCard), help::WildCard);
+  Item(mnuHangman, "&Hangman", "Ctrl+H", Number(PlayOption::Hangman), help::Hangman);
+  Item(mnuClearGuess, "C&lear guess", "Esc", 0, help::Contents);
+  Item(mnuGotIt, "&Got It!", "F7", 0, help::Words);
+  Item(mnuStatistics, "S&tatistics", "F9", 0, help::Statistics);
+  Item(mnuAbout, "&About...", "", 0, help::About);
+  Item(mnuExit, "E&xit", "Alt+F4", 0, 0);
+  const auto separator = [this](const char* name) {
+    auto& item = Add<ui::MenuItem>(name, &PopupMenu);
+    item.Caption = "-";
+    return &item;
+  };
+  PopupMenu.Items = {&mnuHelpContent, &mnuPlaySame,   &mnuPlayRandom, separator("N1"), &mnu5Letter,
+                     &mnu6Letter,     &mnu7Letter,    &mnuCliche,     &mnuMusic,       &mnuMovies,
+                     separator("N2"), &mnuDevowel,    &mnuWildCard,   &mnuHangman,     separator("N3"),
+                     &mnuClearGuess,  &mnuGotIt,      &mnuStatistics, &mnuAbout,       separator("N4"),
+                     &mnuExit};
+  for (ui::MenuItem* item : TypeItems()) item->Checkable = true;
+  for (ui::MenuItem* item : OptionItems()) item->Checkable = true;
+  ConnectHandlers();
+}
+
+TFrmMain::~TFrmMain() = default;
+
+void TFrmMain::CreateLetterButtons() {
+  for (int n = 1; n <= LetterButtonCount; ++n) {
+    auto& button = Add<ui::Button>("btn" + std::to_string(n), &PnlLetters);
+    const int row = (n - 1) / LetterColumns;
+    const int column = (n - 1) % LetterColumns + 1;
+    button.SetBounds(3 + 29 * (column - 1), 3 + 38 * row, 29, 38);
+    button.Caption = " ";
+    button.Enabled = false;
+    button.Font = ui::Font{ui::SansSerif, 16, true, false, ui::Maroon};
+    button.Tag = n;
+    button.AccessibleName = "Letter " + std::to_string(n);
+  }
+}
+
+ui::Button& TFrmMain::LetterButton(int n) const {
+  return static_cast<ui::Button&>(*FindComponent("btn" + std::to_string(n)));
+}
+
+std::array<ui::MenuItem*, TypeCount> TFrmMain::TypeItems() const {
+  return {&mnu5Letter, &mnu6Letter, &mnu7Letter, &mnuCliche, &mnuMusic, &mnuMovies};
+}
+
+std::array<ui::MenuItem*, 3> TFrmMain::OptionItems() const { return {&mnuDevowel, &mnuWildCard, &mnuHangman}; }
+
+void TFrmMain::ConnectHandlers() {
+  const auto bind = [this](ui::Control& control, void (TFrmMain::*handler)(ui::Control*)) {
+    control.OnClick = [this, handler](ui::Control* sender) { (this->*handler)(sender); };
+  };
+  for (int n = 1; n <= LetterButtonCount; ++n) bind(LetterButton(n), &TFrmMain::btn1Click);
+  for (ui::Control* c : std::initializer_list<ui::Control*>{&btn5Letter, &btn6Letter, &btn7Letter, &btnCliche,
+                                                            &btnMusic, &btnMovie, &mnu5Letter, &mnu6Letter,
+                                                            &mnu7Letter, &mnuCliche, &mnuMusic, &mnuMovies}) {
+    bind(*c, &TFrmMain::btn5LetterClick);
+  }
+  for (ui::Control* c :
+       std::initializer_list<ui::Control*>{&btnDVwl, &btnWild, &btnHang, &mnuDevowel, &mnuWildCard, &mnuHangman}) {
+    bind(*c, &TFrmMain::btnDVwlClick);
+  }
+  bind(btnRandom, &TFrmMain::btnRandomClick);
+  bind(mnuPlayRandom, &TFrmMain::btnRandomClick);
+  bind(mnuPlaySame, &TFrmMain::mnuPlaySameClick);
+  bind(btnHelp, &TFrmMain::btnHelpClick);
+  bind(mnuHelpContent, &TFrmMain::btnHelpClick);
+  bind(btnLeft, &TFrmMain::btnLeftClick);
+  bind(btnClear, &TFrmMain::btnClearClick);
+  bind(mnuClearGuess, &TFrmMain::btnClearClick);
+  bind(btnGotIt, &TFrmMain::btnGotItClick);
+  bind(mnuGotIt, &TFrmMain::btnGotItClick);
+  bind(mnuStatistics, &TFrmMain::mnuStatisticsClick);
+  bind(lblGmCnt, &TFrmMain::mnuStatisticsClick);
+  bind(lblScore, &TFrmMain::mnuStatisticsClick);
+  bind(mnuAbout, &TFrmMain::mnuAboutClick);
+  bind(btnExit, &TFrmMain::btnExitClick);
+  bind(mnuExit, &TFrmMain::mnuExitClick);
+}
+
+}  // namespace kriv
