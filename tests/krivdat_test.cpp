@@ -78,22 +78,30 @@ TEST(KrivdatBuild, WritesAFileTheGameAcceptsWithTheSignatureInPlace) {
 
 TEST(KrivdatBuild, RefusesFaultyListsNamingFileAndLine) {
   struct Case {
+    const char* what;
     std::size_t list;
     std::string text;
-    std::string expected;
+    std::string expected;  // empty when the lists build
   };
   const std::vector<Case> cases = {
-      {0, Join({"apple", "grapes"}), "5.txt:2: \"grapes\": not a single word of 5 letters"},
-      {3, " Break the ice\n", "cliche.txt:1: \" Break the ice\": blank at the start"},
-      {4, Join({"Let It Be", "One two three four five"}), "music.txt:2: \"One two three four five\": 5 words"},
-      {5, Join({"Jaws", std::string(45, 'x')}), "movies.txt:2:"},
-      {5, "Jaws\n", "movies.txt: 1 answers; every section needs at least 2"},
-      {1, Join({"garden", "bottle"}), "6.txt: 2 answers; the signature needs at least 11"},
-      {2,
+      {"a word of the wrong length", 0, Join({"apple", "grapes"}),
+       "5.txt:2: \"grapes\": not a single word of 5 letters"},
+      {"a leading blank", 3, " Break the ice\n", "cliche.txt:1: \" Break the ice\": blank at the start"},
+      {"too many words", 4, Join({"Let It Be", "One two three four five"}),
+       "music.txt:2: \"One two three four five\": 5 words"},
+      {"an answer too long", 5, Join({"Jaws", std::string(45, 'x')}), "movies.txt:2:"},
+      {"too few answers", 5, "Jaws\n", "movies.txt: 1 answers; every section needs at least 2"},
+      {"too few answers for the signature", 1, Join({"garden", "bottle"}),
+       "6.txt: 2 answers; the signature needs at least 11"},
+      {"no answer for the first signature letter", 2,
        Join({"kitchen", "blanket", "morning", "teacher", "holiday", "giraffe", "chicken", "balloon", "rainbow",
              "library", "monster"}),
        "7.txt: no answer left that starts with 'p'"},
-      {3,
+      {"no answer for the second signature letter", 3,
+       Join({"Break the ice", "Time flies", "Hit the hay", "Spill the beans", "Cut corners", "Go the extra mile",
+             "A piece of cake", "Bite the bullet", "Under the weather", "Call it a day", "Zip it"}),
+       "cliche.txt: no answer left that starts with 'Y'"},
+      {"the signature answers already in place", 3,
        Join({"Break the ice", "Time flies", "Hit the hay", "Spill the beans", "Cut corners", "Go the extra mile",
              "A piece of cake", "Bite the bullet", "Under the weather", "Call it a day", "Yes and no", "Ask away"}),
        ""},
@@ -103,22 +111,13 @@ TEST(KrivdatBuild, RefusesFaultyListsNamingFileAndLine) {
     lists[c.list].text = c.text;
     const auto result = BuildPuzzleFile(lists);
     if (c.expected.empty()) {
-      EXPECT_TRUE(result.faults.empty()) << AllFaults(result.faults);
+      EXPECT_TRUE(result.faults.empty()) << c.what << "\n" << AllFaults(result.faults);
       continue;
     }
-    EXPECT_NE(AllFaults(result.faults).find(c.expected), std::string::npos) << AllFaults(result.faults);
-    EXPECT_TRUE(result.puzzleFile.empty());
+    EXPECT_NE(AllFaults(result.faults).find(c.expected), std::string::npos) << c.what << "\n"
+                                                                            << AllFaults(result.faults);
+    EXPECT_TRUE(result.puzzleFile.empty()) << c.what;
   }
-}
-
-TEST(KrivdatBuild, ASignatureLetterNeededTwiceNeedsTwoAnswers) {
-  auto lists = GoodLists();
-  // Swap in a signature that needs 'A' twice in the Cliche list by giving it only one.
-  lists[3].text = Join({"Break the ice", "Time flies", "Hit the hay", "Spill the beans", "Cut corners",
-                        "Go the extra mile", "A piece of cake", "Bite the bullet", "Under the weather",
-                        "Call it a day", "Zip it"});
-  const auto result = BuildPuzzleFile(lists);
-  EXPECT_NE(AllFaults(result.faults).find("cliche.txt: no answer left that starts with 'Y'"), std::string::npos);
 }
 
 TEST(KrivdatCheck, ReportsEachFaultWithItsLine) {

@@ -3,6 +3,7 @@
 #include "base/file_io.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 
@@ -100,6 +101,25 @@ TEST(LineList, LoadFromFileFailsCleanly) {
   const auto file = dir.Write("KRIV.DAT", "a\r\nb\r\n");
   list.LoadFromFile(file.string());
   EXPECT_EQ(list.Count(), 2);
+}
+
+TEST(LineList, LoadFromFileRefusesAFileOverTheCap) {
+  test::TempDir dir;
+  // Sparse; its zero bytes lie past the Ctrl-Z that ends the text, so only the
+  // cap can refuse it.
+  const auto file = dir.Write("KRIV.DAT", "a\r\nb\r\n\x1A");
+  const auto resize = [&](std::size_t size) { ASSERT_EQ(::truncate(file.c_str(), static_cast<off_t>(size)), 0); };
+  LineList list;
+  resize(LineList::MaxFileBytes);
+  list.LoadFromFile(file.string());
+  EXPECT_EQ(list.Count(), 2);
+  resize(LineList::MaxFileBytes + 1);
+  try {
+    list.LoadFromFile(file.string());
+    ADD_FAILURE() << "a file over the cap was loaded";
+  } catch (const FileError& e) {
+    EXPECT_NE(std::string(e.what()).find("file too large"), std::string::npos) << e.what();
+  }
 }
 
 }  // namespace

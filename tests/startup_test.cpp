@@ -113,6 +113,9 @@ TEST_F(StartupTest, AHaltedStartLeavesTheSettingsAsTheyWere) {
       {"no puzzle file", [](StartupTest&) {}, "Unable to find or load puzzles from KRIV.DAT - halting!"},
       {"a folder for a puzzle file", [](StartupTest& t) { fs::create_directory(t.dir.Path() / "KRIV.DAT"); },
        "Unable to find or load puzzles from KRIV.DAT - halting!"},
+      {"a FIFO for a puzzle file",
+       [](StartupTest& t) { ASSERT_EQ(::mkfifo((t.dir.Path() / "KRIV.DAT").c_str(), 0600), 0); },
+       "Unable to find or load puzzles from KRIV.DAT - halting!"},
       {"a damaged signature",
        [](StartupTest& t) {
          auto sections = test::GoodSections();
@@ -126,7 +129,10 @@ TEST_F(StartupTest, AHaltedStartLeavesTheSettingsAsTheyWere) {
     platform.boxes.clear();
     WriteIni(saved);
     c.damage(*this);
+    // A start stuck opening the FIFO ends here rather than hanging the run.
+    ::alarm(10);
     Start();
+    ::alarm(0);
     ASSERT_EQ(platform.boxes.size(), 1u) << c.what;
     EXPECT_EQ(platform.boxes[0].text, c.message) << c.what;
     EXPECT_TRUE(window->CloseRequested) << c.what;
@@ -247,6 +253,22 @@ TEST_F(StartupTest, AFolderInPlaceOfTheSettingsFileIsReportedTwiceAndLeftAlone) 
   EXPECT_TRUE(fs::is_directory(Ini()));
   // No temporary file is left behind.
   EXPECT_EQ(std::distance(fs::directory_iterator(dir.Path()), fs::directory_iterator()), 2);
+}
+
+TEST_F(StartupTest, ASettingsFileThatIsALinkStaysALinkAndItsTargetIsWritten) {
+  WritePuzzles();
+  test::TempDir elsewhere;
+  const fs::path target = elsewhere.Write("kriv.ini", RecordBytes(FullRecord()));
+  fs::create_symlink(target, Ini());
+  Start();
+  EXPECT_TRUE(platform.boxes.empty());
+  window->Left = 300;
+  Stop();
+  EXPECT_TRUE(platform.boxes.empty());
+  EXPECT_TRUE(fs::is_symlink(Ini()));
+  TIniRecord expected = FullRecord();
+  expected.WindowLeft = 300;
+  EXPECT_EQ(ReadBytes(target), RecordBytes(expected));
 }
 
 // Runs fn in a child process, as an unprivileged user when asked and we are
