@@ -25,8 +25,6 @@ class SilentPlatform : public ui::Platform {
     return ui::ModalResult::Ok;
   }
   ui::ModalResult ShowModal(ui::Form&) override { return ui::ModalResult::Ok; }
-  void ShowHelp(std::int32_t) override {}
-  void QuitHelp() override {}
   [[nodiscard]] ui::ScreenSize Screen() const override { return {1024, 768}; }
   [[nodiscard]] std::string ProgramFilePath() const override { return programFile_; }
 

@@ -1,5 +1,7 @@
 #include "qt_fixtures.h"
 
+#include "qt/help_viewer.h"
+
 #include <QAction>
 #include <QContextMenuEvent>
 #include <QLabel>
@@ -73,6 +75,26 @@ TEST_F(QtWindowTest, EnterAndEscCloseAnOkBox) {
   QTimer::singleShot(0, [] { QTest::keyClick(QApplication::activeModalWidget(), Qt::Key_Escape); });
   EXPECT_EQ(platform.MessageBox("Sure?", MessageKind::Warning, MessageButtons::OkCancel, 0, 10, 10),
             ui::ModalResult::Cancel);
+}
+
+TEST_F(QtWindowTest, F1InABoxOpensTheTopicItNames) {
+  dir.Write("kriv.hlp", "KRIV HELP 1\n@1014 Statistics\nThe table.\n");
+  for (const std::int32_t topic : {0, 1014}) {
+    QTimer::singleShot(0, [] {
+      QWidget* box = QApplication::activeModalWidget();
+      ASSERT_NE(box, nullptr);
+      ASSERT_TRUE(QTest::qWaitForWindowActive(box));
+      QTest::keyClick(box, Qt::Key_F1);
+      QTest::keyClick(box, Qt::Key_Return);
+    });
+    platform.MessageBox("A box", MessageKind::Information, MessageButtons::Ok, topic, 10, 10);
+    if (topic == 0) {
+      EXPECT_EQ(platform.Help(), nullptr);
+    } else {
+      ASSERT_NE(platform.Help(), nullptr);
+      EXPECT_TRUE(platform.Help()->Shown().contains(QStringLiteral("The table."))) << platform.Help()->Shown().toStdString();
+    }
+  }
 }
 
 TEST_F(QtWindowTest, TheExitButtonClosesTheWindow) {

@@ -140,9 +140,19 @@ bool TFrmMain::FormKeyDown(ui::Key key) {
       }
       return true;
     }
-    default:
+    // Left to the window's shortcuts, or typed characters.
+    case ui::Key::Other:
+    case ui::Key::Escape:
+    case ui::Key::Space:
+    case ui::Key::F1:
+    case ui::Key::F2:
+    case ui::Key::F3:
+    case ui::Key::F7:
+    case ui::Key::F9:
+    case ui::Key::Menu:
       return false;
   }
+  return false;
 }
 
 void TFrmMain::SayGameOver() {

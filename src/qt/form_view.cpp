@@ -53,9 +53,10 @@ Qt::Alignment AlignmentOf(ui::Alignment align) {
       return Qt::AlignCenter;
     case ui::Alignment::Right:
       return Qt::AlignRight | Qt::AlignVCenter;
-    default:
-      return Qt::AlignLeft | Qt::AlignVCenter;
+    case ui::Alignment::Left:
+      break;
   }
+  return Qt::AlignLeft | Qt::AlignVCenter;
 }
 
 template <typename Widget, typename Value, typename Getter, typename Setter>
@@ -95,14 +96,14 @@ FormView::~FormView() {
 void FormView::Build() {
   for (const auto& owned : form_.Controls()) {
     ui::Control* control = owned.get();
-    if (control->Kind == ui::ControlKind::MenuItem) continue;
-    if (control->Kind == ui::ControlKind::PopupMenu) {
-      BuildMenu(static_cast<ui::PopupMenu&>(*control));
-      continue;
-    }
     QWidget* parent = control->Parent != nullptr ? WidgetFor(control->Parent) : this;
     QWidget* widget = nullptr;
     switch (control->Kind) {
+      case ui::ControlKind::MenuItem:
+        continue;  // made with its menu
+      case ui::ControlKind::PopupMenu:
+        BuildMenu(static_cast<ui::PopupMenu&>(*control));
+        continue;
       case ui::ControlKind::Panel:
         widget = new BevelPanel(parent);
         break;
@@ -131,8 +132,6 @@ void FormView::Build() {
       }
       case ui::ControlKind::Image:
         widget = new SvgImage(parent);
-        break;
-      default:
         break;
     }
     widget->setObjectName(QString::fromStdString(control->Name));
@@ -258,8 +257,9 @@ void FormView::SyncControl(const ui::Control& control, QWidget& widget) {
     case ui::ControlKind::Image:
       static_cast<SvgImage&>(widget).SetPicture(static_cast<const ui::Image&>(control).Picture);
       break;
-    default:
-      break;
+    case ui::ControlKind::PopupMenu:
+    case ui::ControlKind::MenuItem:
+      break;  // menus are actions, kept up to date by Sync
   }
 }
 

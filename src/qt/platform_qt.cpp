@@ -12,6 +12,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
+#include <QShortcut>
 
 #include <algorithm>
 
@@ -34,7 +35,7 @@ void QtPlatform::SyncViews() {
 }
 
 ui::ModalResult QtPlatform::MessageBox(std::string_view text, MessageKind kind, MessageButtons buttons,
-                                       std::int32_t /*helpContext*/, std::optional<int> left,
+                                       std::int32_t helpContext, std::optional<int> left,
                                        std::optional<int> top) {
   SyncViews();
   QMessageBox box;
@@ -70,6 +71,12 @@ ui::ModalResult QtPlatform::MessageBox(std::string_view text, MessageKind kind, 
     box.setEscapeButton(box.addButton(QMessageBox::Cancel));
   } else {
     box.setEscapeButton(ok);
+  }
+
+  if (helpContext != 0) {
+    // F1 in a box opens the topic it names, as it does in a dialog.
+    auto* help = new QShortcut(QKeySequence(Qt::Key_F1), &box);
+    QObject::connect(help, &QShortcut::activated, &box, [this, helpContext] { ShowHelp(helpContext); });
   }
 
   box.adjustSize();

@@ -18,7 +18,8 @@ struct ScreenSize {
 };
 
 // What the game needs of the real platform. The Qt back end provides it for
-// play; tests record every call and answer from a script.
+// play; tests record every call and answer from a script. A service with a
+// sensible fallback has one, so a new service need not break every platform.
 class Platform {
  public:
   virtual ~Platform() = default;
@@ -29,13 +30,15 @@ class Platform {
                                  std::int32_t helpContext, std::optional<int> left, std::optional<int> top) = 0;
   virtual ModalResult ShowModal(Form& form) = 0;
 
-  // The help viewer runs beside the game; it is never waited for.
-  virtual void ShowHelp(std::int32_t topic) = 0;
-  virtual void QuitHelp() = 0;
+  // The help viewer runs beside the game; it is never waited for. Without
+  // one, asking for help does nothing.
+  virtual void ShowHelp(std::int32_t /*topic*/) {}
+  virtual void QuitHelp() {}
 
   [[nodiscard]] virtual ScreenSize Screen() const = 0;
-  // The running program file's full path, symlinks resolved.
-  [[nodiscard]] virtual std::string ProgramFilePath() const = 0;
+  // The running program file's full path, symlinks resolved; "" when the
+  // system cannot tell.
+  [[nodiscard]] virtual std::string ProgramFilePath() const;
 
   // The user's thousands and decimal separators, as Latin-1 characters.
   struct Separators {

@@ -1,0 +1,14 @@
+#include "ui/platform.h"
+
+#include <filesystem>
+#include <system_error>
+
+namespace kriv::ui {
+
+std::string Platform::ProgramFilePath() const {
+  std::error_code error;
+  const std::filesystem::path path = std::filesystem::read_symlink("/proc/self/exe", error);
+  return error ? std::string() : path.string();
+}
+
+}  // namespace kriv::ui
