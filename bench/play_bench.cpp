@@ -4,8 +4,8 @@
 //   build/bench/kriv_play_bench
 
 #include "app/kriv_win.h"
-#include "puzzle/codec.h"
 #include "base/random.h"
+#include "puzzle/codec.h"
 
 #include <benchmark/benchmark.h>
 #include <unistd.h>
@@ -40,13 +40,17 @@ class Game {
     std::filesystem::create_directories(folder_);
     std::ofstream out(folder_ / "KRIV.DAT", std::ios::binary);
     const std::vector<std::pair<std::string, std::vector<std::string>>> sections = {
-        {"[5 Letter]", {"apple", "bread", "chair", "dance", "eagle", "flame", "water", "grape", "house", "igloo", "ocean"}},
-        {"[6 Letter]", {"garden", "bottle", "winter", "candle", "forest", "silver", "rabbit", "pepper", "monkey",
-                        "castle", "dinner"}},
-        {"[7 Letter]", {"kitchen", "blanket", "morning", "teacher", "holiday", "giraffe", "pumpkin", "chicken",
-                        "balloon", "rainbow", "library"}},
-        {"[Cliche]", {"Break the ice", "Time flies", "Hit the hay", "Spill the beans", "Cut corners", "Go the extra mile",
-                      "A piece of cake", "Bite the bullet", "Under the weather", "Call it a day", "You snooze, you lose"}},
+        {"[5 Letter]",
+         {"apple", "bread", "chair", "dance", "eagle", "flame", "water", "grape", "house", "igloo", "ocean"}},
+        {"[6 Letter]",
+         {"garden", "bottle", "winter", "candle", "forest", "silver", "rabbit", "pepper", "monkey", "castle",
+          "dinner"}},
+        {"[7 Letter]",
+         {"kitchen", "blanket", "morning", "teacher", "holiday", "giraffe", "pumpkin", "chicken", "balloon", "rainbow",
+          "library"}},
+        {"[Cliche]",
+         {"Break the ice", "Time flies", "Hit the hay", "Spill the beans", "Cut corners", "Go the extra mile",
+          "A piece of cake", "Bite the bullet", "Under the weather", "Call it a day", "You snooze, you lose"}},
         {"[Music]", {"Yellow Submarine", "Hotel California", "Let It Be"}},
         {"[Movies]", {"Jaws", "Star Wars", "Back to the Future"}},
     };

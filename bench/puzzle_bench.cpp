@@ -3,10 +3,10 @@
 //
 //   build/bench/kriv_puzzle_bench
 
+#include "base/file_io.h"
+#include "base/random.h"
 #include "puzzle/clue.h"
 #include "puzzle/codec.h"
-#include "base/random.h"
-#include "base/file_io.h"
 
 #include <benchmark/benchmark.h>
 #include <stdlib.h>

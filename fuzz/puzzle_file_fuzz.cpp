@@ -1,9 +1,9 @@
 // Any bytes as KRIV.DAT: loading, cataloguing, the signature, drawing under
 // every option and the checker must end without a fault.
 
-#include "puzzle/clue.h"
-#include "base/random.h"
 #include "base/file_io.h"
+#include "base/random.h"
+#include "puzzle/clue.h"
 #include "puzzle_file_tool.h"
 
 #include <cstddef>

@@ -32,3 +32,5 @@ KRIV_BUILD_PACKAGES=(cmake ninja-build g++ libgtest-dev libgmock-dev libbenchmar
   xvfb xdotool)
 # The sanitizer build uses clang and its runtime.
 KRIV_SANITIZER_PACKAGES=(clang libclang-rt-14-dev)
+# The format check.
+KRIV_FORMAT_PACKAGES=(clang-format)

@@ -54,8 +54,8 @@ TEST(Catalogue, ASecondCopyOfAHeadingIsAnOrdinaryLine) {
 
 TEST(Catalogue, CtrlZBeforeAHeadingHidesIt) {
   const auto sections = GoodSections();
-  const std::string text = PuzzleText({sections[0], sections[1], sections[2], sections[3], sections[4]}) +
-                           "\x1A" + PuzzleText({sections[5]});
+  const std::string text = PuzzleText({sections[0], sections[1], sections[2], sections[3], sections[4]}) + "\x1A" +
+                           PuzzleText({sections[5]});
   Game game(text);
   EXPECT_EQ(game.clue.GetSectionStart(PuzzleType::Movies), -1);
   EXPECT_TRUE(game.clue.CheckSignature());  // the four signed sections are whole

@@ -1,6 +1,6 @@
-#include "fixtures.h"
 #include "base/letters.h"
 #include "base/random.h"
+#include "fixtures.h"
 
 #include <gtest/gtest.h>
 

@@ -41,9 +41,7 @@ class RecordingCanvas : public ui::Canvas {
   void TextOut(int x, int y, std::string_view text) override {
     texts.push_back({x, y, std::string(text), brush_, font_});
   }
-  ui::TextSize TextExtent(std::string_view text) override {
-    return {static_cast<int>(8 * text.size()), 13};
-  }
+  ui::TextSize TextExtent(std::string_view text) override { return {static_cast<int>(8 * text.size()), 13}; }
 
   // The texts painted at one height, by x.
   std::map<int, std::string> At(int y) const {
@@ -82,9 +80,9 @@ TEST_F(StatsDialogTest, TheFrameRulesAndHeadingsOfTheWorkedExample) {
   const RecordingCanvas canvas = Paint();
   const ui::Color grey{128, 128, 128};
   const std::vector<std::tuple<int, int, int, int, ui::Color>> expected = {
-      {12, 28, 311, 28, grey},       {12, 180, 311, 180, grey},     {12, 8, 311, 8, grey},
-      {311, 8, 311, 203, grey},      {12, 8, 12, 203, ui::White},   {12, 203, 311, 203, ui::White},
-      {12, 27, 311, 27, ui::White},  {12, 179, 311, 179, ui::White}};
+      {12, 28, 311, 28, grey},      {12, 180, 311, 180, grey},     {12, 8, 311, 8, grey},
+      {311, 8, 311, 203, grey},     {12, 8, 12, 203, ui::White},   {12, 203, 311, 203, ui::White},
+      {12, 27, 311, 27, ui::White}, {12, 179, 311, 179, ui::White}};
   ASSERT_EQ(canvas.lines.size(), expected.size());
   for (std::size_t i = 0; i < expected.size(); ++i) {
     const auto& [x1, y1, x2, y2, pen] = expected[i];
@@ -226,8 +224,8 @@ class DialogsFromTheWindowTest : public ::testing::Test {
 TEST_F(DialogsFromTheWindowTest, StatisticsOpenCentredFromMenuF9AndBothCounts) {
   window.Left = 100;
   window.Top = 50;
-  for (ui::Control* opener : std::initializer_list<ui::Control*>{&window.mnuStatistics, &window.lblGmCnt,
-                                                                   &window.lblScore}) {
+  for (ui::Control* opener :
+       std::initializer_list<ui::Control*>{&window.mnuStatistics, &window.lblGmCnt, &window.lblScore}) {
     opener->Click();
     ASSERT_EQ(platform.modalForms.back(), &statsDialog);
     EXPECT_EQ(statsDialog.Left, 100 + 322 / 2 - 373 / 2);
@@ -260,11 +258,19 @@ TEST_F(DialogsFromTheWindowTest, HelpFromTheWindowAndTheTopicsOfTheMenu) {
   window.btnHelp.Click();
   window.mnuHelpContent.Click();  // F1
   EXPECT_EQ(platform.helpTopics, (std::vector<std::int32_t>{help::HowToPlay, help::HowToPlay}));
-  const std::map<std::string, std::int32_t> topics = {
-      {"mnuHelpContent", help::Contents}, {"mnuPlaySame", help::PlayingAgain}, {"mnuPlayRandom", help::PlayingAgain}, {"mnu5Letter", help::Words},
-      {"mnuCliche", help::Phrases},      {"mnuDevowel", help::DeVowel},  {"mnuWildCard", help::WildCard},   {"mnuHangman", help::Hangman},
-      {"mnuClearGuess", help::Contents},  {"mnuGotIt", help::Words},    {"mnuStatistics", help::Statistics}, {"mnuAbout", help::About},
-      {"mnuExit", 0}};
+  const std::map<std::string, std::int32_t> topics = {{"mnuHelpContent", help::Contents},
+                                                      {"mnuPlaySame", help::PlayingAgain},
+                                                      {"mnuPlayRandom", help::PlayingAgain},
+                                                      {"mnu5Letter", help::Words},
+                                                      {"mnuCliche", help::Phrases},
+                                                      {"mnuDevowel", help::DeVowel},
+                                                      {"mnuWildCard", help::WildCard},
+                                                      {"mnuHangman", help::Hangman},
+                                                      {"mnuClearGuess", help::Contents},
+                                                      {"mnuGotIt", help::Words},
+                                                      {"mnuStatistics", help::Statistics},
+                                                      {"mnuAbout", help::About},
+                                                      {"mnuExit", 0}};
   for (const auto& [name, topic] : topics) EXPECT_EQ(window.FindComponent(name)->HelpContext, topic) << name;
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "base/message.h"
 #include "puzzle/clue.h"
 #include "puzzle/codec.h"
-#include "base/message.h"
 
 #include <filesystem>
 #include <string>
@@ -32,8 +32,7 @@ struct RecordedMessage {
 
 class RecordingMessages : public MessageTarget {
  public:
-  void PutMessage(std::string_view text, MessageKind kind, MessageButtons buttons,
-                  std::int32_t helpContext) override {
+  void PutMessage(std::string_view text, MessageKind kind, MessageButtons buttons, std::int32_t helpContext) override {
     messages.push_back({std::string(text), kind, buttons, helpContext});
   }
   std::vector<RecordedMessage> messages;

@@ -24,7 +24,8 @@ TEST(IniRecord, FieldsLieAtTheirOffsetsLittleEndian) {
   const std::array<TIniRecord::Counters*, 6> arrays = {&rec.StartsByType,   &rec.WinsByType,   &rec.PointsByType,
                                                        &rec.StartsByOption, &rec.WinsByOption, &rec.PointsByOption};
   for (std::size_t a = 0; a < arrays.size(); ++a) {
-    for (std::size_t k = 0; k < static_cast<std::size_t>(CounterCount); ++k) (*arrays[a])[k] = static_cast<std::int32_t>(1000 * a + k) - 3;
+    for (std::size_t k = 0; k < static_cast<std::size_t>(CounterCount); ++k)
+      (*arrays[a])[k] = static_cast<std::int32_t>(1000 * a + k) - 3;
   }
   rec.Reserved185[3] = 0x33;
   rec.Reserved321[83] = 0x44;

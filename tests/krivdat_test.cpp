@@ -123,15 +123,14 @@ TEST(KrivdatBuild, RefusesFaultyListsNamingFileAndLine) {
 TEST(KrivdatCheck, ReportsEachFaultWithItsLine) {
   auto sections = test::GoodSections();
   sections[4].answers = {"Yellow Submarine", "One two three four five", "Let It Be"};  // 5 words
-  sections[4].closingBlank = false;  // so "Let It Be" is never drawn
-  sections[5].answers = {"Jaws"};    // too few to draw
-  sections[1].answers[3] = "grapes!";  // not a word of 6 letters
+  sections[4].closingBlank = false;                                                    // so "Let It Be" is never drawn
+  sections[5].answers = {"Jaws"};                                                      // too few to draw
+  sections[1].answers[3] = "grapes!";                                                  // not a word of 6 letters
   // An over-long line before the first heading: ignored by the game, but cut all the same.
   const std::string text = std::string(300, 'x') + "\r\n" + test::PuzzleText(sections);
   const auto faults = AllFaults(CheckPuzzleFile("KRIV.DAT", text));
   EXPECT_NE(faults.find("KRIV.DAT:1: longer than 255"), std::string::npos) << faults;
-  EXPECT_NE(faults.find("KRIV.DAT:19: entry \"grapes!\": not a single word of 6 letters"), std::string::npos)
-      << faults;
+  EXPECT_NE(faults.find("KRIV.DAT:19: entry \"grapes!\": not a single word of 6 letters"), std::string::npos) << faults;
   EXPECT_NE(faults.find("\"One two three four five\": 5 words"), std::string::npos) << faults;
   EXPECT_NE(faults.find("[Movies] has 1 entries"), std::string::npos) << faults;
   EXPECT_NE(faults.find("last line of [Music] is never drawn"), std::string::npos) << faults;

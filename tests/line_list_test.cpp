@@ -1,6 +1,6 @@
-#include "fixtures.h"
 #include "puzzle/line_list.h"
 #include "base/file_io.h"
+#include "fixtures.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -33,19 +33,19 @@ TEST_P(LineSplitting, FollowsTheLineRules) { EXPECT_EQ(Lines(GetParam().text), G
 INSTANTIATE_TEST_SUITE_P(
     Cases, LineSplitting,
     ::testing::Values(
-        SplitCase{"empty", "", {}},
-        SplitCase{"crlf", "a\r\nb\r\nc", {"a", "b", "c"}},
+        SplitCase{"empty", "", {}}, SplitCase{"crlf", "a\r\nb\r\nc", {"a", "b", "c"}},
         SplitCase{"final_crlf_adds_no_line", "a\r\nb\r\n", {"a", "b"}},
-        SplitCase{"empty_last_line_kept", "a\r\n\r\n", {"a", ""}},
-        SplitCase{"lone_lf", "a\nb\n", {"a", "b"}},
+        SplitCase{"empty_last_line_kept", "a\r\n\r\n", {"a", ""}}, SplitCase{"lone_lf", "a\nb\n", {"a", "b"}},
         SplitCase{"lone_cr", "a\rb\r", {"a", "b"}},
         SplitCase{"mixed_ends_and_blank_lines", "a\n\nb\r\rc\r\n\nd", {"a", "", "b", "", "c", "", "d"}},
         SplitCase{"lf_cr_is_two_ends", "a\n\rb", {"a", "", "b"}},
-        SplitCase{"ctrl_z_ends_the_text", std::string("a\r\nb\x1A" "c\r\nd"), {"a", "b"}},
+        SplitCase{"ctrl_z_ends_the_text",
+                  std::string("a\r\nb\x1A"
+                              "c\r\nd"),
+                  {"a", "b"}},
         SplitCase{"ctrl_z_after_line_end", std::string("a\r\n\x1A\r\nb"), {"a"}},
         SplitCase{"other_controls_kept", std::string("a\tb\x01\x1B\x7F"), {std::string("a\tb\x01\x1B\x7F")}},
-        SplitCase{"long_line_cut_at_255", std::string(300, 'x') + "\r\nnext",
-                  {std::string(255, 'x'), "next"}}),
+        SplitCase{"long_line_cut_at_255", std::string(300, 'x') + "\r\nnext", {std::string(255, 'x'), "next"}}),
     [](const ::testing::TestParamInfo<SplitCase>& p) { return std::string(p.param.name); });
 
 TEST(LineList, ZeroByteIsALoadFailureAndKeepsTheOldLines) {

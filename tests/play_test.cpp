@@ -1,8 +1,8 @@
 #include "app/kriv_win.h"
-#include "fixtures.h"
-#include "puzzle/clue.h"
 #include "base/letters.h"
 #include "base/random.h"
+#include "fixtures.h"
+#include "puzzle/clue.h"
 #include "recording_platform.h"
 
 #include <gtest/gtest.h>
@@ -76,7 +76,7 @@ TEST_F(PlayTest, AStandardWinByClicks) {
   EXPECT_EQ(W().UndoCount, 2);
   EXPECT_EQ(W().StatsObj->GetStarts(false, Number(PuzzleType::Music)), 1);
   EXPECT_EQ(W().StatsObj->GetStarts(true, 0), 2);  // Standard counts twice on the total
-  EXPECT_EQ(Find('C'), nullptr);  // used
+  EXPECT_EQ(Find('C'), nullptr);                   // used
   EXPECT_EQ(Find('A'), nullptr);
 
   W().btnLeftClick(nullptr);  // Backspace
@@ -133,7 +133,7 @@ TEST_F(PlayTest, TypingLettersAndTheSpaceBar) {
   Start();
   W().btnMovie.Click();
   EXPECT_EQ(Row(0).substr(3, 1), " ");  // the blank after "Top"
-  Type("1z");                          // nothing carries these
+  Type("1z");                           // nothing carries these
   EXPECT_EQ(W().UndoCount, 0);
   EXPECT_TRUE(platform.boxes.empty());
   Type("top");

@@ -48,8 +48,8 @@ TEST_F(QtDialogsTest, TheStatisticsDialogPaintsItsTable) {
     white += c == QColor(Qt::white);
     grey += c == QColor(128, 128, 128);
   }
-  EXPECT_GE(white, 1);  // the rule under the headings
-  EXPECT_GE(grey, 1);   // the frame's top edge
+  EXPECT_GE(white, 1);                                       // the rule under the headings
+  EXPECT_GE(grey, 1);                                        // the frame's top edge
   EXPECT_EQ(image.pixelColor(2, 2), QColor(192, 192, 192));  // the button face
   // Numbers stand on white boxes: the first row's columns are white around their digits.
   int whiteCells = 0;

@@ -5,12 +5,12 @@
 #include "qt/form_view.h"
 #include "qt/platform_qt.h"
 
+#include <gtest/gtest.h>
 #include <QApplication>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
-#include <gtest/gtest.h>
 
 #include <memory>
 

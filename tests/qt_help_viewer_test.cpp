@@ -24,7 +24,8 @@ QPoint LinkPosition(const QTextBrowser& browser, const QString& href) {
 }
 
 TEST_F(QtHelpViewerTest, TheHelpViewerShowsATopicAndFollowsItsLinks) {
-  dir.Write("kriv.hlp", "KRIV HELP 1\n@1001 Contents\nAll topics:\n- 1002 How to play\n@1002 How to play\nClick letters.\n");
+  dir.Write("kriv.hlp",
+            "KRIV HELP 1\n@1001 Contents\nAll topics:\n- 1002 How to play\n@1002 How to play\nClick letters.\n");
   platform.ShowHelp(1001);
   EXPECT_TRUE(platform.Help()->Shown().contains(QStringLiteral("How to play")));
 

@@ -2,8 +2,8 @@
 
 #include "qt/widgets.h"
 
-#include <QApplication>
 #include <gtest/gtest.h>
+#include <QApplication>
 
 #include <cstdlib>
 

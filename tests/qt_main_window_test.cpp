@@ -92,7 +92,8 @@ TEST_F(QtWindowTest, F1InABoxOpensTheTopicItNames) {
       EXPECT_EQ(platform.Help(), nullptr);
     } else {
       ASSERT_NE(platform.Help(), nullptr);
-      EXPECT_TRUE(platform.Help()->Shown().contains(QStringLiteral("The table."))) << platform.Help()->Shown().toStdString();
+      EXPECT_TRUE(platform.Help()->Shown().contains(QStringLiteral("The table.")))
+          << platform.Help()->Shown().toStdString();
     }
   }
 }
@@ -174,13 +175,13 @@ TEST_F(QtPlayTest, ARealClickTypedLettersAndThePraiseBox) {
   // Click the first letter with the mouse, type the rest.
   QPushButton* first = nullptr;
   for (int n = 1; n <= 50 && first == nullptr; ++n) {
-    if (Letter(n)->isEnabled() && Letter(n)->text() == QString(QChar(answer[0]))) first = Letter(n);
+    if (Letter(n)->isEnabled() && Letter(n)->text() == QString(QLatin1Char(answer[0]))) first = Letter(n);
   }
   ASSERT_NE(first, nullptr);
   QTest::mouseClick(first, Qt::LeftButton);
   EXPECT_FALSE(first->isEnabled());
   auto* display = view->findChild<QLabel*>(QStringLiteral("lblDisplay"));
-  EXPECT_EQ(display->text(), QString(QChar(answer[0])).toLower());
+  EXPECT_EQ(display->text(), QString(QLatin1Char(answer[0])).toLower());
 
   AnswerBoxes();
   QTest::keyClicks(view.get(), QString::fromLatin1(answer.substr(1)).toLower());

@@ -23,8 +23,8 @@ struct RecordedBox {
 // the script is empty) and shows modal forms by calling a test's hook.
 class RecordingPlatform : public ui::Platform {
  public:
-  ui::ModalResult MessageBox(std::string_view text, MessageKind kind, MessageButtons buttons,
-                             std::int32_t helpContext, std::optional<int> left, std::optional<int> top) override {
+  ui::ModalResult MessageBox(std::string_view text, MessageKind kind, MessageButtons buttons, std::int32_t helpContext,
+                             std::optional<int> left, std::optional<int> top) override {
     boxes.push_back({std::string(text), kind, buttons, helpContext, left, top});
     if (answers.empty()) return ui::ModalResult::Ok;
     const ui::ModalResult answer = answers.front();

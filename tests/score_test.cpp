@@ -13,9 +13,9 @@ TEST(IsSolved, RockNRoll) {
   Game game(PuzzleText(GoodSections()));
   game.clue.Prepare("Rock 'n' roll");
   const std::vector<std::pair<std::string, bool>> cases = {
-      {"rock 'n' roll", true}, {"ROCK N ROLL", true},     {"ROCKNROLL", true}, {"ROCK 'N' ROL", false},
+      {"rock 'n' roll", true},   {"ROCK N ROLL", true},    {"ROCKNROLL", true}, {"ROCK 'N' ROL", false},
       {"ROCK 'N' ROLLS", false}, {"ROKC 'N' ROLL", false}, {"", false},         {"R*CK 'N' R*LL", false},
-      {"r?ck n r?ll", false},  {"rock-n-roll!", true}};
+      {"r?ck n r?ll", false},    {"rock-n-roll!", true}};
   for (const auto& [line, solved] : cases) EXPECT_EQ(game.clue.IsSolved(line), solved) << line;
 }
 
@@ -41,21 +41,11 @@ TEST(Score, WorkedExamples) {
   using enum PuzzleType;
   using enum PlayOption;
   const std::vector<ScoreCase> cases = {
-      {FiveLetter, Standard, 0, 0, 5, 10},
-      {SevenLetter, Standard, 0, 0, 7, 20},
-      {Music, Standard, 6, 0, 12, 12},
-      {FiveLetter, WildCard, 0, 1, 5, 20},
-      {SixLetter, DeVowel, 0, 2, 6, 45},
-      {SixLetter, DeVowel, 0, 3, 6, 45},
-      {SixLetter, DeVowel, 0, 4, 6, 60},
-      {SevenLetter, DeVowel, 0, 2, 7, 40},
-      {Cliche, WildCard, 5, 3, 20, 20},
-      {Movies, DeVowel, 7, 13, 40, 28},
-      {Movies, DeVowel, 7, 14, 40, 42},
-      {FiveLetter, DeVowel, 0, 5, 5, 10},
-      {Movies, DeVowel, 7, 15, 40, 42},
-      {Movies, DeVowel, 7, 27, 40, 56},
-      {Movies, DeVowel, 7, 26, 40, 42},
+      {FiveLetter, Standard, 0, 0, 5, 10}, {SevenLetter, Standard, 0, 0, 7, 20}, {Music, Standard, 6, 0, 12, 12},
+      {FiveLetter, WildCard, 0, 1, 5, 20}, {SixLetter, DeVowel, 0, 2, 6, 45},    {SixLetter, DeVowel, 0, 3, 6, 45},
+      {SixLetter, DeVowel, 0, 4, 6, 60},   {SevenLetter, DeVowel, 0, 2, 7, 40},  {Cliche, WildCard, 5, 3, 20, 20},
+      {Movies, DeVowel, 7, 13, 40, 28},    {Movies, DeVowel, 7, 14, 40, 42},     {FiveLetter, DeVowel, 0, 5, 5, 10},
+      {Movies, DeVowel, 7, 15, 40, 42},    {Movies, DeVowel, 7, 27, 40, 56},     {Movies, DeVowel, 7, 26, 40, 42},
       {SixLetter, WildCard, 0, 6, 6, 15},
   };
   for (const auto& c : cases) {
@@ -79,8 +69,8 @@ TEST(Score, WorkedExamples) {
     if (c.option != PlayOption::Standard) {
       ASSERT_EQ(game.clue.GetReplaced(), c.replaced);
     }
-    EXPECT_EQ(game.clue.Score(), c.points) << int(c.type) << " " << int(c.option) << " " << c.replaced << "/"
-                                           << c.length;
+    EXPECT_EQ(game.clue.Score(), c.points)
+        << int(c.type) << " " << int(c.option) << " " << c.replaced << "/" << c.length;
   }
 }
 

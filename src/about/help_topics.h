@@ -20,7 +20,7 @@ inline constexpr std::int32_t WildCard = 1017;
 inline constexpr std::int32_t Words = 1018;
 
 // Every topic the game opens; the shipped help file must hold each.
-inline constexpr std::array<std::int32_t, 10> Topics = {Contents, HowToPlay,    DeVowel,    Hangman,  About,
-                                                        PlayingAgain, Phrases, Statistics, WildCard, Words};
+inline constexpr std::array<std::int32_t, 10> Topics = {Contents,     HowToPlay, DeVowel,    Hangman,  About,
+                                                        PlayingAgain, Phrases,   Statistics, WildCard, Words};
 
 }  // namespace kriv::help

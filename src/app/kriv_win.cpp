@@ -80,8 +80,8 @@ void TFrmMain::FormDestroy() {
   PuzzleLines.reset();
   if (!Halting) {
     const auto clamp = [](int value) {
-      return static_cast<std::int16_t>(std::clamp<int>(value, std::numeric_limits<std::int16_t>::min(),
-                                                        std::numeric_limits<std::int16_t>::max()));
+      return static_cast<std::int16_t>(
+          std::clamp<int>(value, std::numeric_limits<std::int16_t>::min(), std::numeric_limits<std::int16_t>::max()));
     };
     IniObj->SetWindowPos(clamp(Left), clamp(Top));
     IniObj->SetGameType(ClueObj->GetGameType());
@@ -97,8 +97,7 @@ void TFrmMain::btnExitClick(ui::Control* /*sender*/) { Close(); }
 
 void TFrmMain::mnuExitClick(ui::Control* /*sender*/) { Close(); }
 
-void TFrmMain::PutMessage(std::string_view text, MessageKind kind, MessageButtons buttons,
-                          std::int32_t helpContext) {
+void TFrmMain::PutMessage(std::string_view text, MessageKind kind, MessageButtons buttons, std::int32_t helpContext) {
   const int x = Left + PnlLetters.Left + PnlLetters.Width / 20;
   const int y = Top + PnlLetters.Top + PnlLetters.Height / 4;
   // A corner off the screen's top or left keeps that axis centred.

@@ -47,8 +47,7 @@ class TFrmMain : public ui::Form, public MessageTarget {
   void mnuExitClick(ui::Control* sender);
 
   // A modal box whose corner lies over the letter grid.
-  void PutMessage(std::string_view text, MessageKind kind, MessageButtons buttons,
-                  std::int32_t helpContext) override;
+  void PutMessage(std::string_view text, MessageKind kind, MessageButtons buttons, std::int32_t helpContext) override;
 
   // --- saved state ---
   void CopyStatsIn();

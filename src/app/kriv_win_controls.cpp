@@ -144,7 +144,7 @@ TFrmMain::TFrmMain(ui::Platform& platform)
 
   // Two columns of three: the word types, then the phrase types.
   const std::array<ui::Button*, TypeCount> typeButtons = {&btn5Letter, &btn6Letter, &btn7Letter,
-                                                         &btnCliche,  &btnMusic,   &btnMovie};
+                                                          &btnCliche,  &btnMusic,   &btnMovie};
   for (std::size_t i = 0; i < typeButtons.size(); ++i) {
     ui::Button& button = *typeButtons[i];
     const int column = static_cast<int>(i / 3);
@@ -203,11 +203,10 @@ TFrmMain::TFrmMain(ui::Platform& platform)
     item.Caption = "-";
     return &item;
   };
-  PopupMenu.Items = {&mnuHelpContent, &mnuPlaySame,   &mnuPlayRandom, separator("N1"), &mnu5Letter,
-                     &mnu6Letter,     &mnu7Letter,    &mnuCliche,     &mnuMusic,       &mnuMovies,
-                     separator("N2"), &mnuDevowel,    &mnuWildCard,   &mnuHangman,     separator("N3"),
-                     &mnuClearGuess,  &mnuGotIt,      &mnuStatistics, &mnuAbout,       separator("N4"),
-                     &mnuExit};
+  PopupMenu.Items = {
+      &mnuHelpContent, &mnuPlaySame,   &mnuPlayRandom, separator("N1"), &mnu5Letter, &mnu6Letter,     &mnu7Letter,
+      &mnuCliche,      &mnuMusic,      &mnuMovies,     separator("N2"), &mnuDevowel, &mnuWildCard,    &mnuHangman,
+      separator("N3"), &mnuClearGuess, &mnuGotIt,      &mnuStatistics,  &mnuAbout,   separator("N4"), &mnuExit};
   for (ui::MenuItem* item : TypeItems()) item->Checkable = true;
   for (ui::MenuItem* item : OptionItems()) item->Checkable = true;
   ConnectHandlers();
@@ -244,9 +243,9 @@ void TFrmMain::ConnectHandlers() {
     control.OnClick = [this, handler](ui::Control* sender) { (this->*handler)(sender); };
   };
   for (int n = 1; n <= LetterButtonCount; ++n) bind(LetterButton(n), &TFrmMain::btn1Click);
-  for (ui::Control* c : std::initializer_list<ui::Control*>{&btn5Letter, &btn6Letter, &btn7Letter, &btnCliche,
-                                                            &btnMusic, &btnMovie, &mnu5Letter, &mnu6Letter,
-                                                            &mnu7Letter, &mnuCliche, &mnuMusic, &mnuMovies}) {
+  for (ui::Control* c :
+       std::initializer_list<ui::Control*>{&btn5Letter, &btn6Letter, &btn7Letter, &btnCliche, &btnMusic, &btnMovie,
+                                           &mnu5Letter, &mnu6Letter, &mnu7Letter, &mnuCliche, &mnuMusic, &mnuMovies}) {
     bind(*c, &TFrmMain::btn5LetterClick);
   }
   for (ui::Control* c :

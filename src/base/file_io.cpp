@@ -11,9 +11,7 @@
 namespace kriv {
 namespace {
 
-[[noreturn]] void Fail(const std::string& path, const std::string& reason) {
-  throw FileError(path + ": " + reason);
-}
+[[noreturn]] void Fail(const std::string& path, const std::string& reason) { throw FileError(path + ": " + reason); }
 
 [[noreturn]] void FailWithErrno(const std::string& path) { Fail(path, std::strerror(errno)); }
 

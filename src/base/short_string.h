@@ -58,9 +58,7 @@ class ShortString {
   [[nodiscard]] constexpr std::string_view View() const { return {chars_.data(), length_}; }
   constexpr operator std::string_view() const { return View(); }  // NOLINT: implicit by design
 
-  friend constexpr bool operator==(const ShortString& a, const ShortString& b) {
-    return a.View() == b.View();
-  }
+  friend constexpr bool operator==(const ShortString& a, const ShortString& b) { return a.View() == b.View(); }
   friend constexpr bool operator==(const ShortString& a, std::string_view b) { return a.View() == b; }
 
  private:

@@ -61,9 +61,10 @@ void TFrmMain::btn5LetterClick(ui::Control* sender) {
 
   // A word cut to fit a row has lost letters the player would need.
   if (option != PlayOption::Hangman && ClueObj->GetDisplayUpper().size() < ClueObj->GetAnswerLength()) {
-    PutMessage("This answer has a word of more than 10 letters, which the board cannot show whole.\r"
-               "Press F5 to see the answer.",
-               MessageKind::Warning, MessageButtons::Ok, 0);
+    PutMessage(
+        "This answer has a word of more than 10 letters, which the board cannot show whole.\r"
+        "Press F5 to see the answer.",
+        MessageKind::Warning, MessageButtons::Ok, 0);
   }
   SetFocus();
 }

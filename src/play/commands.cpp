@@ -24,7 +24,7 @@ void TFrmMain::btnRandomClick(ui::Control* /*sender*/) {
   CheckOptionItems(option);
   ShowStatus();
   static constexpr std::array<const char*, TypeCount> TypeButtons = {"btn5Letter", "btn6Letter", "btn7Letter",
-                                                             "btnCliche",  "btnMusic",   "btnMovie"};
+                                                                     "btnCliche",  "btnMusic",   "btnMovie"};
   btn5LetterClick(FindComponent(TypeButtons[static_cast<std::size_t>(Random(TypeCount))]));
 }
 

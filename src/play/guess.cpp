@@ -17,8 +17,7 @@ void TFrmMain::btn1Click(ui::Control* sender) {
     if (option == PlayOption::DeVowel) {
       PutMessage("Click on desired vowel button below", MessageKind::Information, MessageButtons::Ok, 0);
     } else if (option == PlayOption::WildCard) {
-      PutMessage("Click on a possible wild card letter below", MessageKind::Information, MessageButtons::Ok,
-                 0);
+      PutMessage("Click on a possible wild card letter below", MessageKind::Information, MessageButtons::Ok, 0);
     }
     return;
   }

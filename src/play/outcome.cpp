@@ -11,12 +11,12 @@ namespace kriv {
 namespace {
 
 constexpr std::array<std::string_view, 15> PraiseAdverbs = {
-    "Wonderful", "Tru",     "Absolute", "Amazing", "Stunning", "Wild",    "Brilliant", "Superb",
-    "Fantastical", "Awesome", "Total",  "Mad",     "Perfect",  "Cool",    "Stunning"};
+    "Wonderful",   "Tru",     "Absolute", "Amazing", "Stunning", "Wild", "Brilliant", "Superb",
+    "Fantastical", "Awesome", "Total",    "Mad",     "Perfect",  "Cool", "Stunning"};
 
 constexpr std::array<std::string_view, 15> PraiseWords = {
-    "Performed", "Right",    "Correct",  "Good Show", "Amazing", "Excellent", "Hip",      "Well Done",
-    "Brilliant", "Superb",   "Executed", "OK",        "Accomplished", "Solved", "Wonderful"};
+    "Performed", "Right",  "Correct",  "Good Show", "Amazing",      "Excellent", "Hip",      "Well Done",
+    "Brilliant", "Superb", "Executed", "OK",        "Accomplished", "Solved",    "Wonderful"};
 
 std::string_view Pick(const std::array<std::string_view, 15>& words) {
   return words[static_cast<std::size_t>(Random(static_cast<int>(words.size())))];
@@ -57,7 +57,8 @@ void TFrmMain::PuzzleSolved() {
 
   const PlayOption option = ClueObj->GetOption();
   std::string text = std::string(Pick(PraiseAdverbs)) + "ly, ";
-  if (option != PlayOption::Standard || ClueObj->GetGameType() == PuzzleType::SevenLetter) text += std::string(Pick(PraiseAdverbs)) + "ly, ";
+  if (option != PlayOption::Standard || ClueObj->GetGameType() == PuzzleType::SevenLetter)
+    text += std::string(Pick(PraiseAdverbs)) + "ly, ";
   text += std::string(Pick(PraiseAdverbs)) + "ly ";
   text += std::string(Pick(PraiseWords)) + "!";
   if (option == PlayOption::Hangman) {

@@ -1,7 +1,7 @@
 #include "puzzle/answer_rules.h"
 
-#include "puzzle/codec.h"
 #include "base/letters.h"
+#include "puzzle/codec.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -1,8 +1,8 @@
 #include "puzzle/clue.h"
 
-#include "puzzle/codec.h"
 #include "base/letters.h"
 #include "base/random.h"
+#include "puzzle/codec.h"
 
 #include <algorithm>
 #include <array>
@@ -57,8 +57,7 @@ void SwapTwo(Word10& word) {
 void ScrambleWord(Word10& word) {
   if (word.size() < 2) return;
   const Word10 orig = word;
-  const std::size_t target =
-      std::min(RequiredDifferences(word.size()), MostPositionsAnyArrangementChanges(word));
+  const std::size_t target = std::min(RequiredDifferences(word.size()), MostPositionsAnyArrangementChanges(word));
   Word10 best = word;
   std::size_t bestCount = 0;
   for (int pass = 0; pass < MaxScramblePasses; ++pass) {

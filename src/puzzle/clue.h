@@ -1,9 +1,9 @@
 #pragma once
 
-#include "puzzle/game_types.h"
-#include "puzzle/line_list.h"
 #include "base/message.h"
 #include "base/short_string.h"
+#include "puzzle/game_types.h"
+#include "puzzle/line_list.h"
 
 #include <array>
 #include <cstdint>
@@ -37,8 +37,7 @@ inline constexpr int MaxScramblePasses = 10000;
 // the puzzle file it draws from.
 class TClueClass {
  public:
-  TClueClass(const LineList& puzzleLines, MessageTarget& messages)
-      : puzzleLines_(puzzleLines), messages_(messages) {}
+  TClueClass(const LineList& puzzleLines, MessageTarget& messages) : puzzleLines_(puzzleLines), messages_(messages) {}
 
   // Catalogue and signature of the puzzle file.
   void BuildCatalogue();

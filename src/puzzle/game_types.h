@@ -14,14 +14,14 @@ namespace kriv {
 // chosen yet.
 enum class PuzzleType : std::uint8_t { None = 0, FiveLetter, SixLetter, SevenLetter, Cliche, Music, Movies };
 inline constexpr int TypeCount = 6;
-inline constexpr std::array<PuzzleType, TypeCount> PuzzleTypes = {PuzzleType::FiveLetter, PuzzleType::SixLetter,
-                                                                   PuzzleType::SevenLetter, PuzzleType::Cliche,
-                                                                   PuzzleType::Music,      PuzzleType::Movies};
+inline constexpr std::array<PuzzleType, TypeCount> PuzzleTypes = {PuzzleType::FiveLetter,  PuzzleType::SixLetter,
+                                                                  PuzzleType::SevenLetter, PuzzleType::Cliche,
+                                                                  PuzzleType::Music,       PuzzleType::Movies};
 
 enum class PlayOption : std::uint8_t { Standard = 0, DeVowel, WildCard, Hangman };
 inline constexpr int OptionCount = 4;
 inline constexpr std::array<PlayOption, OptionCount> PlayOptions = {PlayOption::Standard, PlayOption::DeVowel,
-                                                                     PlayOption::WildCard, PlayOption::Hangman};
+                                                                    PlayOption::WildCard, PlayOption::Hangman};
 
 [[nodiscard]] constexpr int Number(PuzzleType type) { return static_cast<int>(type); }
 [[nodiscard]] constexpr int Number(PlayOption option) { return static_cast<int>(option); }
@@ -58,8 +58,8 @@ inline constexpr std::array<PlayOption, OptionCount> PlayOptions = {PlayOption::
 
 // The accented name is the Latin-1 byte 0xE9, like every text of the game.
 [[nodiscard]] constexpr std::string_view TypeName(PuzzleType type) {
-  constexpr std::array<std::string_view, TypeCount + 1> Names = {"",       "5 Letter", "6 Letter", "7 Letter",
-                                                                  "Clich\xE9", "Music",   "Movies"};
+  constexpr std::array<std::string_view, TypeCount + 1> Names = {"",          "5 Letter", "6 Letter", "7 Letter",
+                                                                 "Clich\xE9", "Music",    "Movies"};
   return static_cast<std::size_t>(type) < Names.size() ? Names[static_cast<std::size_t>(type)] : Names[0];
 }
 

@@ -1,7 +1,7 @@
 #include "puzzle/line_list.h"
 
-#include "base/letters.h"
 #include "base/file_io.h"
+#include "base/letters.h"
 
 #include <algorithm>
 #include <cstring>

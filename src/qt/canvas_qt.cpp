@@ -12,9 +12,7 @@ void QtCanvas::SetFont(const ui::Font& font) {
   text_ = ToQColor(font.Colour);
 }
 
-void QtCanvas::SetPenColour(ui::Color colour) {
-  line_ = QPen(ToQColor(colour), 1);
-}
+void QtCanvas::SetPenColour(ui::Color colour) { line_ = QPen(ToQColor(colour), 1); }
 
 void QtCanvas::SetBrushColour(ui::Color colour) { brush_ = ToQColor(colour); }
 

@@ -28,7 +28,9 @@ QString BodyHtml(const QString& body) {
         const QString item = line.mid(2);
         bool number = false;
         const int topic = item.section(QLatin1Char(' '), 0, 0).toInt(&number);
-        html += number ? QStringLiteral("<li><a href=\"topic:%1\">%2</a></li>").arg(topic).arg(item.section(QLatin1Char(' '), 1).toHtmlEscaped())
+        html += number ? QStringLiteral("<li><a href=\"topic:%1\">%2</a></li>")
+                             .arg(topic)
+                             .arg(item.section(QLatin1Char(' '), 1).toHtmlEscaped())
                        : QStringLiteral("<li>%1</li>").arg(item.toHtmlEscaped());
         continue;
       }
@@ -68,18 +70,23 @@ void HelpViewer::ShowTopic(std::int32_t topic) {
   QFile file(helpFile_);
   QString html;
   if (!file.open(QIODevice::ReadOnly)) {
-    html = QStringLiteral("<h3>No help file</h3><p>The help file %1 could not be opened. The game goes on without it.</p>")
-               .arg(helpFile_.toHtmlEscaped());
+    html =
+        QStringLiteral("<h3>No help file</h3><p>The help file %1 could not be opened. The game goes on without it.</p>")
+            .arg(helpFile_.toHtmlEscaped());
   } else {
     const QByteArray bytes = file.read(4 << 20);
     const auto topics = ParseHelpFile(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
     const auto found = FindTopic(topics, topic);
     if (!found) {
-      html = QStringLiteral("<h3>No such topic</h3><p>Help topic %1 is not in %2.</p>").arg(topic).arg(helpFile_.toHtmlEscaped());
+      html = QStringLiteral("<h3>No such topic</h3><p>Help topic %1 is not in %2.</p>")
+                 .arg(topic)
+                 .arg(helpFile_.toHtmlEscaped());
       if (FindTopic(topics, 1001)) html += QStringLiteral("<p><a href=\"topic:1001\">Contents</a></p>");
     } else {
-      html = QStringLiteral("<h2>%1</h2>").arg(ToQString(found->Title).toHtmlEscaped()) + BodyHtml(ToQString(found->Body));
-      if (topic != 1001 && FindTopic(topics, 1001)) html += QStringLiteral("<p><a href=\"topic:1001\">Contents</a></p>");
+      html =
+          QStringLiteral("<h2>%1</h2>").arg(ToQString(found->Title).toHtmlEscaped()) + BodyHtml(ToQString(found->Body));
+      if (topic != 1001 && FindTopic(topics, 1001))
+        html += QStringLiteral("<p><a href=\"topic:1001\">Contents</a></p>");
     }
   }
   browser_->setHtml(html);

@@ -72,7 +72,8 @@ int main(int argc, char** argv) {
       // The loop ends when the main window closes, whatever other window is open.
       struct Quitter : QObject {
         bool eventFilter(QObject*, QEvent* event) override {
-          if (event->type() == QEvent::Close) QMetaObject::invokeMethod(qApp, &QApplication::quit, Qt::QueuedConnection);
+          if (event->type() == QEvent::Close)
+            QMetaObject::invokeMethod(qApp, &QApplication::quit, Qt::QueuedConnection);
           return false;
         }
       } quitter;

@@ -21,7 +21,9 @@ namespace kriv::qt {
 QtPlatform::QtPlatform() = default;
 QtPlatform::~QtPlatform() = default;
 
-void QtPlatform::RemoveView(FormView* view) { views_.erase(std::remove(views_.begin(), views_.end(), view), views_.end()); }
+void QtPlatform::RemoveView(FormView* view) {
+  views_.erase(std::remove(views_.begin(), views_.end(), view), views_.end());
+}
 
 FormView* QtPlatform::ViewOf(const ui::Form& form) const {
   for (FormView* view : views_) {
@@ -35,8 +37,7 @@ void QtPlatform::SyncViews() {
 }
 
 ui::ModalResult QtPlatform::MessageBox(std::string_view text, MessageKind kind, MessageButtons buttons,
-                                       std::int32_t helpContext, std::optional<int> left,
-                                       std::optional<int> top) {
+                                       std::int32_t helpContext, std::optional<int> left, std::optional<int> top) {
   SyncViews();
   QMessageBox box;
   box.setObjectName(QStringLiteral("MessageBox"));

@@ -19,8 +19,8 @@ class QtPlatform final : public ui::Platform {
   QtPlatform();
   ~QtPlatform() override;
 
-  ui::ModalResult MessageBox(std::string_view text, MessageKind kind, MessageButtons buttons,
-                             std::int32_t helpContext, std::optional<int> left, std::optional<int> top) override;
+  ui::ModalResult MessageBox(std::string_view text, MessageKind kind, MessageButtons buttons, std::int32_t helpContext,
+                             std::optional<int> left, std::optional<int> top) override;
   ui::ModalResult ShowModal(ui::Form& form) override;
   void ShowHelp(std::int32_t topic) override;
   void QuitHelp() override;

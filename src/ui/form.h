@@ -1,8 +1,8 @@
 #pragma once
 
+#include "base/message.h"
 #include "ui/canvas.h"
 #include "ui/controls.h"
-#include "base/message.h"
 
 #include <memory>
 #include <string>
@@ -13,7 +13,6 @@ namespace kriv::ui {
 
 // Keys the game tells apart; everything else arrives as a typed character.
 enum class Key : std::uint8_t { Other, Backspace, Escape, Enter, Space, F1, F2, F3, F5, F7, F9, Menu };
-
 
 // A window as plain data: its controls in creation order, found by name.
 class Form {

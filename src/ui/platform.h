@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ui/form.h"
 #include "base/message.h"
+#include "ui/form.h"
 
 #include <cstdint>
 #include <optional>

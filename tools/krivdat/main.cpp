@@ -1,9 +1,8 @@
 // krivdat: writes, checks and prints the puzzle file of the game.
 
-#include "puzzle/line_list.h"
 #include "base/file_io.h"
+#include "puzzle/line_list.h"
 #include "puzzle_file_tool.h"
-
 
 #include <iostream>
 #include <string>

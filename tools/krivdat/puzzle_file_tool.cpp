@@ -1,11 +1,11 @@
 #include "puzzle_file_tool.h"
 
+#include "base/file_io.h"
+#include "base/letters.h"
 #include "puzzle/answer_rules.h"
 #include "puzzle/clue.h"
 #include "puzzle/codec.h"
-#include "base/letters.h"
 #include "puzzle/line_list.h"
-#include "base/file_io.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -59,8 +59,7 @@ std::vector<ListAnswer> ReadList(PuzzleType t, const ListFile& list, std::vector
 
 // Moves answers whose first characters are the signature letters onto the
 // checked places, keeping the rest in list order.
-bool PlaceSignature(int section, const ListFile& list, std::vector<ListAnswer>& answers,
-                    std::vector<Fault>& faults) {
+bool PlaceSignature(int section, const ListFile& list, std::vector<ListAnswer>& answers, std::vector<Fault>& faults) {
   const auto needed = static_cast<std::size_t>(SignatureEntries.back());
   if (answers.size() < needed) {
     faults.push_back({list.name, std::to_string(answers.size()) + " answers; the signature needs at least " +
@@ -71,9 +70,7 @@ bool PlaceSignature(int section, const ListFile& list, std::vector<ListAnswer>& 
   for (std::size_t k = 0; k < SignatureEntries.size(); ++k) {
     const char letter = SignatureLetter(section, k);
     const auto place = static_cast<std::size_t>(SignatureEntries[k] - 1);
-    const auto usable = [&](std::size_t i) {
-      return answers[i].text.front() == letter && (k == 0 || i != chosen[0]);
-    };
+    const auto usable = [&](std::size_t i) { return answers[i].text.front() == letter && (k == 0 || i != chosen[0]); };
     std::optional<std::size_t> pick;
     if (usable(place)) {
       pick = place;
@@ -138,8 +135,7 @@ void CheckSignaturePlaces(const std::string& name, const LineList& lines, const 
   }
 }
 
-void CheckSections(const std::string& name, const LineList& lines, const TClueClass& clue,
-                   std::vector<Fault>& faults) {
+void CheckSections(const std::string& name, const LineList& lines, const TClueClass& clue, std::vector<Fault>& faults) {
   for (const PuzzleType t : PuzzleTypes) {
     const LineNumber start = clue.GetSectionStart(t);
     const LineNumber end = clue.SectionEnd(t);
@@ -151,16 +147,16 @@ void CheckSections(const std::string& name, const LineList& lines, const TClueCl
     if (end < 0) continue;  // the next heading is reported missing
     if (end <= start) {
       faults.push_back({At(name, static_cast<std::size_t>(start) + 1),
-                        "heading " + heading + " comes after " + std::string(SectionHeading(PuzzleTypeFrom(Number(t) + 1))) +
-                            " on line " +
+                        "heading " + heading + " comes after " +
+                            std::string(SectionHeading(PuzzleTypeFrom(Number(t) + 1))) + " on line " +
                             std::to_string(end + 1) + "; the sections must be in type order"});
       continue;
     }
     const LineNumber drawable = end - start - 2;
     if (drawable < 2) {
-      faults.push_back({At(name, static_cast<std::size_t>(start) + 1),
-                        heading + " has " + std::to_string(std::max(drawable, 0)) +
-                            " entries that can be drawn; at least 2 are needed"});
+      faults.push_back(
+          {At(name, static_cast<std::size_t>(start) + 1), heading + " has " + std::to_string(std::max(drawable, 0)) +
+                                                              " entries that can be drawn; at least 2 are needed"});
     }
     for (LineNumber i = start + 1; i <= end - 2; ++i) {
       const std::string& stored = lines.Get(i);
@@ -207,8 +203,8 @@ BuildResult BuildPuzzleFile(const std::array<ListFile, TypeCount>& lists) {
     if (section <= SignedSections) {
       PlaceSignature(section, lists[i], answers[i], result.faults);
     } else if (answers[i].size() < 2) {
-      result.faults.push_back({lists[i].name, std::to_string(answers[i].size()) +
-                                                  " answers; every section needs at least 2"});
+      result.faults.push_back(
+          {lists[i].name, std::to_string(answers[i].size()) + " answers; every section needs at least 2"});
     }
   }
   if (!result.faults.empty()) return result;
@@ -236,8 +232,8 @@ std::vector<Fault> CheckPuzzleFile(const std::string& name, std::string_view byt
     return faults;
   }
   for (const LineNumber line : lines.LongLines()) {
-    faults.push_back({At(name, static_cast<std::size_t>(line) + 1),
-                      "longer than 255 characters; the game drops the rest"});
+    faults.push_back(
+        {At(name, static_cast<std::size_t>(line) + 1), "longer than 255 characters; the game drops the rest"});
   }
   IgnoreMessages noMessages;
   TClueClass clue(lines, noMessages);
