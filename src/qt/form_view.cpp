@@ -75,7 +75,8 @@ FormView::FormView(ui::Form& form, QtPlatform& platform, QWidget* parent)
       platform_(platform) {
   setObjectName(QString::fromStdString(form.Name));
   setFixedSize(form.ClientWidth, form.ClientHeight);
-  setFocusPolicy(Qt::StrongFocus);
+  // The main window takes typed letters itself; a dialog's Tab stops are its buttons alone.
+  setFocusPolicy(form.KeyPreview ? Qt::StrongFocus : Qt::NoFocus);
   setWindowIcon(QIcon(PicturePath("kriv")));
   // The focus frame shows after a mouse click too, not only after Tab.
   setAttribute(Qt::WA_KeyboardFocusChange);
