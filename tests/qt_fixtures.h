@@ -21,7 +21,7 @@ class QtWindowTest : public ::testing::Test {
  protected:
   void SetUp() override {
     dir.Write("KRIV.DAT", PuzzleText(GoodSections()));
-    dir.Write("KRIV.INI", std::string(405, '\0'));
+    dir.Write("KRIV.INI", SettingsRecord());
     platform.UseProgramFile((dir.Path() / "kriv").string());
     window = std::make_unique<TFrmMain>(platform);
     window->FormCreate();
@@ -35,6 +35,9 @@ class QtWindowTest : public ::testing::Test {
     view.reset();
     window->FormDestroy();
   }
+
+  // The KRIV.INI the game starts with: zeros unless a test needs counters.
+  [[nodiscard]] virtual std::string SettingsRecord() const { return std::string(405, '\0'); }
 
   // Closes the next message box once it is up, after noting where it stood.
   void CloseNextBox(QPoint* where, QString* text) {

@@ -78,8 +78,6 @@ FormView::FormView(ui::Form& form, QtPlatform& platform, QWidget* parent)
   // The main window takes typed letters itself; a dialog's Tab stops are its buttons alone.
   setFocusPolicy(form.KeyPreview ? Qt::StrongFocus : Qt::NoFocus);
   setWindowIcon(QIcon(PicturePath("kriv")));
-  // The focus frame shows after a mouse click too, not only after Tab.
-  setAttribute(Qt::WA_KeyboardFocusChange);
   Build();
   qApp->installEventFilter(this);
   // The game asks which control has the focus (Enter presses it).
@@ -330,6 +328,9 @@ void FormView::moveEvent(QMoveEvent* event) {
 
 void FormView::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
+  // Qt hides the focus frame of a window just shown until Tab is pressed;
+  // it shows after a mouse click too.
+  setAttribute(Qt::WA_KeyboardFocusChange);
   const QRect frame = frameGeometry();
   form_.SetFrame(frame.width() - width(), frame.height() - height());
 }
