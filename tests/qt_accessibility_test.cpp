@@ -248,6 +248,7 @@ TEST_F(QtAccessibilityTest, TheStatisticsTableReadsTheNumbersItPaintsAndFollowsA
 TEST_F(QtAccessibilityTest, AMouseClickLeavesAVisibleFocusFrame) {
   QImage before;
   QImage after;
+  bool closedByKeys = false;
   QTimer::singleShot(0, [&] {
     QApplication::setActiveWindow(statsView.get());
     auto* help = statsView->findChild<QPushButton*>(QStringLiteral("HelpBtn"));
@@ -260,11 +261,13 @@ TEST_F(QtAccessibilityTest, AMouseClickLeavesAVisibleFocusFrame) {
     QTest::keyClick(statsView.get(), Qt::Key_Tab);
     QTest::keyClick(statsView.get(), Qt::Key_Tab);  // past Clear, back to OK
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    closedByKeys = stats.CloseRequested;
+    if (!closedByKeys) stats.OKBtn.Click();
   });
   window->mnuStatistics.Click();
   ASSERT_FALSE(before.isNull());
   EXPECT_NE(before, after);
-  EXPECT_FALSE(statsView->isVisible());  // Tab and Space reached OK
+  EXPECT_TRUE(closedByKeys);  // Tab and Space reached OK
 }
 
 }  // namespace

@@ -166,6 +166,8 @@ dialog = window(app, pyatspi.ROLE_DIALOG, "Kriv - Statistics")
 if dialog is None:
     sys.exit("\n".join(failures))
 table = find(dialog, pyatspi.ROLE_TABLE)
+if table is None:
+    sys.exit("atspi_tree:\n  " + "\n  ".join(failures))
 cells = table.queryTable()
 check("the table's headings", [cells.getColumnDescription(c) for c in range(cells.nColumns)],
       ["Puzzle", "Starts", "Wins", "% Won", "Points", "Pt.  Avg"])
