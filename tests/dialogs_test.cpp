@@ -157,6 +157,36 @@ TEST_F(StatsDialogTest, NumbersRoundAwayFromZeroWithSeparatorsInTheRowsOnly) {
   EXPECT_EQ(Paint().At(184).at(262), "1234.5");
 }
 
+// A screen reader reads the same numbers as the eye: each cell is the text
+// painted at its place, without the padding.
+TEST_F(StatsDialogTest, ThePaintedTableIsReadAsPainted) {
+  stats.SetStarts(false, 1, 8);
+  stats.SetWins(false, 1, 1);
+  stats.SetPoints(false, 1, 23);
+  stats.SetStarts(true, 2, 10);
+  stats.SetPoints(true, 2, 12345);
+  const RecordingCanvas canvas = Paint();
+  const ui::TextTable table = dialog.PaintedTable();
+  ASSERT_EQ(table.Rows.size(), 10u);
+  EXPECT_EQ(table.Headings, (std::vector<std::string>{"Puzzle", "Starts", "Wins", "% Won", "Points", "Pt.  Avg"}));
+  const auto trimmed = [](std::string text) {
+    text.erase(0, text.find_first_not_of(' '));
+    text.erase(text.find_last_not_of(' ') + 1);
+    return text;
+  };
+  for (std::size_t r = 0; r < table.Rows.size(); ++r) {
+    const bool totals = r + 1 == table.Rows.size();
+    const auto painted = canvas.At(totals ? 184 : 32 + 16 * static_cast<int>(r));
+    std::vector<std::string> read;
+    // The totals row has no painted label; it is read as one all the same.
+    read.push_back(totals ? std::string(TotalsLabel) : trimmed(painted.at(18)));
+    for (int x : {71, 116, 160, 204, 262}) read.push_back(trimmed(painted.at(x)));
+    EXPECT_EQ(table.Rows[r], read) << r;
+  }
+  EXPECT_EQ(table.Rows[0], (std::vector<std::string>{"5 Letter", "8", "1", "13", "23", "2.9"}));
+  EXPECT_EQ(table.Rows[7], (std::vector<std::string>{"Wildcard", "10", "0", "0", "12345", "1,234.5"}));
+}
+
 TEST(StatsFormats, FieldsSeparatorsAndHalves) {
   const ui::Platform::Separators german{'.', ','};
   EXPECT_EQ(FormatQuotient(12345, 10, 1, 1, true, german, 6), "1.234,5");
