@@ -9,6 +9,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QContextMenuEvent>
 #include <QIcon>
 #include <QKeyEvent>
 #include <QMenu>
@@ -301,6 +302,13 @@ void FormView::keyPressEvent(QKeyEvent* event) {
 bool FormView::PreviewKey(QKeyEvent* event) {
   const ui::Key key = KeyOf(event->key());
   if (key == ui::Key::Menu) return false;  // becomes the context menu
+  // Shift+F10 opens the menu too, on keyboards without a Menu key.
+  if (event->key() == Qt::Key_F10 && event->modifiers() == Qt::ShiftModifier) {
+    const QWidget* at = focusWidget() != nullptr ? focusWidget() : this;
+    QContextMenuEvent menu(QContextMenuEvent::Keyboard, QPoint(), at->mapToGlobal(at->rect().center()));
+    contextMenuEvent(&menu);
+    return true;
+  }
   bool used = false;
   Dispatch([&] {
     if (key != ui::Key::Other) used = form_.FormKeyDown(key);
