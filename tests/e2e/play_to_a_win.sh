@@ -26,9 +26,14 @@ words garden bottle winter candle forest silver rabbit pepper monkey castle dinn
 words kitchen blanket morning teacher holiday giraffe pumpkin chicken balloon rainbow library > "$work/7.txt"
 words "Break the ice" "Time flies" "Hit the hay" "Spill the beans" "Cut corners" "Go the extra mile" \
   "A piece of cake" "Bite the bullet" "Under the weather" "Call it a day" "You snooze, you lose" > "$work/cliche.txt"
-words Cat Cat > "$work/music.txt"
-words Jaws Jaws > "$work/movies.txt"
-"$krivdat" build "$work"/{5,6,7,cliche,music,movies}.txt -o "$work/KRIV.DAT"
+words Cat Dog > "$work/music.txt"
+words Jaws Alien > "$work/movies.txt"
+"$krivdat" build "$work"/{5,6,7,cliche,music,movies}.txt -o "$work/built.dat"
+# krivdat refuses an answer twice in a list, but the game may draw either
+# entry, so the second entry of [Music] and [Movies] becomes the first.
+awk 'BEGIN { RS = "\r\n"; ORS = "\r\n" }
+  /^\[(Music|Movies)\]$/ { print; getline first; print first; getline; print first; next }
+  { print }' "$work/built.dat" > "$work/KRIV.DAT"
 head -c 405 /dev/zero > "$work/KRIV.INI"
 
 exec 3> "$work/display"
