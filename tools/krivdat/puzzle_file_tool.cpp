@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <optional>
+#include <utility>
 
 namespace kriv::krivdat {
 namespace {
@@ -159,7 +160,7 @@ void CheckSections(const std::string& name, const LineList& lines, const TClueCl
                                                               " entries that can be drawn; at least 2 are needed"});
     }
     for (LineNumber i = start + 1; i <= end - 2; ++i) {
-      const std::string& stored = lines.Get(i);
+      const std::string_view stored = lines.Get(i);
       const std::string where = At(name, static_cast<std::size_t>(i) + 1);
       if (IsHeading(stored)) {
         faults.push_back({where, "heading " + Printable(stored) + " appears again; the game reads it as an entry"});
@@ -222,11 +223,11 @@ BuildResult BuildPuzzleFile(const std::array<ListFile, TypeCount>& lists) {
   return result;
 }
 
-std::vector<Fault> CheckPuzzleFile(const std::string& name, std::string_view bytes) {
+std::vector<Fault> CheckPuzzleFile(const std::string& name, std::string bytes) {
   std::vector<Fault> faults;
   LineList lines;
   try {
-    lines.LoadFromText(bytes);
+    lines.LoadFromText(std::move(bytes));
   } catch (const FileError& e) {
     faults.push_back({name, std::string("the game cannot load it: ") + e.what()});
     return faults;
@@ -247,9 +248,9 @@ std::vector<Fault> CheckPuzzleFile(const std::string& name, std::string_view byt
   return faults;
 }
 
-std::string DumpPuzzleFile(std::string_view bytes) {
+std::string DumpPuzzleFile(std::string bytes) {
   LineList lines;
-  lines.LoadFromText(bytes);
+  lines.LoadFromText(std::move(bytes));
   IgnoreMessages noMessages;
   TClueClass clue(lines, noMessages);
   clue.BuildCatalogue();

@@ -32,11 +32,12 @@ struct BuildResult {
 // looks for it.
 [[nodiscard]] BuildResult BuildPuzzleFile(const std::array<ListFile, TypeCount>& lists);
 
-// Reads a puzzle file as the game does and reports every broken rule.
-[[nodiscard]] std::vector<Fault> CheckPuzzleFile(const std::string& name, std::string_view bytes);
+// Reads a puzzle file as the game does and reports every broken rule. The
+// bytes are taken over, as the game's reader keeps its lines in them.
+[[nodiscard]] std::vector<Fault> CheckPuzzleFile(const std::string& name, std::string bytes);
 
 // The decoded sections, one entry a line with the puzzle number the game shows.
-[[nodiscard]] std::string DumpPuzzleFile(std::string_view bytes);
+[[nodiscard]] std::string DumpPuzzleFile(std::string bytes);
 
 // Text safe to print: bytes outside printable ASCII become \xNN.
 [[nodiscard]] std::string Printable(std::string_view text);
