@@ -12,15 +12,15 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace kriv;
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);
-  (void)krivdat::CheckPuzzleFile("fuzz", bytes);
+  (void)krivdat::CheckPuzzleFile("fuzz", std::string(bytes));
 
   LineList lines;
   try {
-    lines.LoadFromText(bytes);
+    lines.LoadFromText(std::string(bytes));
   } catch (const FileError&) {
     return 0;
   }
-  (void)krivdat::DumpPuzzleFile(bytes);
+  (void)krivdat::DumpPuzzleFile("fuzz", std::string(bytes));
   IgnoreMessages messages;
   TClueClass clue(lines, messages);
   clue.BuildCatalogue();

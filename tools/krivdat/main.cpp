@@ -7,6 +7,7 @@
 #include <iostream>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -138,7 +139,7 @@ int Check(const std::vector<std::string_view>& args) {
   } catch (const FileError& e) {
     return Fail(e.what());
   }
-  const auto faults = krivdat::CheckPuzzleFile(path, bytes);
+  const auto faults = krivdat::CheckPuzzleFile(path, std::move(bytes));
   PrintFaults(faults);
   if (!faults.empty()) {
     std::cerr << faults.size() << (faults.size() == 1 ? " fault\n" : " faults\n");

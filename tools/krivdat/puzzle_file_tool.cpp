@@ -11,6 +11,8 @@
 #include <cstdio>
 #include <filesystem>
 #include <map>
+#include <optional>
+#include <utility>
 
 namespace kriv::krivdat {
 namespace {
@@ -290,7 +292,7 @@ void CheckSections(const std::string& name, const LineList& lines, const TClueCl
                             " that can be drawn; at least 2 are needed"});
     }
     for (LineNumber i = start + 1; i <= end - 2; ++i) {
-      const std::string& stored = lines.Get(i);
+      const std::string_view stored = lines.Get(i);
       const std::string where = At(name, static_cast<std::size_t>(i) + 1);
       if (IsHeading(stored)) {
         faults.push_back({where, "heading " + Printable(stored) + " appears again; the game reads it as an entry"});
@@ -393,12 +395,12 @@ BuildResult BuildPuzzleFile(const std::array<ListFile, TypeCount>& lists) {
   return result;
 }
 
-std::vector<Fault> CheckPuzzleFile(const std::string& name, std::string_view bytes) {
+std::vector<Fault> CheckPuzzleFile(const std::string& name, std::string bytes) {
   std::vector<Fault> faults;
   CheckBytes(name, bytes, faults);
   LineList lines;
   try {
-    lines.LoadFromText(bytes);
+    lines.LoadFromText(std::move(bytes));
   } catch (const FileError& e) {
     faults.push_back({name, std::string("the game cannot load it: ") + e.what()});
     return faults;
@@ -419,10 +421,10 @@ std::vector<Fault> CheckPuzzleFile(const std::string& name, std::string_view byt
   return faults;
 }
 
-std::string DumpPuzzleFile(const std::string& name, std::string_view bytes) {
+std::string DumpPuzzleFile(const std::string& name, std::string bytes) {
   LineList lines;
   try {
-    lines.LoadFromText(bytes);
+    lines.LoadFromText(std::move(bytes));
   } catch (const FileError& e) {
     throw FileError(name + ": " + e.what());
   }

@@ -42,13 +42,14 @@ struct BuildResult {
 [[nodiscard]] std::optional<std::string> OutputOverInput(const std::string& output,
                                                          const std::vector<std::string>& inputs);
 
-// Reads a puzzle file as the game does and reports every broken rule.
-[[nodiscard]] std::vector<Fault> CheckPuzzleFile(const std::string& name, std::string_view bytes);
+// Reads a puzzle file as the game does and reports every broken rule. The
+// bytes are taken over, as the game's reader keeps its lines in them.
+[[nodiscard]] std::vector<Fault> CheckPuzzleFile(const std::string& name, std::string bytes);
 
 // The decoded sections, one entry a line with the puzzle number the game
 // shows; only the entries the game can draw. Throws FileError naming the
 // file when the game could not load it.
-[[nodiscard]] std::string DumpPuzzleFile(const std::string& name, std::string_view bytes);
+[[nodiscard]] std::string DumpPuzzleFile(const std::string& name, std::string bytes);
 
 // The lines of a text, split where the game splits them: at CR LF, a lone
 // LF or a lone CR. A line end at the very end adds no empty line.
