@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace kriv::ui {
 
@@ -34,6 +35,10 @@ class Platform {
   // one, asking for help does nothing.
   virtual void ShowHelp(std::int32_t /*topic*/) {}
   virtual void QuitHelp() {}
+  // The help file's full path, set once the game has found its files; ""
+  // before that.
+  void SetHelpFile(std::string path) { helpFile_ = std::move(path); }
+  [[nodiscard]] const std::string& HelpFile() const { return helpFile_; }
 
   [[nodiscard]] virtual ScreenSize Screen() const = 0;
   // The running program file's full path, symlinks resolved; "" when the
@@ -46,6 +51,9 @@ class Platform {
     char Decimal = '.';
   };
   [[nodiscard]] virtual Separators NumberSeparators() const { return {}; }
+
+ private:
+  std::string helpFile_;
 };
 
 }  // namespace kriv::ui
