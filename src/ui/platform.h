@@ -21,6 +21,10 @@ struct ScreenSize {
 // What the game needs of the real platform. The Qt back end provides it for
 // play; tests record every call and answer from a script. A service with a
 // sensible fallback has one, so a new service need not break every platform.
+// The running program file's full path, symlinks resolved; "" when the
+// system cannot tell.
+[[nodiscard]] std::string RunningProgramFile();
+
 class Platform {
  public:
   virtual ~Platform() = default;
@@ -41,9 +45,8 @@ class Platform {
   [[nodiscard]] const std::string& HelpFile() const { return helpFile_; }
 
   [[nodiscard]] virtual ScreenSize Screen() const = 0;
-  // The running program file's full path, symlinks resolved; "" when the
-  // system cannot tell.
-  [[nodiscard]] virtual std::string ProgramFilePath() const;
+  // RunningProgramFile, unless a platform knows better.
+  [[nodiscard]] virtual std::string ProgramFilePath() const { return RunningProgramFile(); }
 
   // The user's thousands and decimal separators, as Latin-1 characters.
   struct Separators {

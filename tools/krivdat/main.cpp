@@ -1,6 +1,7 @@
 // krivdat: writes, checks and prints the puzzle file of the game.
 
 #include "base/file_io.h"
+#include "base/version.h"
 #include "puzzle/line_list.h"
 #include "puzzle_file_tool.h"
 
@@ -22,6 +23,7 @@ constexpr std::string_view MainHelp =
     "  check   report every fault of a puzzle file\n"
     "  dump    print the decoded sections of a puzzle file\n"
     "\n"
+    "'krivdat --version' prints the version.\n"
     "'krivdat COMMAND --help' tells more.\n";
 
 constexpr std::string_view BuildHelp =
@@ -158,6 +160,10 @@ int main(int argc, char** argv) {
   const std::string_view command = all[0];
   if (IsHelp(command)) {
     std::cout << MainHelp;
+    return 0;
+  }
+  if (command == "--version" || command == "-v") {
+    std::cout << "krivdat (Kriv) " << ProgramVersion() << "\n";
     return 0;
   }
   if (command == "build") return Build(rest);
