@@ -3,9 +3,9 @@
 # is a fresh folder (as root: user nobody, the home a tmpfs mounted noexec
 # when this machine lets us mount). The player's KRIV.INI must appear in the
 # data home with the start counted, and the installed tree must not change.
-#   installed_game.sh BUILD_DIR
+#   installed_game.sh BUILD_DIR           stages the build's install
+#   installed_game.sh --installed PREFIX  plays what is installed there
 set -euo pipefail
-build=$1
 
 work=$(mktemp -d)
 chmod 755 "$work"
@@ -28,9 +28,14 @@ fail() {
   exit 1
 }
 
-DESTDIR="$stage" cmake --install "$build" --prefix /usr > "$work/install.log" 2>&1 || fail "install failed"
-chmod -R a+rX "$stage"
-snapshot() { (cd "$stage" && find . -printf '%p %s %T@ %m %U\n' | LC_ALL=C sort); }
+if [ "$1" = --installed ]; then
+  prefix=$2
+else
+  DESTDIR="$stage" cmake --install "$1" --prefix /usr > "$work/install.log" 2>&1 || fail "install failed"
+  chmod -R a+rX "$stage"
+  prefix="$stage/usr"
+fi
+snapshot() { find "$prefix/bin/kriv" "$prefix/bin/krivdat" "$prefix/share/kriv" -printf '%p %s %T@ %m %U\n' | LC_ALL=C sort; }
 before=$(snapshot)
 
 # Root plays as nobody; anyone else plays as themselves.
@@ -56,7 +61,7 @@ export DISPLAY=":$(cat "$work/display")"
 play() {
   cd /
   as_player env -i HOME="$home" PATH=/usr/bin:/bin DISPLAY="$DISPLAY" LANG=C.UTF-8 \
-    "$stage/usr/bin/kriv" > "$work/kriv.log" 2>&1 &
+    "$prefix/bin/kriv" > "$work/kriv.log" 2>&1 &
   game_pid=$!
 }
 finish() {
@@ -92,7 +97,7 @@ starts=$(od -A n -t d4 -j 53 -N 4 "$ini" | tr -d ' ')
 # The second run reads it without a word, and a puzzle author's own file
 # takes the place of the installed one.
 as_player mkdir -p "$home/.local/share/kriv"
-as_player cp "$stage/usr/share/kriv/KRIV.DAT" "$home/.local/share/kriv/KRIV.DAT"
+as_player cp "$prefix/share/kriv/KRIV.DAT" "$home/.local/share/kriv/KRIV.DAT"
 as_player truncate -s 100 "$home/.local/share/kriv/KRIV.DAT"
 play
 error=$(timeout 20 xdotool search --sync --onlyvisible --name '^Error$') || fail "the player's own KRIV.DAT was not read"
@@ -101,4 +106,4 @@ finish
 [ "$(snapshot)" = "$before" ] || fail "the installed tree changed on the second run"
 where="a fresh home"
 [ -n "$mounted" ] && where="a home mounted noexec"
-echo "installed_game: $player played the staged install from $where; KRIV.INI saved there, the installed tree unchanged"
+echo "installed_game: $player played $prefix from $where; KRIV.INI saved there, the installed tree unchanged"
