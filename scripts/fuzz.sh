@@ -5,7 +5,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . scripts/packages.sh
-kriv_need_packages "${KRIV_BUILD_PACKAGES[@]}" "${KRIV_SANITIZER_PACKAGES[@]}"
+kriv_need_packages "${KRIV_GAME_PACKAGES[@]}" "${KRIV_SANITIZER_PACKAGES[@]}"
 
 seconds="${1:-60}"
 cmake --preset fuzz

@@ -7,11 +7,6 @@
 
 namespace kriv {
 
-std::string ProgramDirOf(std::string_view programFile) {
-  const std::size_t slash = programFile.rfind('/');
-  return slash == std::string_view::npos ? std::string() : std::string(programFile.substr(0, slash + 1));
-}
-
 // --- lifecycle ---
 
 void TFrmMain::ShowStartupError(std::string_view text) {
@@ -23,11 +18,14 @@ void TFrmMain::ShowStartupError(std::string_view text) {
 void TFrmMain::FormCreate() {
   Halting = false;
   SeedRandomFromClock();
-  ProgramDir = ProgramDirOf(platform_.ProgramFilePath());
+  const std::string programFile = platform_.ProgramFilePath();
+  ProgramDir = ProgramDirOf(programFile);
+  Files = FindFilePlaces(programFile);
+  platform_.SetHelpFile(Files.HelpFile);
 
   try {
     StatsObj = std::make_unique<TStatsClass>();
-    IniObj = std::make_unique<TIniClass>(ProgramDir, platform_);
+    IniObj = std::make_unique<TIniClass>(Files.SettingsFile, platform_);
     PuzzleLines = std::make_unique<LineList>();
     ClueObj = std::make_unique<TClueClass>(*PuzzleLines, *this);
   } catch (const std::exception&) {
@@ -36,16 +34,17 @@ void TFrmMain::FormCreate() {
   }
 
   try {
-    PuzzleLines->LoadFromFile(ProgramDir + "KRIV.DAT");
+    PuzzleLines->LoadFromFile(Files.PuzzleFile);
   } catch (const std::exception&) {
-    ShowStartupError("Unable to find or load puzzles from KRIV.DAT - halting!");
+    ShowStartupError("Unable to find or load puzzles from " + Files.PuzzleFileInMessages() + " - halting!");
     return;
   }
 
   ClueObj->BuildCatalogue();
   if (!ClueObj->CheckSignature()) {
-    ShowStartupError(
-        "KRIV.DAT has become corrupt- halting! Please restore KRIV.DAT from distribution archive then try again.");
+    const std::string puzzleFile = Files.PuzzleFileInMessages();
+    ShowStartupError(puzzleFile + " has become corrupt- halting! Please restore " + puzzleFile +
+                     " from distribution archive then try again.");
     return;
   }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "about/krivabout.h"
+#include "app/file_places.h"
 #include "puzzle/answer_rules.h"
 #include "puzzle/clue.h"
 #include "puzzle/line_list.h"
@@ -18,7 +19,6 @@
 namespace kriv {
 
 inline constexpr std::string_view ApplicationTitle = "Kriv";
-inline constexpr std::string_view HelpFileName = "kriv.hlp";
 // The letter grid: five rows of ten. The words lie on the rows above the
 // last, which holds the vowels or the wild-card candidates when they are in play.
 inline constexpr int LetterColumns = 10;
@@ -27,10 +27,6 @@ inline constexpr int LetterButtonCount = LetterColumns * LetterRows;
 inline constexpr int LastWordButton = (LetterRows - 1) * LetterColumns;
 inline constexpr int FirstChoiceButton = LastWordButton + 1;
 static_assert(LetterColumns >= static_cast<int>(MaxWordLength) && LastWordButton >= static_cast<int>(MaxAnswerLength));
-
-// The folder of a program file, with its final "/"; "" when the path has
-// none. On Linux ":" and "\" are ordinary characters of a folder name.
-[[nodiscard]] std::string ProgramDirOf(std::string_view programFile);
 
 // The main window: its controls, its life from creation to destruction, and
 // (in play/) everything that happens on the board.
@@ -101,6 +97,8 @@ class TFrmMain : public ui::Form, public MessageTarget {
 
   bool Halting = false;
   std::string ProgramDir;
+  // Where KRIV.DAT, KRIV.INI and kriv.hlp are, found at creation.
+  FilePlaces Files;
   std::unique_ptr<LineList> PuzzleLines;
   std::unique_ptr<TStatsClass> StatsObj;
   std::unique_ptr<TIniClass> IniObj;

@@ -121,4 +121,19 @@ void WriteFileAtomically(const std::string& path, std::string_view bytes) {
   if (directory.Get() >= 0) ::fsync(directory.Get());
 }
 
+void MakeFolders(const std::string& folder) {
+  std::size_t end = 0;
+  while (end != std::string::npos) {
+    end = folder.find('/', end + 1);
+    const std::string part = folder.substr(0, end);
+    if (part.empty() || part == "/") continue;
+    struct stat info {};
+    if (::stat(part.c_str(), &info) == 0) {
+      if (!S_ISDIR(info.st_mode)) Fail(part, "not a folder");
+      continue;
+    }
+    if (::mkdir(part.c_str(), 0700) != 0 && errno != EEXIST) FailWithErrno(part);
+  }
+}
+
 }  // namespace kriv

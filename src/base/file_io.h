@@ -47,4 +47,9 @@ class FileDescriptor {
 // naming the path and the reason.
 void WriteFileAtomically(const std::string& path, std::string_view bytes);
 
+// Makes a folder and any missing folders above it, each for its owner alone
+// (a player's data is nobody else's business). Throws FileError naming the
+// folder that could not be made.
+void MakeFolders(const std::string& folder);
+
 }  // namespace kriv

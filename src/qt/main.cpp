@@ -1,6 +1,7 @@
 // The program entry: the main window runs until it is closed; the exit code
-// is 0 whatever happened.
+// is 0 whatever happened, but for a command line that ends the run first.
 
+#include "app/command_line.h"
 #include "app/kriv_win.h"
 #include "qt/form_view.h"
 #include "qt/platform_qt.h"
@@ -14,6 +15,7 @@
 #include <unistd.h>
 
 #include <csignal>
+#include <iostream>
 
 namespace {
 
@@ -45,6 +47,8 @@ void CloseOnSignals(QWidget& window, kriv::ui::Form& form) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // --help and --version need no display, so they come before Qt.
+  if (const auto done = kriv::HandleCommandLine(argc, argv, std::cout, std::cerr)) return *done;
   QApplication app(argc, argv);
   QApplication::setApplicationName(kriv::qt::ToQString(kriv::ApplicationTitle));
   QApplication::setApplicationDisplayName(kriv::qt::ToQString(kriv::ApplicationTitle));

@@ -115,8 +115,11 @@ ui::ModalResult QtPlatform::ShowModal(ui::Form& form) {
 
 void QtPlatform::ShowHelp(std::int32_t topic) {
   if (!help_) {
-    const QString folder = QFileInfo(ToQString(ProgramFilePath())).absolutePath();
-    help_ = std::make_unique<HelpViewer>(folder + QLatin1Char('/') + ToQString(HelpFileName));
+    // Beside the program until the game has found its files.
+    const QString file = !HelpFile().empty() ? QString::fromLocal8Bit(HelpFile().c_str())
+                                             : QFileInfo(ToQString(ProgramFilePath())).absolutePath() +
+                                                   QLatin1Char('/') + ToQString(HelpFileName);
+    help_ = std::make_unique<HelpViewer>(file);
   }
   help_->ShowTopic(topic);
 }

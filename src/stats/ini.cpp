@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <utility>
 
 namespace kriv {
 namespace {
@@ -121,8 +122,8 @@ TIniRecord::Bytes TIniRecord::ToBytes() const {
   return bytes;
 }
 
-TIniClass::TIniClass(const std::string& programDir, ui::Platform& platform)
-    : platform_(platform), FileName(programDir + "KRIV.INI") {
+TIniClass::TIniClass(std::string fileName, ui::Platform& platform)
+    : platform_(platform), FileName(std::move(fileName)) {
   Load();
 }
 
@@ -149,6 +150,9 @@ void TIniClass::Load() {
 bool TIniClass::Save() {
   const TIniRecord::Bytes bytes = Rec.ToBytes();
   try {
+    if (FileName.empty()) throw FileError("no folder for the settings");
+    if (const std::size_t slash = FileName.rfind('/'); slash != std::string::npos && slash > 0)
+      MakeFolders(FileName.substr(0, slash));
     WriteFileAtomically(FileName, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
     return true;
   } catch (const FileError&) {

@@ -49,17 +49,18 @@ static_assert(sizeof(TIniRecord::Reserved0) + sizeof(TIniRecord::Reserved6) + si
                   TIniRecord::Size,
               "the settings record is 405 bytes");
 
-// KRIV.INI beside the program: read when made, written by Save. Failures
-// are reported in an information box and never stop the game.
+// KRIV.INI: read when made, written by Save. Failures are reported in an
+// information box and never stop the game.
 class TIniClass {
  public:
-  // Loads at once; a missing, unreadable or short file is reported and
-  // leaves a zero record.
-  TIniClass(const std::string& programDir, ui::Platform& platform);
+  // Loads the file at that full path at once; a missing, unreadable or short
+  // file is reported and leaves a zero record. An empty path is a file that
+  // cannot be had (no home to keep it in).
+  TIniClass(std::string fileName, ui::Platform& platform);
 
   // Replaces the file whole: a new file beside it, flushed to disk, renamed
   // over the old one, so a crash or a full disk never leaves it cut short.
-  // Returns false after showing the failure message.
+  // Its folder is made first when missing (a player's first save). Returns false after showing the failure message.
   bool Save();
 
   [[nodiscard]] bool IsLoaded() const { return Loaded; }

@@ -5,7 +5,7 @@
 
 namespace kriv::ui {
 
-std::string Platform::ProgramFilePath() const {
+std::string RunningProgramFile() {
   std::error_code error;
   const std::filesystem::path path = std::filesystem::read_symlink("/proc/self/exe", error);
   return error ? std::string() : path.string();

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace kriv::ui {
 
@@ -20,6 +21,10 @@ struct ScreenSize {
 // What the game needs of the real platform. The Qt back end provides it for
 // play; tests record every call and answer from a script. A service with a
 // sensible fallback has one, so a new service need not break every platform.
+// The running program file's full path, symlinks resolved; "" when the
+// system cannot tell.
+[[nodiscard]] std::string RunningProgramFile();
+
 class Platform {
  public:
   virtual ~Platform() = default;
@@ -34,11 +39,14 @@ class Platform {
   // one, asking for help does nothing.
   virtual void ShowHelp(std::int32_t /*topic*/) {}
   virtual void QuitHelp() {}
+  // The help file's full path, set once the game has found its files; ""
+  // before that.
+  void SetHelpFile(std::string path) { helpFile_ = std::move(path); }
+  [[nodiscard]] const std::string& HelpFile() const { return helpFile_; }
 
   [[nodiscard]] virtual ScreenSize Screen() const = 0;
-  // The running program file's full path, symlinks resolved; "" when the
-  // system cannot tell.
-  [[nodiscard]] virtual std::string ProgramFilePath() const;
+  // RunningProgramFile, unless a platform knows better.
+  [[nodiscard]] virtual std::string ProgramFilePath() const { return RunningProgramFile(); }
 
   // The user's thousands and decimal separators, as Latin-1 characters.
   struct Separators {
@@ -46,6 +54,9 @@ class Platform {
     char Decimal = '.';
   };
   [[nodiscard]] virtual Separators NumberSeparators() const { return {}; }
+
+ private:
+  std::string helpFile_;
 };
 
 }  // namespace kriv::ui

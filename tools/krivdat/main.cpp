@@ -1,6 +1,7 @@
 // krivdat: writes, checks and prints the puzzle file of the game.
 
 #include "base/file_io.h"
+#include "base/version.h"
 #include "puzzle/line_list.h"
 #include "puzzle_file_tool.h"
 
@@ -23,7 +24,8 @@ constexpr std::string_view MainHelp =
     "  check   report every fault of a puzzle file\n"
     "  dump    print the decoded sections of a puzzle file\n"
     "\n"
-    "'krivdat COMMAND --help' tells more; 'krivdat --version' prints the version.\n";
+    "'krivdat --version' prints the version.\n"
+    "'krivdat COMMAND --help' tells more.\n";
 
 constexpr std::string_view BuildUsage =
     "Usage: krivdat build FIVE SIX SEVEN CLICHE MUSIC MOVIES -o OUTPUT\n"
@@ -175,8 +177,8 @@ int main(int argc, char** argv) {
     std::cout << MainHelp;
     return 0;
   }
-  if (command == "--version") {
-    std::cout << "krivdat " KRIVDAT_VERSION "\n";
+  if (command == "--version" || command == "-v") {
+    std::cout << "krivdat (Kriv) " << ProgramVersion() << "\n";
     return 0;
   }
   if (command == "build") return Build(rest);
