@@ -47,7 +47,6 @@ void CloseOnSignals(QWidget& window, kriv::ui::Form& form) {
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
   QApplication::setApplicationName(kriv::qt::ToQString(kriv::ApplicationTitle));
-  QApplication::setApplicationDisplayName(kriv::qt::ToQString(kriv::ApplicationTitle));
   QApplication::setDesktopFileName(QStringLiteral("io.github.kriv.Kriv"));
   QApplication::setQuitOnLastWindowClosed(false);
   kriv::qt::InstallLook();

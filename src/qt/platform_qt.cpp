@@ -17,6 +17,58 @@
 #include <algorithm>
 
 namespace kriv::qt {
+namespace {
+
+// A box placed once Qt has laid it out for good, which it does only as the
+// box is shown: centred on the screen, or at the corner given.
+class PlacedBox final : public QMessageBox {
+ public:
+  PlacedBox(std::optional<int> left, std::optional<int> top) : left_(left), top_(top) {}
+
+ protected:
+  void showEvent(QShowEvent* event) override {
+    QMessageBox::showEvent(event);
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    if (width() > screen.width()) setFixedWidth(screen.width());
+    move(left_.value_or(screen.x() + (screen.width() - width()) / 2),
+         top_.value_or(screen.y() + (screen.height() - height()) / 2));
+  }
+
+ private:
+  std::optional<int> left_;
+  std::optional<int> top_;
+};
+
+// A long run without a blank, such as a folder's path, may break after a
+// "/" or anywhere after so many characters, so the box wraps it.
+QString Breakable(const QString& text) {
+  constexpr qsizetype LongestRun = 40;
+  const QChar breakHere(0x200B);  // zero width space
+  QString result;
+  qsizetype start = 0;
+  while (start < text.size()) {
+    qsizetype end = start;
+    while (end < text.size() && !text[end].isSpace()) ++end;
+    const QString run = text.mid(start, end - start);
+    if (run.size() <= LongestRun) {
+      result += run;
+    } else {
+      qsizetype since = 0;
+      for (const QChar c : run) {
+        result += c;
+        if (c == QLatin1Char('/') || ++since >= LongestRun) {
+          result += breakHere;
+          since = 0;
+        }
+      }
+    }
+    if (end < text.size()) result += text[end];
+    start = end + 1;
+  }
+  return result;
+}
+
+}  // namespace
 
 QtPlatform::QtPlatform() = default;
 QtPlatform::~QtPlatform() = default;
@@ -39,7 +91,7 @@ void QtPlatform::SyncViews() {
 ui::ModalResult QtPlatform::MessageBox(std::string_view text, MessageKind kind, MessageButtons buttons,
                                        std::int32_t helpContext, std::optional<int> left, std::optional<int> top) {
   SyncViews();
-  QMessageBox box;
+  PlacedBox box(left, top);
   box.setObjectName(QStringLiteral("MessageBox"));
   switch (kind) {
     case MessageKind::Warning:
@@ -64,7 +116,7 @@ ui::ModalResult QtPlatform::MessageBox(std::string_view text, MessageKind kind, 
       break;
   }
   // The game breaks its lines with a carriage return.
-  box.setText(ToQString(text).replace(QLatin1Char('\r'), QLatin1Char('\n')));
+  box.setText(Breakable(ToQString(text).replace(QLatin1Char('\r'), QLatin1Char('\n'))));
   box.setTextFormat(Qt::PlainText);
   QPushButton* ok = box.addButton(QMessageBox::Ok);
   box.setDefaultButton(ok);
@@ -80,11 +132,6 @@ ui::ModalResult QtPlatform::MessageBox(std::string_view text, MessageKind kind, 
     QObject::connect(help, &QShortcut::activated, &box, [this, helpContext] { ShowHelp(helpContext); });
   }
 
-  box.adjustSize();
-  const QRect screen = QGuiApplication::primaryScreen()->geometry();
-  const QSize size = box.sizeHint().expandedTo(box.size());
-  box.move(left.value_or(screen.x() + (screen.width() - size.width()) / 2),
-           top.value_or(screen.y() + (screen.height() - size.height()) / 2));
   QWidget* const active = QApplication::activeWindow();
   box.exec();
   // Give the keyboard back where it was, also without a window manager.
