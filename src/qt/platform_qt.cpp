@@ -29,9 +29,11 @@ class PlacedBox final : public QMessageBox {
   void showEvent(QShowEvent* event) override {
     QMessageBox::showEvent(event);
     const QRect screen = QGuiApplication::primaryScreen()->geometry();
-    if (width() > screen.width()) setFixedWidth(screen.width());
-    move(left_.value_or(screen.x() + (screen.width() - width()) / 2),
-         top_.value_or(screen.y() + (screen.height() - height()) / 2));
+    if (frameGeometry().width() > screen.width()) setFixedWidth(width() - (frameGeometry().width() - screen.width()));
+    // The outer size, frame included, as far as the window system has told it.
+    const QSize outer = frameGeometry().size();
+    move(left_.value_or(screen.x() + (screen.width() - outer.width()) / 2),
+         top_.value_or(screen.y() + (screen.height() - outer.height()) / 2));
   }
 
  private:
@@ -179,17 +181,11 @@ ui::ScreenSize QtPlatform::Screen() const {
 }
 
 ui::Platform::Separators QtPlatform::NumberSeparators() const {
-  const QLocale locale = QLocale::system();
-  const auto latin1 = [](const QString& text, char fallback) {
-    if (text.size() != 1) return fallback;
-    const char c = ToLatin1(text[0]);
-    return c != '\0' ? c : fallback;
-  };
+  // The default locale is the system's unless a test sets one.
+  const QLocale locale;
   Separators separators;
-  // A group separator outside Latin-1 (a narrow no-break space) becomes a
-  // no-break space, so it never reads as a decimal comma.
-  separators.Thousands = latin1(locale.groupSeparator(), '\xA0');
-  separators.Decimal = latin1(locale.decimalPoint(), '.');
+  if (!locale.groupSeparator().isEmpty()) separators.Thousands = locale.groupSeparator().toStdString();
+  if (!locale.decimalPoint().isEmpty()) separators.Decimal = locale.decimalPoint().toStdString();
   return separators;
 }
 
