@@ -88,12 +88,95 @@ TEST_F(QtDialogsTest, F1OnAHighlightedMenuItemOpensItsOwnTopic) {
   };
   press(window->mnuExit);  // topic 0: nothing
   EXPECT_EQ(platform.Help(), nullptr);
+  QTest::qWait(20);
   press(window->mnuPlaySame);
   ASSERT_NE(platform.Help(), nullptr);
   EXPECT_TRUE(platform.Help()->Shown().contains(QStringLiteral("Playing again")));
-  press(window->mnuHelpContent);  // the item's own 1001, not the 1002 of its command
+  QTest::qWait(20);
+  EXPECT_TRUE(menu->isVisible());  // the first F1 leaves the menu open, as the later ones do
+  press(window->mnuHelpContent);   // the item's own 1001, not the 1002 of its command
   EXPECT_TRUE(platform.Help()->Shown().contains(QStringLiteral("Contents")));
+  QTest::qWait(20);
+  EXPECT_TRUE(menu->isVisible());
   menu->close();
+}
+
+// Both dialogs close with Esc, as with their OK button.
+TEST_F(QtDialogsTest, EscClosesTheStatisticsDialogAndTheAboutBox) {
+  for (auto* item : {&window->mnuStatistics, &window->mnuAbout}) {
+    qt::FormView* dialog = item == &window->mnuAbout ? aboutView.get() : statsView.get();
+    bool shown = false;
+    bool closedByEsc = false;
+    QTimer::singleShot(0, [&] {
+      shown = dialog->isVisible();
+      QWidget* focus = QApplication::focusWidget();
+      QTest::keyClick(focus != nullptr && focus->window() == dialog ? focus : dialog, Qt::Key_Escape);
+      closedByEsc = !dialog->isVisible();
+      if (dialog->isVisible()) dialog->close();  // so that the test ends either way
+    });
+    item->Click();
+    EXPECT_TRUE(shown);
+    EXPECT_TRUE(closedByEsc) << item->Name;
+    EXPECT_FALSE(dialog->isVisible());
+  }
+}
+
+// Enter presses the button that has the focus; each Tab stop is a button.
+TEST_F(QtDialogsTest, EnterPressesTheFocusedButtonAndTabNeverLandsOnNothing) {
+  dir.Write("kriv.hlp", "KRIV HELP 1\n@1014 Statistics\nThe table.\n");
+  window->StatsObj->SetStarts(false, 1, 5);
+  // A key to whatever has the focus in the dialog, made the active window first.
+  const auto press = [](QWidget* dialog, Qt::Key key) {
+    QApplication::setActiveWindow(dialog);
+    QTest::keyClick(dialog->focusWidget() != nullptr ? dialog->focusWidget() : dialog, key);
+  };
+  const auto focused = [](QWidget* dialog) {
+    return dialog->focusWidget() != nullptr ? dialog->focusWidget()->objectName() : QString();
+  };
+  std::vector<QString> tabStops;
+  bool asked = false;
+  QTimer::singleShot(0, [&] {
+    QWidget* dialog = statsView.get();
+    for (int i = 0; i < 4; ++i) {
+      tabStops.push_back(focused(dialog));
+      press(dialog, Qt::Key_Tab);
+    }
+    dialog->findChild<QPushButton*>(QStringLiteral("HelpBtn"))->setFocus();
+    press(dialog, Qt::Key_Return);
+    dialog->findChild<QPushButton*>(QStringLiteral("btnStatsClear"))->setFocus();
+    QTimer::singleShot(0, [&] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      asked = box != nullptr;
+      if (box != nullptr) box->button(QMessageBox::Cancel)->click();
+    });
+    press(dialog, Qt::Key_Enter);
+    dialog->findChild<QPushButton*>(QStringLiteral("OKBtn"))->setFocus();
+    press(dialog, Qt::Key_Return);
+    if (dialog->isVisible()) dialog->close();  // so that the test ends either way
+  });
+  window->mnuStatistics.Click();
+  EXPECT_EQ(tabStops, (std::vector<QString>{QStringLiteral("OKBtn"), QStringLiteral("HelpBtn"),
+                                            QStringLiteral("btnStatsClear"), QStringLiteral("OKBtn")}));
+  ASSERT_NE(platform.Help(), nullptr);  // Help answered Enter
+  EXPECT_TRUE(platform.Help()->Shown().contains(QStringLiteral("The table.")));
+  EXPECT_TRUE(asked);                                   // so did Clear
+  EXPECT_EQ(window->StatsObj->GetStarts(false, 1), 5);  // and Cancel kept the counters
+  platform.QuitHelp();
+
+  // The about box has a single stop: Tab keeps the focus on OK.
+  QString afterTab;
+  bool closedByEnter = false;
+  QTimer::singleShot(0, [&] {
+    QWidget* dialog = aboutView.get();
+    press(dialog, Qt::Key_Tab);
+    afterTab = focused(dialog);
+    press(dialog, Qt::Key_Return);
+    closedByEnter = !dialog->isVisible();
+    if (dialog->isVisible()) dialog->close();
+  });
+  window->mnuAbout.Click();
+  EXPECT_EQ(afterTab, QStringLiteral("OKButton"));
+  EXPECT_TRUE(closedByEnter);
 }
 
 TEST_F(QtDialogsTest, ComingBackToTheAboutBoxFocusesItsOkButtonAgain) {

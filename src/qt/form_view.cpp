@@ -273,18 +273,28 @@ bool FormView::eventFilter(QObject* watched, QEvent* event) {
   if (watched == menu_ && event->type() == QEvent::KeyPress) {
     auto* key = static_cast<QKeyEvent*>(event);
     if (key->key() == Qt::Key_F1 && highlighted_ != nullptr) {
+      QAction* const item = highlighted_;
+      const QPoint at = menu_->pos();
       for (const auto& [control, action] : actions_) {
-        if (action == highlighted_ && control->HelpContext != 0) platform_.ShowHelp(control->HelpContext);
+        if (action == item && control->HelpContext != 0) platform_.ShowHelp(control->HelpContext);
+      }
+      // Qt closes an open menu when a window first appears, as the help
+      // window does on the first F1; the menu comes back as it stood.
+      if (!menu_->isVisible()) {
+        menu_->popup(at);
+        menu_->setActiveAction(item);
+        highlighted_ = item;
       }
       return true;
     }
     return false;
   }
-  if (event->type() != QEvent::KeyPress || watched == this) return false;
+  if (event->type() != QEvent::KeyPress) return false;
   auto* widget = qobject_cast<QWidget*>(watched);
   if (widget == nullptr || widget->window() != this) return false;
   auto* key = static_cast<QKeyEvent*>(event);
   if (!form_.KeyPreview) return DialogKey(key, widget);
+  if (watched == this) return false;  // keyPressEvent serves the window's own keys
   return PreviewKey(key);
 }
 
