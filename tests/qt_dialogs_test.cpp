@@ -1,8 +1,13 @@
+#include "qt/canvas_qt.h"
 #include "qt/help_viewer.h"
+#include "qt/text.h"
 #include "qt_fixtures.h"
+#include "recording_platform.h"
 
 #include <QImage>
+#include <QLocale>
 #include <QMenu>
+#include <QPainter>
 
 namespace kriv {
 namespace {
@@ -56,6 +61,64 @@ TEST_F(QtDialogsTest, TheStatisticsDialogPaintsItsTable) {
   for (int x = 60; x < 300; ++x) whiteCells += image.pixelColor(x, 40) == QColor(Qt::white);
   EXPECT_GT(whiteCells, 50);
   EXPECT_FALSE(stats.CloseRequested && statsView->isVisible());
+}
+
+// The real painter, with the letter A of the label font as tall as a test asks.
+class PitchCanvas final : public ui::Canvas {
+ public:
+  PitchCanvas(QPainter& painter, int pitch) : real_(painter), pitch_(pitch) {}
+  void SetFont(const ui::Font& font) override { real_.SetFont(font); }
+  void SetPenColour(ui::Color colour) override { real_.SetPenColour(colour); }
+  void SetBrushColour(ui::Color colour) override { real_.SetBrushColour(colour); }
+  void MoveTo(int x, int y) override { real_.MoveTo(x, y); }
+  void LineTo(int x, int y) override { real_.LineTo(x, y); }
+  void TextOut(int x, int y, std::string_view text) override { real_.TextOut(x, y, text); }
+  ui::TextSize TextExtent(std::string_view text) override {
+    return text == "A" ? ui::TextSize{8, pitch_ - 3} : real_.TextExtent(text);
+  }
+
+ private:
+  qt::QtCanvas real_;
+  int pitch_;
+};
+
+// Under the headings and above the totals a white line with a grey one
+// right below it, at every row pitch a font can give.
+TEST(StatsDialogPixels, BothLinesOfEachRuleShowAtEveryPitch) {
+  test::RecordingPlatform platform;
+  TFrmStats dialog(platform);
+  for (const int pitch : {13, 14, 15, 16}) {
+    QImage image(367, 240, QImage::Format_RGB32);
+    image.fill(QColor(192, 192, 192));
+    {
+      QPainter painter(&image);
+      PitchCanvas canvas(painter, pitch);
+      dialog.FormPaint(canvas);
+    }
+    std::vector<int> white;
+    std::vector<int> grey;
+    for (int y = pitch; y < 12 * pitch; ++y) {  // inside the frame, left of the labels
+      const QColor c = image.pixelColor(15, y);
+      if (c == QColor(Qt::white)) white.push_back(y);
+      if (c == QColor(128, 128, 128)) grey.push_back(y);
+    }
+    ASSERT_EQ(white.size(), 2u) << "pitch " << pitch;
+    ASSERT_EQ(grey.size(), 2u) << "pitch " << pitch;
+    for (std::size_t i = 0; i < 2; ++i) EXPECT_EQ(grey[i], white[i] + 1) << "pitch " << pitch << " rule " << i;
+  }
+}
+
+// The Swiss group separator is a quotation mark, outside Latin-1; the
+// table shows it as the locale gives it.
+TEST(StatsDialogPixels, AThousandsSeparatorOutsideLatin1ShowsAsTheLocaleGivesIt) {
+  QLocale::setDefault(QLocale(QLocale::German, QLocale::Switzerland));
+  qt::QtPlatform platform;
+  const ui::Platform::Separators separators = platform.NumberSeparators();
+  QLocale::setDefault(QLocale::system());
+  EXPECT_EQ(separators.Thousands, "\u2019");
+  EXPECT_EQ(separators.Decimal, ".");
+  const std::string average = FormatQuotient(12345, 10, 1, 1, true, separators, 6);
+  EXPECT_EQ(qt::ToQString(average), QStringLiteral("1\u2019234.5"));
 }
 
 TEST_F(QtDialogsTest, F1InTheAboutBoxOpensItsTopicBesideTheGame) {
