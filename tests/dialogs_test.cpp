@@ -158,8 +158,12 @@ TEST_F(StatsDialogTest, NumbersRoundAwayFromZeroWithSeparatorsInTheRowsOnly) {
 }
 
 TEST(StatsFormats, FieldsSeparatorsAndHalves) {
-  const ui::Platform::Separators german{'.', ','};
+  const ui::Platform::Separators german{".", ","};
   EXPECT_EQ(FormatQuotient(12345, 10, 1, 1, true, german, 6), "1.234,5");
+  // A separator of several bytes counts as one character of its field.
+  const ui::Platform::Separators swiss{"\u2019", "."};
+  EXPECT_EQ(FormatQuotient(1234, 1, 1, 0, true, swiss, 6), " 1\u2019234");
+  EXPECT_EQ(FormatQuotient(12345, 10, 1, 1, true, swiss, 6), "1\u2019234.5");
   EXPECT_EQ(FormatQuotient(1, 8, 100, 0, true, {}, 4), "  13");
   EXPECT_EQ(FormatQuotient(1, 20, 1, 1, false, {}, 6), "   0.1");  // 0.05 rounds up
   EXPECT_EQ(FormatQuotient(-7, 2, 1, 0, false, {}, 4), "  -4");

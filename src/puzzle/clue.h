@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string_view>
 
 namespace kriv {
@@ -81,8 +82,13 @@ class TClueClass {
 
   [[nodiscard]] PuzzleType GetGameType() const { return GameType; }
   void SetGameType(PuzzleType t) { GameType = t; }
+  // The option in force: what the next puzzle is laid out under.
   [[nodiscard]] PlayOption GetOption() const { return Option; }
   void ToggleOption(PlayOption o) { Option = (Option == o) ? PlayOption::Standard : o; }
+  // The option the puzzle in play was laid out under; its clicks, finish,
+  // score and statistics keep to it whatever is chosen meanwhile. Before the
+  // first puzzle, the option in force.
+  [[nodiscard]] PlayOption GetPuzzleOption() const { return PuzzleOption.value_or(Option); }
 
   [[nodiscard]] bool GetActive() const { return Active; }
   void SetActive(bool active) { Active = active; }
@@ -114,6 +120,7 @@ class TClueClass {
   std::uint16_t LongestWord = 0;
   PuzzleType GameType = PuzzleType::None;
   PlayOption Option = PlayOption::Standard;
+  std::optional<PlayOption> PuzzleOption;
   bool Active = false;
   Word10 WildLetters;
   char WildLetter = '\0';

@@ -51,7 +51,6 @@ int main(int argc, char** argv) {
   if (const auto done = kriv::HandleCommandLine(argc, argv, std::cout, std::cerr)) return *done;
   QApplication app(argc, argv);
   QApplication::setApplicationName(kriv::qt::ToQString(kriv::ApplicationTitle));
-  QApplication::setApplicationDisplayName(kriv::qt::ToQString(kriv::ApplicationTitle));
   QApplication::setDesktopFileName(QStringLiteral("io.github.kriv.Kriv"));
   QApplication::setQuitOnLastWindowClosed(false);
   kriv::qt::InstallLook();

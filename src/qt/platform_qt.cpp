@@ -17,6 +17,60 @@
 #include <algorithm>
 
 namespace kriv::qt {
+namespace {
+
+// A box placed once Qt has laid it out for good, which it does only as the
+// box is shown: centred on the screen, or at the corner given.
+class PlacedBox final : public QMessageBox {
+ public:
+  PlacedBox(std::optional<int> left, std::optional<int> top) : left_(left), top_(top) {}
+
+ protected:
+  void showEvent(QShowEvent* event) override {
+    QMessageBox::showEvent(event);
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    if (frameGeometry().width() > screen.width()) setFixedWidth(width() - (frameGeometry().width() - screen.width()));
+    // The outer size, frame included, as far as the window system has told it.
+    const QSize outer = frameGeometry().size();
+    move(left_.value_or(screen.x() + (screen.width() - outer.width()) / 2),
+         top_.value_or(screen.y() + (screen.height() - outer.height()) / 2));
+  }
+
+ private:
+  std::optional<int> left_;
+  std::optional<int> top_;
+};
+
+// A long run without a blank, such as a folder's path, may break after a
+// "/" or anywhere after so many characters, so the box wraps it.
+QString Breakable(const QString& text) {
+  constexpr qsizetype LongestRun = 40;
+  const QChar breakHere(0x200B);  // zero width space
+  QString result;
+  qsizetype start = 0;
+  while (start < text.size()) {
+    qsizetype end = start;
+    while (end < text.size() && !text[end].isSpace()) ++end;
+    const QString run = text.mid(start, end - start);
+    if (run.size() <= LongestRun) {
+      result += run;
+    } else {
+      qsizetype since = 0;
+      for (const QChar c : run) {
+        result += c;
+        if (c == QLatin1Char('/') || ++since >= LongestRun) {
+          result += breakHere;
+          since = 0;
+        }
+      }
+    }
+    if (end < text.size()) result += text[end];
+    start = end + 1;
+  }
+  return result;
+}
+
+}  // namespace
 
 QtPlatform::QtPlatform() = default;
 QtPlatform::~QtPlatform() = default;
@@ -39,7 +93,7 @@ void QtPlatform::SyncViews() {
 ui::ModalResult QtPlatform::MessageBox(std::string_view text, MessageKind kind, MessageButtons buttons,
                                        std::int32_t helpContext, std::optional<int> left, std::optional<int> top) {
   SyncViews();
-  QMessageBox box;
+  PlacedBox box(left, top);
   box.setObjectName(QStringLiteral("MessageBox"));
   switch (kind) {
     case MessageKind::Warning:
@@ -64,7 +118,7 @@ ui::ModalResult QtPlatform::MessageBox(std::string_view text, MessageKind kind, 
       break;
   }
   // The game breaks its lines with a carriage return.
-  box.setText(ToQString(text).replace(QLatin1Char('\r'), QLatin1Char('\n')));
+  box.setText(Breakable(ToQString(text).replace(QLatin1Char('\r'), QLatin1Char('\n'))));
   box.setTextFormat(Qt::PlainText);
   QPushButton* ok = box.addButton(QMessageBox::Ok);
   box.setDefaultButton(ok);
@@ -80,11 +134,6 @@ ui::ModalResult QtPlatform::MessageBox(std::string_view text, MessageKind kind, 
     QObject::connect(help, &QShortcut::activated, &box, [this, helpContext] { ShowHelp(helpContext); });
   }
 
-  box.adjustSize();
-  const QRect screen = QGuiApplication::primaryScreen()->geometry();
-  const QSize size = box.sizeHint().expandedTo(box.size());
-  box.move(left.value_or(screen.x() + (screen.width() - size.width()) / 2),
-           top.value_or(screen.y() + (screen.height() - size.height()) / 2));
   QWidget* const active = QApplication::activeWindow();
   box.exec();
   // Give the keyboard back where it was, also without a window manager.
@@ -135,17 +184,11 @@ ui::ScreenSize QtPlatform::Screen() const {
 }
 
 ui::Platform::Separators QtPlatform::NumberSeparators() const {
-  const QLocale locale = QLocale::system();
-  const auto latin1 = [](const QString& text, char fallback) {
-    if (text.size() != 1) return fallback;
-    const char c = ToLatin1(text[0]);
-    return c != '\0' ? c : fallback;
-  };
+  // The default locale is the system's unless a test sets one.
+  const QLocale locale;
   Separators separators;
-  // A group separator outside Latin-1 (a narrow no-break space) becomes a
-  // no-break space, so it never reads as a decimal comma.
-  separators.Thousands = latin1(locale.groupSeparator(), '\xA0');
-  separators.Decimal = latin1(locale.decimalPoint(), '.');
+  if (!locale.groupSeparator().isEmpty()) separators.Thousands = locale.groupSeparator().toStdString();
+  if (!locale.decimalPoint().isEmpty()) separators.Decimal = locale.decimalPoint().toStdString();
   return separators;
 }
 

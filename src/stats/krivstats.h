@@ -16,7 +16,8 @@ namespace kriv {
 // numerator / denominator * scale to the given decimals, exactly; with or
 // without the thousands separator.
 [[nodiscard]] std::string FormatQuotient(std::int64_t numerator, std::int64_t denominator, std::int64_t scale,
-                                         int decimals, bool thousands, ui::Platform::Separators separators, int width);
+                                         int decimals, bool thousands, const ui::Platform::Separators& separators,
+                                         int width);
 
 // The statistics dialog: a table painted straight onto its client area, and
 // the buttons to close it, open its help and clear the counters.

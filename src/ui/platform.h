@@ -48,10 +48,11 @@ class Platform {
   // RunningProgramFile, unless a platform knows better.
   [[nodiscard]] virtual std::string ProgramFilePath() const { return RunningProgramFile(); }
 
-  // The user's thousands and decimal separators, as Latin-1 characters.
+  // The user's thousands and decimal separators, each in UTF-8 as the
+  // locale gives it (the Swiss group separator is a quotation mark).
   struct Separators {
-    char Thousands = ',';
-    char Decimal = '.';
+    std::string Thousands = ",";
+    std::string Decimal = ".";
   };
   [[nodiscard]] virtual Separators NumberSeparators() const { return {}; }
 
