@@ -78,7 +78,7 @@ TEST_F(QtDialogsTest, F1InTheAboutBoxOpensItsTopicBesideTheGame) {
 }
 
 TEST_F(QtDialogsTest, F1OnAHighlightedMenuItemOpensItsOwnTopic) {
-  dir.Write("kriv.hlp", "KRIV HELP 1\n@1009 Playing again\nPress F2.\n@1001 Contents\nAll.\n");
+  dir.Write("kriv.hlp", "KRIV HELP 2\n@1009 Playing again\nPress F2.\n@1001 Contents\nAll.\n");
   QMenu* menu = view->ContextMenu();
   menu->popup(view->mapToGlobal(QPoint(10, 10)));
   ASSERT_TRUE(QTest::qWaitForWindowExposed(menu));

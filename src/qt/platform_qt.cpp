@@ -39,7 +39,10 @@ void QtPlatform::SyncViews() {
 ui::ModalResult QtPlatform::MessageBox(std::string_view text, MessageKind kind, MessageButtons buttons,
                                        std::int32_t helpContext, std::optional<int> left, std::optional<int> top) {
   SyncViews();
-  QMessageBox box;
+  // Modal to the game's windows only, so help stays usable beside a box.
+  QWidget* const owner = ModalOwner();
+  QMessageBox box(owner);
+  if (owner != nullptr) box.setWindowModality(Qt::WindowModal);
   box.setObjectName(QStringLiteral("MessageBox"));
   switch (kind) {
     case MessageKind::Warning:
@@ -100,7 +103,8 @@ ui::ModalResult QtPlatform::ShowModal(ui::Form& form) {
   form.CloseRequested = false;
   form.FormShow();
   form.FormActivate();
-  view->setWindowModality(Qt::ApplicationModal);
+  // The dialog holds the main window (its parent), not the help window.
+  view->setWindowModality(view->parentWidget() != nullptr ? Qt::WindowModal : Qt::ApplicationModal);
   view->Sync();
   view->show();
   view->update();
@@ -118,7 +122,23 @@ void QtPlatform::ShowHelp(std::int32_t topic) {
     const QString folder = QFileInfo(ToQString(ProgramFilePath())).absolutePath();
     help_ = std::make_unique<HelpViewer>(folder + QLatin1Char('/') + ToQString(HelpFileName));
   }
-  help_->ShowTopic(topic);
+  help_->ShowTopic(topic, MainWindow());
+}
+
+QWidget* QtPlatform::MainWindow() const {
+  for (FormView* view : views_) {
+    if (view->parentWidget() == nullptr) return view;
+  }
+  return nullptr;
+}
+
+QWidget* QtPlatform::ModalOwner() const {
+  // The dialog on top if one is up, else the main window once it is shown.
+  for (auto it = views_.rbegin(); it != views_.rend(); ++it) {
+    if ((*it)->isVisible() && (*it)->isModal()) return *it;
+  }
+  QWidget* const main = MainWindow();
+  return main != nullptr && main->isVisible() ? main : nullptr;
 }
 
 void QtPlatform::QuitHelp() {

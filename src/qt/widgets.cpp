@@ -6,15 +6,24 @@
 #include <QStyleOptionButton>
 #include <QStylePainter>
 
+#include <optional>
+
 namespace kriv::qt {
+
+namespace {
+std::optional<QPalette> platformPalette;
+}
 
 void InstallLook() {
   QApplication::setStyle(QStringLiteral("Fusion"));
   QPalette palette = QApplication::palette();
+  if (!platformPalette) platformPalette = palette;
   palette.setColor(QPalette::Window, ToQColor(ui::Grey));
   palette.setColor(QPalette::Button, QColor(212, 212, 212));
   QApplication::setPalette(palette);
 }
+
+QPalette PlatformPalette() { return platformPalette.value_or(QApplication::palette()); }
 
 QColor ToQColor(ui::Color colour) { return {colour.Red, colour.Green, colour.Blue}; }
 
