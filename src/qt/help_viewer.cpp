@@ -114,6 +114,8 @@ HelpViewer::HelpViewer(QString helpFile) : QWidget(nullptr, Qt::Window), helpFil
   QToolButton* find = tool(QStringLiteral("Find"), QStyle::SP_FileDialogContentsView, QStringLiteral("Find (Ctrl+F)"));
   QToolButton* smaller = tool(QStringLiteral("Smaller"), QStyle::SP_ArrowDown, QStringLiteral("Smaller text (Ctrl+-)"));
   QToolButton* larger = tool(QStringLiteral("Larger"), QStyle::SP_ArrowUp, QStringLiteral("Larger text (Ctrl++)"));
+  // Icons only, so the window can narrow to the room beside the game.
+  for (QToolButton* button : {find, smaller, larger}) button->setToolButtonStyle(Qt::ToolButtonIconOnly);
   back_->setObjectName(QStringLiteral("Back"));
   forward_->setObjectName(QStringLiteral("Forward"));
 
@@ -166,7 +168,11 @@ HelpViewer::HelpViewer(QString helpFile) : QWidget(nullptr, Qt::Window), helpFil
 
   const auto action = [this](std::initializer_list<QKeySequence> keys, auto fn) {
     auto* act = new QAction(this);
-    act->setShortcuts(QList<QKeySequence>(keys));
+    QList<QKeySequence> unique;
+    for (const QKeySequence& key : keys) {
+      if (!key.isEmpty() && !unique.contains(key)) unique.append(key);  // a key twice is ambiguous to Qt
+    }
+    act->setShortcuts(unique);
     act->setShortcutContext(Qt::WindowShortcut);
     connect(act, &QAction::triggered, this, fn);
     addAction(act);

@@ -23,7 +23,19 @@ void InstallLook() {
   QApplication::setPalette(palette);
 }
 
-QPalette PlatformPalette() { return platformPalette.value_or(QApplication::palette()); }
+QPalette PlatformPalette() {
+  const QPalette source = platformPalette.value_or(QApplication::palette());
+  // Every colour set, so a window given this palette no longer inherits the game's.
+  QPalette palette;
+  for (int group = 0; group < QPalette::NColorGroups; ++group) {
+    for (int role = 0; role < QPalette::NColorRoles; ++role) {
+      const auto g = static_cast<QPalette::ColorGroup>(group);
+      const auto r = static_cast<QPalette::ColorRole>(role);
+      palette.setBrush(g, r, source.brush(g, r));
+    }
+  }
+  return palette;
+}
 
 QColor ToQColor(ui::Color colour) { return {colour.Red, colour.Green, colour.Blue}; }
 
