@@ -118,6 +118,27 @@ TEST_F(QtHelpViewerTest, TheScoreTableIsATableAndThePictureIsSharp) {
   EXPECT_EQ(image.devicePixelRatio(), help.Browser()->devicePixelRatioF());
   EXPECT_EQ(image.deviceIndependentSize(), QSizeF(32, 32));
   EXPECT_EQ(image.pixelColor(0, 0).alpha(), 255);
+  // On a screen of twice the density: twice the pixels, the same size on the page.
+  struct Case {
+    const char* name;
+    double scale;
+    double ratio;
+    double maxWidth;
+    QSize pixels;
+    QSizeF size;
+  };
+  const Case cases[] = {
+      {"die", 1, 2, 500, {64, 64}, {32, 32}},
+      {"die", 1.5, 1, 500, {48, 48}, {48, 48}},
+      {"board", 1, 2, 1000, {632, 776}, {316, 388}},
+      {"board", 1, 1, 158, {158, 194}, {158, 194}},
+      {"nosuch", 1, 1, 500, {0, 0}, {0, 0}},
+  };
+  for (const Case& c : cases) {
+    const QImage drawn = qt::HelpPicture(QString::fromLatin1(c.name), c.scale, c.ratio, c.maxWidth);
+    EXPECT_EQ(drawn.size(), c.pixels) << c.name << " " << c.ratio;
+    EXPECT_EQ(drawn.deviceIndependentSize(), c.size) << c.name << " " << c.ratio;
+  }
   // Nothing outside the game's own pictures is fetched.
   EXPECT_FALSE(
       help.Browser()->loadResource(QTextDocument::ImageResource, QUrl(QStringLiteral("file:///etc/passwd"))).isValid());

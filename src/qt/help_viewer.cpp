@@ -39,10 +39,9 @@ constexpr int PicturePixels = 32;  // the game's buttons show their pictures at 
 constexpr int ZoomLimit = 12;
 constexpr int PictureIndent = 8;  // room for a picture inside a list or a quote
 
-// A picture of the game's art, drawn for the screen's pixel density so it
-// stays sharp. Pictures lie on the button face they have in the game, so a
-// dark palette never swallows their black lines.
-QImage Picture(const QString& name, double scale, double pixelRatio, double maxWidth) {
+}  // namespace
+
+QImage HelpPicture(const QString& name, double scale, double pixelRatio, double maxWidth) {
   QSvgRenderer renderer(PicturePath(name.toStdString()));
   if (!renderer.isValid()) return {};
   QSizeF size = renderer.defaultSize();
@@ -58,6 +57,8 @@ QImage Picture(const QString& name, double scale, double pixelRatio, double maxW
   renderer.render(&painter, QRectF(QPointF(0, 0), size));
   return image;
 }
+
+namespace {
 
 // Markdown treats these as markup; a file name shown in the text must not.
 QString Literal(const QString& text) {
@@ -80,8 +81,8 @@ class HelpBrowser final : public QTextBrowser {
 
   QVariant loadResource(int type, const QUrl& name) override {
     if (type == QTextDocument::ImageResource && name.scheme() == QStringLiteral("art"))
-      return Picture(name.path(), Scale, devicePixelRatioF(),
-                     viewport()->width() - 2 * document()->documentMargin() - 2 * PictureIndent);
+      return HelpPicture(name.path(), Scale, devicePixelRatioF(),
+                         viewport()->width() - 2 * document()->documentMargin() - 2 * PictureIndent);
     return {};
   }
 };

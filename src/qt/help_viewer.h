@@ -2,6 +2,7 @@
 
 #include "about/help_file.h"
 
+#include <QImage>
 #include <QPointer>
 #include <QRect>
 #include <QString>
@@ -82,6 +83,12 @@ class HelpViewer final : public QWidget {
   QTimer* rerender_;
   QPointer<QWidget> returnTo_;
 };
+
+// A picture of the game's art for the help, drawn for the screen's pixel
+// density so it stays sharp, `scale` times its size on the game's buttons
+// and at most `maxWidth` wide. It lies on the button face it has in the
+// game, so a dark palette never swallows its black lines.
+[[nodiscard]] QImage HelpPicture(const QString& name, double scale, double pixelRatio, double maxWidth);
 
 // Where a window of `size` goes beside `anchor` (both frames, in screen
 // pixels), inside `screen`: to the right, else to the left, narrowed to the
