@@ -86,6 +86,8 @@ TEST_F(QtDialogsTest, HelpAnswersWhileTheStatisticsDialogIsOpenAndTheGameWaits) 
   std::int32_t afterLink = 0;
   bool closedByEsc = false;
   bool gameBlocked = false;
+  bool besideBoth = false;
+  view->move(0, 10);  // the test screen is small: leave room on one side
   QTimer::singleShot(0, [&] {
     QTest::mouseClick(statsView->findChild<QPushButton*>(QStringLiteral("HelpBtn")), Qt::LeftButton);
     qt::HelpViewer* help = platform.Help();
@@ -97,6 +99,8 @@ TEST_F(QtDialogsTest, HelpAnswersWhileTheStatisticsDialogIsOpenAndTheGameWaits) 
     const QPoint link = browser->viewport()->mapTo(help, browser->cursorRect(cursor).center());
     QTest::mouseClick(help->windowHandle(), Qt::LeftButton, {}, link);
     afterLink = help->Topic();
+    besideBoth = !help->frameGeometry().intersects(statsView->frameGeometry()) &&
+                 !help->frameGeometry().intersects(view->frameGeometry());
     QTest::keyClick(help->windowHandle(), Qt::Key_Escape);
     closedByEsc = !help->isVisible();
     // The game itself stays held by its dialog.
@@ -110,6 +114,7 @@ TEST_F(QtDialogsTest, HelpAnswersWhileTheStatisticsDialogIsOpenAndTheGameWaits) 
   EXPECT_EQ(afterLink, help::Contents);
   EXPECT_TRUE(closedByEsc);
   EXPECT_TRUE(gameBlocked);
+  EXPECT_TRUE(besideBoth);
 }
 
 TEST_F(QtDialogsTest, F1OnAHighlightedMenuItemOpensItsOwnTopic) {

@@ -22,6 +22,7 @@
 #include <QSplitter>
 #include <QStyle>
 #include <QSvgRenderer>
+#include <QTextBlock>
 #include <QTextBrowser>
 #include <QTimer>
 #include <QToolButton>
@@ -246,7 +247,7 @@ void HelpViewer::FillList() {
   }
 }
 
-void HelpViewer::ShowTopic(std::int32_t topic, const QWidget* beside) {
+void HelpViewer::ShowTopic(std::int32_t topic, const std::vector<const QWidget*>& beside) {
   Load();
   if (!history_.empty() && history_[at_].Topic == topic) {
     Render();  // the same topic again: shown afresh, where it was
@@ -254,10 +255,18 @@ void HelpViewer::ShowTopic(std::int32_t topic, const QWidget* beside) {
     Go(topic);
   }
   if (!isVisible()) {
-    if (beside != nullptr && beside->isVisible()) {
-      const QRect anchor = beside->frameGeometry();
-      const QSize decoration = anchor.size() - beside->size();
-      QScreen* screen = beside->screen();
+    QRect anchor;
+    QSize decoration;
+    QScreen* screen = nullptr;
+    for (const QWidget* window : beside) {
+      if (window == nullptr || !window->isVisible()) continue;
+      anchor |= window->frameGeometry();
+      if (screen == nullptr) {
+        screen = window->screen();
+        decoration = window->frameGeometry().size() - window->size();
+      }
+    }
+    if (screen != nullptr) {
       const QRect place = PlaceBeside(anchor, size() + decoration, screen->availableGeometry());
       resize(place.size() - decoration);
       move(place.topLeft());
@@ -364,9 +373,31 @@ void HelpViewer::Render() {
   browser_->document()->setMarkdown(
       TopicMarkdown(visit.Topic),
       QTextDocument::MarkdownFeatures(QTextDocument::MarkdownDialectGitHub | QTextDocument::MarkdownNoHTML));
+  FitInlinePictures();
   browser_->setTextCursor(QTextCursor(browser_->document()));  // at the top, not after the last line
   browser_->verticalScrollBar()->setValue(visit.Scroll);
   UpdateControls();
+}
+
+// A picture within a line of text is drawn at the text's height, centred on
+// it, so the lines keep their spacing; alone or in a table it keeps its size.
+void HelpViewer::FitInlinePictures() {
+  const int height = QFontMetrics(browser_->font()).height() * 5 / 4;
+  for (QTextBlock block = browser_->document()->begin(); block.isValid(); block = block.next()) {
+    if (block.length() <= 2) continue;
+    for (auto it = block.begin(); !it.atEnd(); ++it) {
+      const QTextFragment fragment = it.fragment();
+      if (!fragment.charFormat().isImageFormat()) continue;
+      QTextImageFormat image = fragment.charFormat().toImageFormat();
+      image.setWidth(height);
+      image.setHeight(height);
+      image.setVerticalAlignment(QTextCharFormat::AlignMiddle);
+      QTextCursor cursor(browser_->document());
+      cursor.setPosition(fragment.position());
+      cursor.setPosition(fragment.position() + fragment.length(), QTextCursor::KeepAnchor);
+      cursor.setCharFormat(image);
+    }
+  }
 }
 
 void HelpViewer::UpdateControls() {

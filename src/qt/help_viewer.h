@@ -31,8 +31,9 @@ class HelpViewer final : public QWidget {
   ~HelpViewer() override;
 
   // Reads the file afresh and shows the topic. A viewer that is not on
-  // screen yet opens beside `beside`, so it never hides the game.
-  void ShowTopic(std::int32_t topic, const QWidget* beside = nullptr);
+  // screen yet opens beside the visible windows of `beside` (the game and
+  // any dialog over it), so it hides none of them.
+  void ShowTopic(std::int32_t topic, const std::vector<const QWidget*>& beside = {});
   [[nodiscard]] QString Shown() const;
   [[nodiscard]] std::int32_t Topic() const;
 
@@ -61,6 +62,7 @@ class HelpViewer final : public QWidget {
   void Go(std::int32_t topic);
   void Render();
   void Rerender();
+  void FitInlinePictures();
   void FillList();
   void UpdateControls();
   void Escape();

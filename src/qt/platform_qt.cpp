@@ -122,7 +122,7 @@ void QtPlatform::ShowHelp(std::int32_t topic) {
     const QString folder = QFileInfo(ToQString(ProgramFilePath())).absolutePath();
     help_ = std::make_unique<HelpViewer>(folder + QLatin1Char('/') + ToQString(HelpFileName));
   }
-  help_->ShowTopic(topic, MainWindow());
+  help_->ShowTopic(topic, std::vector<const QWidget*>(views_.begin(), views_.end()));
 }
 
 QWidget* QtPlatform::MainWindow() const {
