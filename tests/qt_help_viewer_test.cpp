@@ -128,10 +128,8 @@ TEST_F(QtHelpViewerTest, TheScoreTableIsATableAndThePictureIsSharp) {
     QSizeF size;
   };
   const Case cases[] = {
-      {"die", 1, 2, 500, {64, 64}, {32, 32}},
-      {"die", 1.5, 1, 500, {48, 48}, {48, 48}},
-      {"board", 1, 2, 1000, {632, 776}, {316, 388}},
-      {"board", 1, 1, 158, {158, 194}, {158, 194}},
+      {"die", 1, 2, 500, {64, 64}, {32, 32}},        {"die", 1.5, 1, 500, {48, 48}, {48, 48}},
+      {"board", 1, 2, 1000, {632, 776}, {316, 388}}, {"board", 1, 1, 158, {158, 194}, {158, 194}},
       {"nosuch", 1, 1, 500, {0, 0}, {0, 0}},
   };
   for (const Case& c : cases) {
@@ -201,7 +199,11 @@ TEST_F(QtHelpViewerTest, FindMarksTheTextAndZoomChangesItsSize) {
   ASSERT_TRUE(help.FindField()->hasFocus());
   QTest::keyClicks(help.FindField(), QStringLiteral("alt+5"));
   EXPECT_EQ(help.Browser()->textCursor().selectedText(), QStringLiteral("Alt+5"));
+  // Marked where the player sees it, though the keyboard is in the find field.
+  ASSERT_EQ(help.Browser()->extraSelections().size(), 1);
+  EXPECT_EQ(help.Browser()->extraSelections()[0].cursor.selectedText(), QStringLiteral("Alt+5"));
   QTest::keyClicks(help.FindField(), QStringLiteral("zzz"));
+  EXPECT_TRUE(help.Browser()->extraSelections().isEmpty());
   EXPECT_FALSE(help.Browser()->textCursor().hasSelection() &&
                help.Browser()->textCursor().selectedText().contains(QStringLiteral("zzz")));
 

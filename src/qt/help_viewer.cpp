@@ -326,20 +326,35 @@ void HelpViewer::Rerender() {
 void HelpViewer::Find(bool backwards) {
   const QString text = findField_->text();
   findNote_->clear();
+  browser_->setExtraSelections({});
   if (text.isEmpty()) return;
   const QTextDocument::FindFlags flags = backwards ? QTextDocument::FindBackward : QTextDocument::FindFlags();
-  if (browser_->find(text, flags)) return;
-  // Round the end of the topic and on from the other side.
-  QTextCursor wrap = browser_->textCursor();
-  wrap.movePosition(backwards ? QTextCursor::End : QTextCursor::Start);
-  browser_->setTextCursor(wrap);
-  if (!browser_->find(text, flags)) findNote_->setText(QStringLiteral("Not found"));
+  bool found = browser_->find(text, flags);
+  if (!found) {
+    // Round the end of the topic and on from the other side.
+    QTextCursor wrap = browser_->textCursor();
+    wrap.movePosition(backwards ? QTextCursor::End : QTextCursor::Start);
+    browser_->setTextCursor(wrap);
+    found = browser_->find(text, flags);
+  }
+  if (!found) {
+    findNote_->setText(QStringLiteral("Not found"));
+    return;
+  }
+  // A browser shows its selection only while it has the keyboard, and the
+  // find field has it: the match is marked apart.
+  QTextEdit::ExtraSelection mark;
+  mark.cursor = browser_->textCursor();
+  mark.format.setBackground(palette().brush(QPalette::Active, QPalette::Highlight));
+  mark.format.setForeground(palette().brush(QPalette::Active, QPalette::HighlightedText));
+  browser_->setExtraSelections({mark});
 }
 
 void HelpViewer::Escape() {
   if (findBar_->isVisible()) {
     findBar_->hide();
     findNote_->clear();
+    browser_->setExtraSelections({});
     browser_->setFocus();
     return;
   }
