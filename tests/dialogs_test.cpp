@@ -282,7 +282,7 @@ TEST(HelpFile, TheShippedFileHasAUsefulTopicForEveryNumberInUse) {
   std::ifstream in(KRIV_SHIPPED_HELP, std::ios::binary);
   const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
   const auto topics = ParseHelpFile(text);
-  for (const std::int32_t number : help::Topics) {
+  for (const std::int32_t number : help::ShippedTopics) {
     const auto topic = FindTopic(topics, number);
     ASSERT_TRUE(topic) << number;
     EXPECT_FALSE(topic->Title.empty()) << number;
@@ -292,7 +292,7 @@ TEST(HelpFile, TheShippedFileHasAUsefulTopicForEveryNumberInUse) {
 
 TEST(HelpFile, TopicsByNumberAndAnythingElseSkipped) {
   const auto topics = ParseHelpFile(
-      "KRIV HELP 1\nstray text\n@1001 Contents\n\nFirst line.\n- 1002 How to play\n\n@x not a topic\n@1002 How to "
+      "KRIV HELP 2\nstray text\n@1001 Contents\n\nFirst line.\n- 1002 How to play\n\n@x not a topic\n@1002 How to "
       "play\r\nClick letters.\r\n");
   ASSERT_EQ(topics.size(), 2u);
   EXPECT_EQ(topics[0].Number, 1001);

@@ -1,6 +1,9 @@
+#include "about/help_topics.h"
 #include "qt/canvas_qt.h"
 #include "qt/help_viewer.h"
 #include "qt/text.h"
+
+#include <QTextBrowser>
 #include "qt_fixtures.h"
 #include "recording_platform.h"
 
@@ -140,8 +143,45 @@ TEST_F(QtDialogsTest, F1InTheAboutBoxOpensItsTopicBesideTheGame) {
   EXPECT_EQ(platform.Help(), nullptr);
 }
 
+TEST_F(QtDialogsTest, HelpAnswersWhileTheStatisticsDialogIsOpenAndTheGameWaits) {
+  dir.Write("kriv.hlp",
+            "KRIV HELP 2\n@1014 Statistics\nThe table; see [Contents](topic:1001).\n@1001 Contents\nAll.\n");
+  std::int32_t afterLink = 0;
+  bool closedByEsc = false;
+  bool gameBlocked = false;
+  bool besideBoth = false;
+  view->move(0, 10);  // the test screen is small: leave room on one side
+  QTimer::singleShot(0, [&] {
+    QTest::mouseClick(statsView->findChild<QPushButton*>(QStringLiteral("HelpBtn")), Qt::LeftButton);
+    qt::HelpViewer* help = platform.Help();
+    ASSERT_NE(help, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(help));
+    // Real input through the window system, where a modal block would stop it.
+    QTextBrowser* browser = help->Browser();
+    QTextCursor cursor = browser->document()->find(QStringLiteral("Contents"));
+    const QPoint link = browser->viewport()->mapTo(help, browser->cursorRect(cursor).center());
+    QTest::mouseClick(help->windowHandle(), Qt::LeftButton, {}, link);
+    afterLink = help->Topic();
+    besideBoth = !help->frameGeometry().intersects(statsView->frameGeometry()) &&
+                 !help->frameGeometry().intersects(view->frameGeometry());
+    QTest::keyClick(help->windowHandle(), Qt::Key_Escape);
+    closedByEsc = !help->isVisible();
+    // The game itself stays held by its dialog.
+    ASSERT_FALSE(window->ClueObj->GetActive());
+    auto* five = view->findChild<QPushButton*>(QStringLiteral("btn5Letter"));
+    QTest::mouseClick(view->windowHandle(), Qt::LeftButton, {}, five->mapTo(view.get(), five->rect().center()));
+    gameBlocked = !window->ClueObj->GetActive();
+    QTest::mouseClick(statsView->findChild<QPushButton*>(QStringLiteral("OKBtn")), Qt::LeftButton);
+  });
+  window->mnuStatistics.Click();
+  EXPECT_EQ(afterLink, help::Contents);
+  EXPECT_TRUE(closedByEsc);
+  EXPECT_TRUE(gameBlocked);
+  EXPECT_TRUE(besideBoth);
+}
+
 TEST_F(QtDialogsTest, F1OnAHighlightedMenuItemOpensItsOwnTopic) {
-  dir.Write("kriv.hlp", "KRIV HELP 1\n@1009 Playing again\nPress F2.\n@1001 Contents\nAll.\n");
+  dir.Write("kriv.hlp", "KRIV HELP 2\n@1009 Playing again\nPress F2.\n@1001 Contents\nAll.\n");
   QMenu* menu = view->ContextMenu();
   menu->popup(view->mapToGlobal(QPoint(10, 10)));
   ASSERT_TRUE(QTest::qWaitForWindowExposed(menu));

@@ -193,7 +193,7 @@ TEST_F(QtWindowTest, EnterAndEscCloseAnOkBox) {
 }
 
 TEST_F(QtWindowTest, F1InABoxOpensTheTopicItNames) {
-  dir.Write("kriv.hlp", "KRIV HELP 1\n@1014 Statistics\nThe table.\n");
+  dir.Write("kriv.hlp", "KRIV HELP 2\n@1014 Statistics\nThe table.\n");
   for (const std::int32_t topic : {0, 1014}) {
     QTimer::singleShot(0, [] {
       QWidget* box = QApplication::activeModalWidget();

@@ -23,7 +23,8 @@ namespace {
 // box is shown: centred on the screen, or at the corner given.
 class PlacedBox final : public QMessageBox {
  public:
-  PlacedBox(std::optional<int> left, std::optional<int> top) : left_(left), top_(top) {}
+  PlacedBox(QWidget* owner, std::optional<int> left, std::optional<int> top)
+      : QMessageBox(owner), left_(left), top_(top) {}
 
  protected:
   void showEvent(QShowEvent* event) override {
@@ -93,7 +94,10 @@ void QtPlatform::SyncViews() {
 ui::ModalResult QtPlatform::MessageBox(std::string_view text, MessageKind kind, MessageButtons buttons,
                                        std::int32_t helpContext, std::optional<int> left, std::optional<int> top) {
   SyncViews();
-  PlacedBox box(left, top);
+  // Modal to the game's windows only, so help stays usable beside a box.
+  QWidget* const owner = ModalOwner();
+  PlacedBox box(owner, left, top);
+  if (owner != nullptr) box.setWindowModality(Qt::WindowModal);
   box.setObjectName(QStringLiteral("MessageBox"));
   switch (kind) {
     case MessageKind::Warning:
@@ -149,7 +153,8 @@ ui::ModalResult QtPlatform::ShowModal(ui::Form& form) {
   form.CloseRequested = false;
   form.FormShow();
   form.FormActivate();
-  view->setWindowModality(Qt::ApplicationModal);
+  // The dialog holds the main window (its parent), not the help window.
+  view->setWindowModality(view->parentWidget() != nullptr ? Qt::WindowModal : Qt::ApplicationModal);
   view->Sync();
   view->show();
   view->update();
@@ -170,7 +175,23 @@ void QtPlatform::ShowHelp(std::int32_t topic) {
                                                    QLatin1Char('/') + ToQString(HelpFileName);
     help_ = std::make_unique<HelpViewer>(file);
   }
-  help_->ShowTopic(topic);
+  help_->ShowTopic(topic, std::vector<const QWidget*>(views_.begin(), views_.end()));
+}
+
+QWidget* QtPlatform::MainWindow() const {
+  for (FormView* view : views_) {
+    if (view->parentWidget() == nullptr) return view;
+  }
+  return nullptr;
+}
+
+QWidget* QtPlatform::ModalOwner() const {
+  // The dialog on top if one is up, else the main window once it is shown.
+  for (auto it = views_.rbegin(); it != views_.rend(); ++it) {
+    if ((*it)->isVisible() && (*it)->isModal()) return *it;
+  }
+  QWidget* const main = MainWindow();
+  return main != nullptr && main->isVisible() ? main : nullptr;
 }
 
 void QtPlatform::QuitHelp() {

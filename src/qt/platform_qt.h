@@ -39,6 +39,9 @@ class QtPlatform final : public ui::Platform {
   [[nodiscard]] HelpViewer* Help() const { return help_.get(); }
 
  private:
+  [[nodiscard]] QWidget* MainWindow() const;
+  [[nodiscard]] QWidget* ModalOwner() const;
+
   std::vector<FormView*> views_;
   std::string programFile_;
   std::unique_ptr<HelpViewer> help_;

@@ -9,14 +9,34 @@
 #include <QStylePainter>
 
 #include <algorithm>
+#include <optional>
 
 namespace kriv::qt {
 
+namespace {
+std::optional<QPalette> platformPalette;
+}
+
 void InstallLook() {
   QApplication::setStyle(QStringLiteral("Fusion"));
+  if (!platformPalette) platformPalette = QApplication::palette();
   // Every colour follows from the two faces, text included, so a dark
   // platform theme never leaves light text on the game's grey.
   QApplication::setPalette(QPalette(QColor(212, 212, 212), ToQColor(ui::Grey)));
+}
+
+QPalette PlatformPalette() {
+  const QPalette source = platformPalette.value_or(QApplication::palette());
+  // Every colour set, so a window given this palette no longer inherits the game's.
+  QPalette palette;
+  for (int group = 0; group < QPalette::NColorGroups; ++group) {
+    for (int role = 0; role < QPalette::NColorRoles; ++role) {
+      const auto g = static_cast<QPalette::ColorGroup>(group);
+      const auto r = static_cast<QPalette::ColorRole>(role);
+      palette.setBrush(g, r, source.brush(g, r));
+    }
+  }
+  return palette;
 }
 
 QColor ToQColor(ui::Color colour) { return {colour.Red, colour.Green, colour.Blue}; }

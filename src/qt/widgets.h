@@ -11,6 +11,9 @@ namespace kriv::qt {
 
 // One look everywhere, with the grey face of the game's panels.
 void InstallLook();
+// The desktop's own colours, as they were before the game's look: windows
+// that are not the game's, such as help, follow them.
+QPalette PlatformPalette();
 
 QColor ToQColor(ui::Color colour);
 QFont ToQFont(const ui::Font& font);
