@@ -14,7 +14,9 @@ void FillPanel(ui::Label& label, const ui::Panel& panel) {
 }
 
 // A status panel: raised inner and lowered outer bevel, a label filling it.
-void StatusPanel(ui::Panel& panel, ui::Label& label, int left, int width, ui::Color colour, std::string text) {
+// Its number alone would not tell a listener which total it is.
+void StatusPanel(ui::Panel& panel, ui::Label& label, int left, int width, ui::Color colour, std::string text,
+                 std::string accessibleName) {
   panel.SetBounds(left, 8, width, 21);
   panel.BevelInner = ui::Bevel::Raised;
   panel.BevelOuter = ui::Bevel::Lowered;
@@ -25,6 +27,7 @@ void StatusPanel(ui::Panel& panel, ui::Label& label, int left, int width, ui::Co
   label.Font.Size = 12;
   label.Font.Colour = colour;
   label.Caption = std::move(text);
+  label.AccessibleName = std::move(accessibleName);
 }
 
 void SunkenPanel(ui::Panel& panel, int left, int top, int width, int height) {
@@ -112,24 +115,28 @@ TFrmMain::TFrmMain(ui::Platform& platform)
   PnlMain.SetBounds(0, 0, ClientWidth, ClientHeight);
   PnlMain.BevelWidth = 2;
 
-  StatusPanel(pnlGmCnt, lblGmCnt, 10, 56, ui::Red, "99999");
-  StatusPanel(pnlShowOption, lblShowOption, 69, 85, ui::Yellow, "");
-  StatusPanel(pnlShowGame, lblShowGame, 159, 85, ui::Yellow, "");
-  StatusPanel(pnlScore, lblScore, 249, 56, ui::Aqua, "99999");
+  StatusPanel(pnlGmCnt, lblGmCnt, 10, 56, ui::Red, "99999", "Wins");
+  StatusPanel(pnlShowOption, lblShowOption, 69, 85, ui::Yellow, "", "Play option");
+  StatusPanel(pnlShowGame, lblShowGame, 159, 85, ui::Yellow, "", "Puzzle type");
+  StatusPanel(pnlScore, lblScore, 249, 56, ui::Aqua, "99999", "Points");
 
   imgWin.SetBounds(2, 32, 32, 32);
   imgWin.Picture = "hatch";
+  imgWin.AccessibleName = "Puzzle solved";
   imgInPlay.SetBounds(2, 32, 30, 32);
   for (int stage = 1; stage <= HangmanWrongGuesses; ++stage) {
     // The first stage's name is capitalised; lookups ignore case anyway.
     auto& image = Add<ui::Image>((stage == 1 ? "ImgHang" : "imgHang") + std::to_string(stage), &PnlMain);
     image.SetBounds(2, 32, 32, 32);
     image.Picture = "hang" + std::to_string(stage);
+    // Copied into imgInPlay with the picture, so the stage is heard as it is seen.
+    image.AccessibleName = std::to_string(stage) + " of " + std::to_string(HangmanWrongGuesses) + " wrong guesses";
     image.Visible = false;
     imgHang[static_cast<std::size_t>(stage - 1)] = &image;
   }
   imgEgg.SetBounds(2, 32, 32, 32);
   imgEgg.Picture = "egg";
+  imgEgg.AccessibleName = "Puzzle in play";
   imgEgg.Visible = false;
 
   SunkenPanel(PnlDisplay, 33, 36, 272, 25);
@@ -138,6 +145,7 @@ TFrmMain::TFrmMain(ui::Platform& platform)
   lblDisplay.Background = ui::LightGreen;
   lblDisplay.Font = ui::Font{ui::SansSerif, 16, true, false, ui::Black};
   lblDisplay.Caption = "Scrambled word calculator ";
+  lblDisplay.AccessibleName = "Display";
 
   SunkenPanel(PnlLetters, 10, 69, 297, 197);
   CreateLetterButtons();

@@ -40,6 +40,7 @@ void TFrmMain::btn5LetterClick(ui::Control* sender) {
   }
   ClueObj->SetActive(true);
   imgInPlay.Picture = imgEgg.Picture;
+  imgInPlay.AccessibleName = imgEgg.AccessibleName;
   imgInPlay.Visible = true;
   imgWin.Visible = false;
   lblDisplay.Font.Colour = ui::Black;

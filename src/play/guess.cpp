@@ -60,7 +60,10 @@ void TFrmMain::EnterLetter(char letter) {
       ClueObj->AddWrongGuess();
       if (ClueObj->GetWrongGuesses() == 1) imgInPlay.Left = 4;
       const auto* stage = FindComponent("imgHang" + std::to_string(ClueObj->GetWrongGuesses()));
-      if (stage != nullptr) imgInPlay.Picture = static_cast<const ui::Image&>(*stage).Picture;
+      if (stage != nullptr) {
+        imgInPlay.Picture = static_cast<const ui::Image&>(*stage).Picture;
+        imgInPlay.AccessibleName = stage->AccessibleName;
+      }
     }
   } else if (working.size() < MaxAnswerLength) {
     working += letter;

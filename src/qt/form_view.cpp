@@ -1,5 +1,6 @@
 #include "qt/form_view.h"
 
+#include "qt/accessible.h"
 #include "qt/canvas_qt.h"
 #include "qt/platform_qt.h"
 #include "qt/text.h"
@@ -79,6 +80,8 @@ FormView::FormView(ui::Form& form, QtPlatform& platform, QWidget* parent)
   // on one of its buttons, so Tab never lands on nothing.
   setFocusPolicy(form.KeyPreview ? Qt::StrongFocus : Qt::NoFocus);
   setWindowIcon(QIcon(PicturePath("kriv")));
+  // The focus frame shows after a mouse click too, not only after Tab.
+  setAttribute(Qt::WA_KeyboardFocusChange);
   Build();
   qApp->installEventFilter(this);
   // The game asks which control has the focus (Enter presses it).
@@ -141,6 +144,9 @@ void FormView::Build() {
     widgets_[control] = widget;
     controlOf_[widget] = control;
   }
+  if (!form_.PaintedTable().Headings.empty()) {
+    table_ = new PaintedTableArea(this, [this] { return form_.PaintedTable(); });
+  }
 }
 
 void FormView::BuildMenu(ui::PopupMenu& menu) {
@@ -191,6 +197,7 @@ void FormView::Sync() {
     placed_ = true;
   }
   for (const auto& [control, widget] : widgets_) SyncControl(*control, *widget);
+  if (table_ != nullptr) table_->Refresh();
   for (const auto& [control, action] : actions_) {
     const auto& item = static_cast<const ui::MenuItem&>(*control);
     Apply(*action, item.Checked, &QAction::isChecked, &QAction::setChecked);
@@ -238,6 +245,10 @@ void FormView::SyncControl(const ui::Control& control, QWidget& widget) {
       palette.setColor(QPalette::WindowText, ToQColor(model.Font.Colour));
       palette.setColor(QPalette::Window, ToQColor(model.Background));
       if (palette != label.palette()) label.setPalette(palette);
+      // Unnamed, a label says its text as Qt has it.
+      if (!model.AccessibleName.empty()) {
+        Apply(label, ToQString(ui::SpokenName(model)), &QLabel::accessibleName, &QLabel::setAccessibleName);
+      }
       break;
     }
     case ui::ControlKind::Button: {
@@ -251,17 +262,12 @@ void FormView::SyncControl(const ui::Control& control, QWidget& widget) {
       palette.setColor(QPalette::Active, QPalette::ButtonText, ToQColor(model.Font.Colour));
       palette.setColor(QPalette::Inactive, QPalette::ButtonText, ToQColor(model.Font.Colour));
       if (palette != button.palette()) button.setPalette(palette);
-      // A letter button speaks its number and what it holds.
-      QString spoken = ToQString(model.AccessibleName);
-      if (model.Glyph.empty() && model.Caption.size() == 1) {
-        spoken += model.Caption == " " ? QStringLiteral(": blank") : QStringLiteral(": ") + ToQString(model.Caption);
-      }
-      if (spoken.isEmpty()) spoken = ToQString(model.Caption);
-      Apply(button, spoken, &QPushButton::accessibleName, &QPushButton::setAccessibleName);
+      Apply(button, ToQString(ui::SpokenName(model)), &QPushButton::accessibleName, &QPushButton::setAccessibleName);
       break;
     }
     case ui::ControlKind::Image:
       static_cast<SvgImage&>(widget).SetPicture(static_cast<const ui::Image&>(control).Picture);
+      Apply(widget, ToQString(ui::SpokenName(control)), &QWidget::accessibleName, &QWidget::setAccessibleName);
       break;
     case ui::ControlKind::PopupMenu:
     case ui::ControlKind::MenuItem:

@@ -12,6 +12,7 @@ class QMenu;
 
 namespace kriv::qt {
 
+class PaintedTableArea;
 class QtPlatform;
 
 // Real widgets for one form, built once. Every event goes to the form's
@@ -57,6 +58,7 @@ class FormView final : public QWidget {
   std::unordered_map<const ui::Control*, QAction*> actions_;
   std::unordered_map<const QWidget*, ui::Control*> controlOf_;
   QMenu* menu_ = nullptr;
+  PaintedTableArea* table_ = nullptr;
   QAction* highlighted_ = nullptr;
   int appliedLeft_ = 0;
   int appliedTop_ = 0;

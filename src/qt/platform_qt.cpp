@@ -1,6 +1,7 @@
 #include "qt/platform_qt.h"
 
 #include "app/kriv_win.h"
+#include "qt/accessible.h"
 #include "qt/form_view.h"
 #include "qt/help_viewer.h"
 #include "qt/text.h"
@@ -73,7 +74,7 @@ QString Breakable(const QString& text) {
 
 }  // namespace
 
-QtPlatform::QtPlatform() = default;
+QtPlatform::QtPlatform() { InstallAccessibility(); }
 QtPlatform::~QtPlatform() = default;
 
 void QtPlatform::RemoveView(FormView* view) {

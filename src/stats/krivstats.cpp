@@ -83,6 +83,47 @@ std::string FormatQuotient(std::int64_t numerator, std::int64_t denominator, std
   return PadLeft(text, width);
 }
 
+StatsRow StatsHeadings() {
+  return {PadLeft("Puzzle", 8), PadLeft("Starts", 9),  PadLeft("Wins", 8),
+          PadLeft("% Won", 7),  PadLeft("Points", 12), PadLeft("Pt.  Avg ", 13)};
+}
+
+std::vector<StatsRow> StatsRowTexts(const TStatsClass* stats, ui::Platform::Separators separators) {
+  std::vector<StatsRow> rows;
+  rows.reserve(Rows.size() + 1);
+  // The totals are single-precision sums, as the table has always kept them.
+  float sumStarts = 0;
+  float sumWins = 0;
+  float sumPoints = 0;
+  for (const Row& row : Rows) {
+    const std::int32_t s = stats != nullptr ? stats->GetStarts(row.byOption, row.index) : 0;
+    const std::int32_t w = stats != nullptr ? stats->GetWins(row.byOption, row.index) : 0;
+    const std::int32_t p = stats != nullptr ? stats->GetPoints(row.byOption, row.index) : 0;
+    if (!row.byOption) {
+      sumStarts += static_cast<float>(s);
+      sumWins += static_cast<float>(w);
+      sumPoints += static_cast<float>(p);
+    }
+    rows.push_back({PadRight(row.label, 8), FormatInteger(s, 4), FormatInteger(w, 4),
+                    w > 0 && s > 0 ? FormatQuotient(w, s, 100, 0, true, separators, 4) : FormatInteger(0, 4),
+                    FormatInteger(p, 6),
+                    p > 0 && s > 0 ? FormatQuotient(p, s, 1, 1, true, separators, 6) : FormatInteger(0, 6)});
+  }
+
+  // Sums of whole numbers stay whole in a float, so they convert exactly.
+  const auto starts = static_cast<std::int64_t>(sumStarts);
+  const auto wins = static_cast<std::int64_t>(sumWins);
+  const auto points = static_cast<std::int64_t>(sumPoints);
+  rows.push_back({PadRight(TotalsLabel, 8), FormatQuotient(starts, 1, 1, 0, false, separators, 4),
+                  FormatQuotient(wins, 1, 1, 0, false, separators, 4),
+                  wins > 0 && starts > 0 ? FormatQuotient(wins, starts, 100, 0, true, separators, 4)
+                                         : FormatQuotient(0, 1, 1, 0, true, separators, 4),
+                  FormatQuotient(points, 1, 1, 0, false, separators, 6),
+                  points > 0 && starts > 0 ? FormatQuotient(points, starts, 1, 1, false, separators, 6)
+                                           : FormatQuotient(0, 1, 1, 1, false, separators, 6)});
+  return rows;
+}
+
 TFrmStats::TFrmStats(ui::Platform& platform)
     : ui::Form("FrmStats"),
       OKBtn(Add<ui::Button>("OKBtn", nullptr)),
@@ -128,6 +169,25 @@ void TFrmStats::btnStatsClearClick(ui::Control* /*sender*/) {
   Repaint();
 }
 
+ui::TextTable TFrmStats::PaintedTable() const {
+  // Spoken without the padding that lines the columns up on the screen.
+  const auto trimmed = [](const std::string& text) {
+    const std::size_t first = text.find_first_not_of(' ');
+    return first == std::string::npos ? std::string() : text.substr(first, text.find_last_not_of(' ') - first + 1);
+  };
+  ui::TextTable table;
+  table.Name = "Statistics";
+  for (const std::string& heading : StatsHeadings()) table.Headings.push_back(trimmed(heading));
+  for (const StatsRow& row : StatsRowTexts(Stats, platform_.NumberSeparators())) {
+    std::vector<std::string>& cells = table.Rows.emplace_back();
+    for (const std::string& text : row) cells.push_back(trimmed(text));
+  }
+  // Everything above the buttons.
+  table.Width = ClientWidth;
+  table.Height = OKBtn.Top;
+  return table;
+}
+
 void TFrmStats::DrawStats(ui::Canvas& canvas) {
   canvas.SetBrushColour(ui::Grey);
   ui::Font label{ui::SansSerif, 11, true, false, ui::Black};
@@ -163,54 +223,22 @@ void TFrmStats::DrawStats(ui::Canvas& canvas) {
   canvas.MoveTo(X(13), totalsRule);
   canvas.LineTo(X(350), totalsRule);
 
-  canvas.TextOut(X(20), Y(0.8),
-                 PadLeft("Puzzle", 8) + " " + PadLeft("Starts", 9) + " " + PadLeft("Wins", 8) + " " +
-                     PadLeft("% Won", 7) + " " + PadLeft("Points", 12) + " " + PadLeft("Pt.  Avg ", 13));
-  for (std::size_t r = 0; r < Rows.size(); ++r) {
-    canvas.TextOut(X(20), h * static_cast<int>(r + 2), PadRight(Rows[r].label, 8));
-  }
+  std::string headings;
+  for (const std::string& heading : StatsHeadings()) headings += (headings.empty() ? "" : " ") + heading;
+  canvas.TextOut(X(20), Y(0.8), headings);
+  const std::vector<StatsRow> rows = StatsRowTexts(Stats, platform_.NumberSeparators());
+  const std::size_t totals = rows.size() - 1;
+  for (std::size_t r = 0; r < totals; ++r) canvas.TextOut(X(20), h * static_cast<int>(r + 2), rows[r][0]);
 
   ui::Font numbers{ui::FixedSys, 11, false, false, ui::Black};
   numbers.Points = 8;
   canvas.SetFont(numbers);
   canvas.SetBrushColour(ui::White);
-  const ui::Platform::Separators separators = platform_.NumberSeparators();
-  // The totals are single-precision sums, as the table has always kept them.
-  float sumStarts = 0;
-  float sumWins = 0;
-  float sumPoints = 0;
-  for (std::size_t r = 0; r < Rows.size(); ++r) {
-    const Row& row = Rows[r];
-    const std::int32_t s = Stats != nullptr ? Stats->GetStarts(row.byOption, row.index) : 0;
-    const std::int32_t w = Stats != nullptr ? Stats->GetWins(row.byOption, row.index) : 0;
-    const std::int32_t p = Stats != nullptr ? Stats->GetPoints(row.byOption, row.index) : 0;
-    if (!row.byOption) {
-      sumStarts += static_cast<float>(s);
-      sumWins += static_cast<float>(w);
-      sumPoints += static_cast<float>(p);
-    }
-    const int y = h * static_cast<int>(r + 2);
-    canvas.TextOut(X(80), y, FormatInteger(s, 4));
-    canvas.TextOut(X(130), y, FormatInteger(w, 4));
-    canvas.TextOut(X(180), y, w > 0 && s > 0 ? FormatQuotient(w, s, 100, 0, true, separators, 4) : FormatInteger(0, 4));
-    canvas.TextOut(X(230), y, FormatInteger(p, 6));
-    canvas.TextOut(X(295), y, p > 0 && s > 0 ? FormatQuotient(p, s, 1, 1, true, separators, 6) : FormatInteger(0, 6));
+  static constexpr std::array<int, StatsColumns - 1> Columns = {80, 130, 180, 230, 295};
+  for (std::size_t r = 0; r < rows.size(); ++r) {
+    const int y = r == totals ? Y(11.5) : h * static_cast<int>(r + 2);
+    for (std::size_t c = 0; c < Columns.size(); ++c) canvas.TextOut(X(Columns[c]), y, rows[r][c + 1]);
   }
-
-  // Sums of whole numbers stay whole in a float, so they convert exactly.
-  const auto starts = static_cast<std::int64_t>(sumStarts);
-  const auto wins = static_cast<std::int64_t>(sumWins);
-  const auto points = static_cast<std::int64_t>(sumPoints);
-  const int y = Y(11.5);
-  canvas.TextOut(X(80), y, FormatQuotient(starts, 1, 1, 0, false, separators, 4));
-  canvas.TextOut(X(130), y, FormatQuotient(wins, 1, 1, 0, false, separators, 4));
-  canvas.TextOut(X(180), y,
-                 wins > 0 && starts > 0 ? FormatQuotient(wins, starts, 100, 0, true, separators, 4)
-                                        : FormatQuotient(0, 1, 1, 0, true, separators, 4));
-  canvas.TextOut(X(230), y, FormatQuotient(points, 1, 1, 0, false, separators, 6));
-  canvas.TextOut(X(295), y,
-                 points > 0 && starts > 0 ? FormatQuotient(points, starts, 1, 1, false, separators, 6)
-                                          : FormatQuotient(0, 1, 1, 1, false, separators, 6));
 }
 
 }  // namespace kriv

@@ -5,8 +5,10 @@
 #include "ui/form.h"
 #include "ui/platform.h"
 
+#include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace kriv {
 
@@ -19,6 +21,17 @@ namespace kriv {
                                          int decimals, bool thousands, const ui::Platform::Separators& separators,
                                          int width);
 
+// The statistics table's texts exactly as painted, one source for the paint
+// and for a screen reader: a row label padded to its field, then starts,
+// wins, the share won, points and the average, each right-aligned in its own.
+inline constexpr int StatsColumns = 6;
+using StatsRow = std::array<std::string, StatsColumns>;
+[[nodiscard]] StatsRow StatsHeadings();
+// The nine rows of types and options, then the totals over the types. The
+// totals row is painted without its label; a listener still needs one.
+[[nodiscard]] std::vector<StatsRow> StatsRowTexts(const TStatsClass* stats, ui::Platform::Separators separators);
+inline constexpr const char* TotalsLabel = "Total";
+
 // The statistics dialog: a table painted straight onto its client area, and
 // the buttons to close it, open its help and clear the counters.
 class TFrmStats : public ui::Form {
@@ -27,6 +40,7 @@ class TFrmStats : public ui::Form {
 
   void FormShow() override;
   void FormPaint(ui::Canvas& canvas) override { DrawStats(canvas); }
+  [[nodiscard]] ui::TextTable PaintedTable() const override;
   void DrawStats(ui::Canvas& canvas);
   void btnStatsClearClick(ui::Control* sender);
 

@@ -69,6 +69,8 @@ class Control {
   std::string Caption;
   ui::Font Font;
   std::int32_t HelpContext = 0;
+  // What a screen reader calls the control; see SpokenName.
+  std::string AccessibleName;
 
   std::function<void(Control* sender)> OnClick;
 
@@ -112,8 +114,6 @@ class Button final : public Control {
   bool Default = false;
   // The held-down look of a blank letter button.
   bool Pushed = false;
-  // What a screen reader says for the button.
-  std::string AccessibleName;
 };
 
 class Image final : public Control {
@@ -137,5 +137,28 @@ class PopupMenu final : public Control {
   PopupMenu(std::string name, Control* parent) : Control(ControlKind::PopupMenu, std::move(name), parent) {}
   std::vector<MenuItem*> Items;  // in menu order
 };
+
+// What a screen reader says for a control. A letter button and a named label
+// change their text in play, so they say what they are and then what they now
+// hold ("Letter 5: blank", "Wins: 3"); a control without a name says its text.
+[[nodiscard]] inline std::string SpokenName(const Control& control) {
+  const std::string& name = control.AccessibleName;
+  switch (control.Kind) {
+    case ControlKind::Button: {
+      const auto& button = static_cast<const Button&>(control);
+      if (name.empty()) return button.Caption;
+      if (!button.Glyph.empty() || button.Caption.size() != 1) return name;
+      return name + ": " + (button.Caption == " " ? std::string("blank") : button.Caption);
+    }
+    case ControlKind::Label:
+      return name.empty() ? control.Caption : name + ": " + control.Caption;
+    case ControlKind::Panel:
+    case ControlKind::Image:
+    case ControlKind::PopupMenu:
+    case ControlKind::MenuItem:
+      break;
+  }
+  return name;
+}
 
 }  // namespace kriv::ui

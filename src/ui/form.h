@@ -14,6 +14,19 @@ namespace kriv::ui {
 // Keys the game tells apart; everything else arrives as a typed character.
 enum class Key : std::uint8_t { Other, Backspace, Escape, Enter, Space, F1, F2, F3, F5, F7, F9, Menu };
 
+// A table that a form paints itself, as a screen reader reads it: the column
+// headings, then rows of cell texts, over a part of the client area.
+struct TextTable {
+  std::string Name;
+  std::vector<std::string> Headings;
+  std::vector<std::vector<std::string>> Rows;
+  int Left = 0;
+  int Top = 0;
+  int Width = 0;
+  int Height = 0;
+  friend bool operator==(const TextTable&, const TextTable&) = default;
+};
+
 // A window as plain data: its controls in creation order, found by name.
 class Form {
  public:
@@ -76,6 +89,8 @@ class Form {
   virtual void FormActivate() {}
   // Paints what the form draws itself, under its controls.
   virtual void FormPaint(Canvas& /*canvas*/) {}
+  // What FormPaint paints, for a screen reader; no headings when it paints no table.
+  [[nodiscard]] virtual TextTable PaintedTable() const { return {}; }
 
   // The help topic of a control: its own, or the nearest enclosing one's,
   // up to the form's.

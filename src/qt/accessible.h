@@ -1,0 +1,30 @@
+#pragma once
+
+#include "ui/form.h"
+
+#include <QWidget>
+
+#include <functional>
+
+namespace kriv::qt {
+
+// Gives the game's own widgets the roles a screen reader expects: a window
+// is a frame or a dialog, a picture a picture, a painted table a table.
+void InstallAccessibility();
+
+// Lies over a table that its form paints, invisible and deaf to the mouse,
+// so that a screen reader finds the table's cells where they are painted.
+class PaintedTableArea final : public QWidget {
+ public:
+  PaintedTableArea(QWidget* parent, std::function<ui::TextTable()> source);
+  [[nodiscard]] const ui::TextTable& Table() const { return table_; }
+  // Takes the form's table again, and tells a screen reader of each cell
+  // whose text changed.
+  void Refresh();
+
+ private:
+  std::function<ui::TextTable()> source_;
+  ui::TextTable table_;
+};
+
+}  // namespace kriv::qt

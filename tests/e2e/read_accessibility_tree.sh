@@ -1,0 +1,77 @@
+#!/usr/bin/env bash
+# Starts the built game under Xvfb on a session bus of its own with the
+# accessibility bus, and reads its live AT-SPI tree as a screen reader does
+# (atspi_tree.py), from a settings record with known counters.
+#   read_accessibility_tree.sh KRIV KRIVDAT
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+kriv=$1
+krivdat=$2
+
+if [ -z "${KRIV_IN_SESSION:-}" ]; then
+  # Every D-Bus service the test starts ends with the session.
+  KRIV_IN_SESSION=1 exec dbus-run-session -- "$0" "$@"
+fi
+
+work=$(mktemp -d)
+xvfb_pid=""
+game_pid=""
+cleanup() {
+  [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null || true
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+fail() { echo "read_accessibility_tree: $*" >&2; exit 1; }
+
+cp "$kriv" "$work/kriv"
+words() { printf '%s\n' "$@"; }
+words apple bread chair dance eagle flame water grape house igloo ocean > "$work/5.txt"
+words garden bottle winter candle forest silver rabbit pepper monkey castle dinner > "$work/6.txt"
+words kitchen blanket morning teacher holiday giraffe pumpkin chicken balloon rainbow library > "$work/7.txt"
+words "Break the ice" "Time flies" "Hit the hay" "Spill the beans" "Cut corners" "Go the extra mile" \
+  "A piece of cake" "Bite the bullet" "Under the weather" "Call it a day" "You snooze, you lose" > "$work/cliche.txt"
+# Two entries a section; the game never draws the same one twice in a row.
+words Cat "Hey Jude" > "$work/music.txt"
+words Jaws Alien > "$work/movies.txt"
+"$krivdat" build "$work"/{5,6,7,cliche,music,movies}.txt -o "$work/KRIV.DAT"
+
+# 5 Letter and Hangman in force; 3 wins and 225 points over two types.
+/usr/bin/python3 - "$work/KRIV.INI" <<'PY'
+import struct, sys
+record = bytearray(405)
+record[47] = 1  # 5 Letter
+record[48] = 3  # Hangman
+struct.pack_into("<hh", record, 49, 100, 100)
+def counters(offset, values):
+    struct.pack_into("<11i", record, offset, *(values + [0] * (11 - len(values))))
+counters(53, [11, 8, 3])      # starts by type: total, 5 Letter, 6 Letter
+counters(97, [3, 1, 2])       # wins
+counters(141, [225, 23, 202])  # points
+counters(189, [11, 0, 0, 4])   # starts by option: total, ..., Hangman
+counters(233, [3, 0, 0, 1])
+counters(277, [225, 0, 0, 23])
+open(sys.argv[1], "wb").write(record)
+PY
+
+exec 3> "$work/display"
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp > "$work/xvfb.log" 2>&1 &
+xvfb_pid=$!
+exec 3>&-
+for _ in $(seq 50); do [ -s "$work/display" ] && break; sleep 0.1; done
+[ -s "$work/display" ] || fail "Xvfb did not start"
+export DISPLAY=":$(cat "$work/display")"
+
+cd /
+# The plain C locale: a comma between thousands, a full stop before decimals.
+LC_ALL=C QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 "$work/kriv" > "$work/kriv.log" 2>&1 &
+game_pid=$!
+timeout 20 xdotool search --sync --onlyvisible --name '^Kriv #' > /dev/null || fail "no game window"
+/usr/bin/python3 "$here/atspi_tree.py" "$game_pid" || { cat "$work/kriv.log" >&2; fail "the tree did not read right"; }
+
+window=$(xdotool search --onlyvisible --name '^Kriv #' | head -n 1)
+xdotool windowfocus --sync "$window" key alt+F4
+for _ in $(seq 100); do kill -0 "$game_pid" 2>/dev/null || break; sleep 0.1; done
+kill -0 "$game_pid" 2>/dev/null && fail "the game did not end"
+wait "$game_pid" || fail "the game ended with a non-zero exit code"
+game_pid=""
