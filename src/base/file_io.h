@@ -43,8 +43,10 @@ class FileDescriptor {
 // in the same folder, flushed to disk, then renamed over the old one. A
 // symbolic link is followed, so the link survives. An existing file keeps
 // its mode (and its owner where allowed); a new one gets the umask's mode.
-// An existing file that may not be written is left alone. Throws FileError
-// naming the path and the reason.
+// An existing file that may not be written is left alone. In a folder we
+// may not write, a file we may is written over in place (one write from the
+// start, then cut to length). Temporary files of our own that a killed save
+// left behind are removed. Throws FileError naming the path and the reason.
 void WriteFileAtomically(const std::string& path, std::string_view bytes);
 
 }  // namespace kriv
