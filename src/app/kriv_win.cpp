@@ -78,19 +78,28 @@ void TFrmMain::FormDestroy() {
   if (!Halting) CopyStatsOut();
   platform_.QuitHelp();
   PuzzleLines.reset();
-  if (!Halting) {
-    const auto clamp = [](int value) {
-      return static_cast<std::int16_t>(
-          std::clamp<int>(value, std::numeric_limits<std::int16_t>::min(), std::numeric_limits<std::int16_t>::max()));
-    };
-    IniObj->SetWindowPos(clamp(Left), clamp(Top));
-    IniObj->SetGameType(ClueObj->GetGameType());
-    IniObj->SetOption(ClueObj->GetOption());
-  }
+  if (!Halting) StoreWindowAndChoice();
   ClueObj.reset();
   if (IniObj) IniObj->Save();
   IniObj.reset();
   StatsObj.reset();
+}
+
+void TFrmMain::StoreWindowAndChoice() {
+  const auto clamp = [](int value) {
+    return static_cast<std::int16_t>(
+        std::clamp<int>(value, std::numeric_limits<std::int16_t>::min(), std::numeric_limits<std::int16_t>::max()));
+  };
+  IniObj->SetWindowPos(clamp(Left), clamp(Top));
+  IniObj->SetGameType(ClueObj->GetGameType());
+  IniObj->SetOption(ClueObj->GetOption());
+}
+
+void TFrmMain::SavePlayedState() {
+  if (Halting || !IniObj || !StatsObj || !ClueObj) return;
+  CopyStatsOut();
+  StoreWindowAndChoice();
+  IniObj->Save(true);
 }
 
 void TFrmMain::btnExitClick(ui::Control* /*sender*/) { Close(); }

@@ -52,6 +52,10 @@ class TFrmMain : public ui::Form, public MessageTarget {
   // --- saved state ---
   void CopyStatsIn();
   void CopyStatsOut();
+  // Writes the record as the exit would, each time a puzzle ends, so that a
+  // crash or a lost display costs at most the puzzle in play. Quiet: the
+  // exit's save reports a file that cannot be written.
+  void SavePlayedState();
 
   // --- status display ---
   void ShowStatus();
@@ -177,6 +181,8 @@ class TFrmMain : public ui::Form, public MessageTarget {
   // with more words than the board has rows.
   void LayOutFlowing(std::string_view display);
   void ShowStartupError(std::string_view text);
+  // The window's place, the type and the option into the record.
+  void StoreWindowAndChoice();
   [[nodiscard]] std::array<ui::MenuItem*, TypeCount> TypeItems() const;
   [[nodiscard]] std::array<ui::MenuItem*, 3> OptionItems() const;
 
