@@ -205,6 +205,48 @@ TEST_F(StartupTest, RestoresAndStoresTheSavedStateWholeAndUnchanged) {
   EXPECT_EQ(static_cast<unsigned char>(written[52]), 0xFF);
 }
 
+TEST_F(StartupTest, ASavedPlaceNoScreenShowsIsCentredOnThePrimaryScreen) {
+  WritePuzzles();
+  const ui::ScreenArea laptop{0, 0, 1280, 1024};
+  const ui::ScreenArea monitor{1280, 0, 1920, 1080};
+  // A primary screen away from the desktop's origin, its neighbour at it.
+  const ui::ScreenArea rightPrimary{1920, 0, 1280, 1024};
+  const ui::ScreenArea leftNeighbour{0, 0, 1920, 1080};
+  struct Case {
+    const char* what;
+    std::vector<ui::ScreenArea> screens;
+    int left, top;
+    bool kept;
+  };
+  const std::vector<Case> cases = {
+      {"far off every screen", {laptop}, 5000, 5000, false},
+      {"partly off the left", {laptop}, -20, 15, true},
+      {"all but a sliver off the left", {laptop}, -315, 15, true},
+      {"just past the left", {laptop}, -316, 15, false},
+      {"title just above the top", {laptop}, 100, -TitleAreaHeight, false},
+      {"title a pixel onto the top", {laptop}, 100, 1 - TitleAreaHeight, true},
+      {"title on the bottom edge", {laptop}, 100, 1023, true},
+      {"below the bottom", {laptop}, 100, 1024, false},
+      {"on the second monitor", {laptop, monitor}, 2000, 100, true},
+      {"the monitor since unplugged", {laptop}, 2000, 100, false},
+      {"the primary away from the origin", {rightPrimary, leftNeighbour}, -5000, 100, false},
+  };
+  for (const Case& c : cases) {
+    TIniRecord rec;
+    rec.WindowLeft = static_cast<std::int16_t>(c.left);
+    rec.WindowTop = static_cast<std::int16_t>(c.top);
+    WriteIni(RecordBytes(rec));
+    platform.screens = c.screens;
+    Start();
+    const ui::ScreenArea& primary = c.screens.front();
+    const int centredLeft = primary.Left + primary.Width / 2 - 316 / 2;
+    const int centredTop = primary.Top + primary.Height / 2 - 386 / 2;
+    EXPECT_EQ(window->Left, c.kept ? c.left : centredLeft) << c.what;
+    EXPECT_EQ(window->Top, c.kept ? c.top : centredTop) << c.what;
+    Stop();
+  }
+}
+
 TEST_F(StartupTest, ADamagedTypeOrOptionMeansNoneAndStandard) {
   WritePuzzles();
   TIniRecord rec;

@@ -12,6 +12,15 @@ std::string ProgramDirOf(std::string_view programFile) {
   return slash == std::string_view::npos ? std::string() : std::string(programFile.substr(0, slash + 1));
 }
 
+bool TitleAreaOnAScreen(int left, int top, int width, const std::vector<ui::ScreenArea>& screens) {
+  for (const ui::ScreenArea& screen : screens) {
+    const bool across = left < screen.Left + screen.Width && screen.Left < left + width;
+    const bool down = top < screen.Top + screen.Height && screen.Top < top + TitleAreaHeight;
+    if (across && down) return true;
+  }
+  return false;
+}
+
 // --- lifecycle ---
 
 void TFrmMain::ShowStartupError(std::string_view text) {
@@ -57,12 +66,18 @@ void TFrmMain::FormShow() {
     Close();
     return;
   }
-  const ui::ScreenSize screen = platform_.Screen();
-  Top = screen.Height / 2 - Height / 2;
-  Left = screen.Width / 2 - Width / 2;
+  std::vector<ui::ScreenArea> screens = platform_.Screens();
+  if (screens.empty()) {
+    const ui::ScreenSize primary = platform_.Screen();
+    screens.push_back({0, 0, primary.Width, primary.Height});
+  }
+  CentreOn(screens.front());
   if (IniObj->IsLoaded()) {
     Top = IniObj->GetWindowTop();
     Left = IniObj->GetWindowLeft();
+    // A place no screen shows any more (a monitor since unplugged) would
+    // hide the game for good; one merely hanging over an edge is kept.
+    if (!TitleAreaOnAScreen(Left, Top, Width, screens)) CentreOn(screens.front());
   }
 
   const PuzzleType savedType = IniObj->GetGameType();
@@ -72,6 +87,11 @@ void TFrmMain::FormShow() {
   ShowStatus();
   CheckTypeItem(savedType, true);
   CheckOptionItems(savedOption);
+}
+
+void TFrmMain::CentreOn(const ui::ScreenArea& screen) {
+  Top = screen.Top + screen.Height / 2 - Height / 2;
+  Left = screen.Left + screen.Width / 2 - Width / 2;
 }
 
 void TFrmMain::FormDestroy() {

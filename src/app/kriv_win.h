@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace kriv {
 
@@ -27,6 +28,14 @@ inline constexpr int LetterButtonCount = LetterColumns * LetterRows;
 inline constexpr int LastWordButton = (LetterRows - 1) * LetterColumns;
 inline constexpr int FirstChoiceButton = LastWordButton + 1;
 static_assert(LetterColumns >= static_cast<int>(MaxWordLength) && LastWordButton >= static_cast<int>(MaxAnswerLength));
+
+// The strip along the top of the window's outer frame by which the player
+// drags it: while any of it lies on a screen, the window can be found.
+inline constexpr int TitleAreaHeight = 20;
+
+// Whether some of the title area of a window of this width, with its outer
+// top-left corner here, lies on one of the screens.
+[[nodiscard]] bool TitleAreaOnAScreen(int left, int top, int width, const std::vector<ui::ScreenArea>& screens);
 
 // The folder of a program file, with its final "/"; "" when the path has
 // none. On Linux ":" and "\" are ordinary characters of a folder name.
@@ -183,6 +192,7 @@ class TFrmMain : public ui::Form, public MessageTarget {
   void ShowStartupError(std::string_view text);
   // The window's place, the type and the option into the record.
   void StoreWindowAndChoice();
+  void CentreOn(const ui::ScreenArea& screen);
   [[nodiscard]] std::array<ui::MenuItem*, TypeCount> TypeItems() const;
   [[nodiscard]] std::array<ui::MenuItem*, 3> OptionItems() const;
 

@@ -131,6 +131,20 @@ ui::ScreenSize QtPlatform::Screen() const {
   return {screen.width(), screen.height()};
 }
 
+std::vector<ui::ScreenArea> QtPlatform::Screens() const {
+  std::vector<ui::ScreenArea> areas;
+  const QScreen* primary = QGuiApplication::primaryScreen();
+  const auto add = [&areas](const QScreen* screen) {
+    const QRect place = screen->geometry();
+    areas.push_back({place.x(), place.y(), place.width(), place.height()});
+  };
+  if (primary != nullptr) add(primary);
+  for (const QScreen* screen : QGuiApplication::screens()) {
+    if (screen != primary) add(screen);
+  }
+  return areas;
+}
+
 ui::Platform::Separators QtPlatform::NumberSeparators() const {
   const QLocale locale = QLocale::system();
   const auto latin1 = [](const QString& text, char fallback) {

@@ -25,6 +25,7 @@ class QtPlatform final : public ui::Platform {
   void ShowHelp(std::int32_t topic) override;
   void QuitHelp() override;
   [[nodiscard]] ui::ScreenSize Screen() const override;
+  [[nodiscard]] std::vector<ui::ScreenArea> Screens() const override;
   [[nodiscard]] std::string ProgramFilePath() const override;
   [[nodiscard]] Separators NumberSeparators() const override;
 

@@ -7,12 +7,21 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace kriv::ui {
 
 enum class ModalResult : std::uint8_t { Ok, Cancel };
 
 struct ScreenSize {
+  int Width = 0;
+  int Height = 0;
+};
+
+// One screen's place and size on the desktop, in pixels.
+struct ScreenArea {
+  int Left = 0;
+  int Top = 0;
   int Width = 0;
   int Height = 0;
 };
@@ -36,6 +45,9 @@ class Platform {
   virtual void QuitHelp() {}
 
   [[nodiscard]] virtual ScreenSize Screen() const = 0;
+  // Every screen of the desktop, the primary one first; by default the
+  // primary screen alone, at the origin.
+  [[nodiscard]] virtual std::vector<ScreenArea> Screens() const;
   // The running program file's full path, symlinks resolved; "" when the
   // system cannot tell.
   [[nodiscard]] virtual std::string ProgramFilePath() const;
