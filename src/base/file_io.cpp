@@ -2,6 +2,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -174,6 +175,20 @@ void WriteFileAtomically(const std::string& path, std::string_view bytes) {
   // The rename itself is on disk only once the folder is.
   FileDescriptor directory(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   if (directory.Get() >= 0) ::fsync(directory.Get());
+}
+
+FolderLock::FolderLock(const std::string& fileInFolder)
+    : folder_(::open(FolderOf(FollowLinks(fileInFolder)).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {
+  if (folder_.Get() < 0) return;
+  int result = 0;
+  do {
+    result = ::flock(folder_.Get(), LOCK_EX | LOCK_NB);
+  } while (result != 0 && errno == EINTR);
+  if (result == 0) {
+    state_ = State::Held;
+  } else if (errno == EWOULDBLOCK) {
+    state_ = State::HeldElsewhere;
+  }
 }
 
 }  // namespace kriv

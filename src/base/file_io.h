@@ -3,6 +3,7 @@
 #include "base/no_qt.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -48,5 +49,21 @@ class FileDescriptor {
 // start, then cut to length). Temporary files of our own that a killed save
 // left behind are removed. Throws FileError naming the path and the reason.
 void WriteFileAtomically(const std::string& path, std::string_view bytes);
+
+// An exclusive lock on the folder that holds a file, so that one process at
+// a time owns the file. The folder, not the file: a file replaced by a rename
+// is a new file, and a lock on the old one would hold nothing. Held while the
+// object lives; the system lets it go when the process ends, however it ends.
+class FolderLock {
+ public:
+  enum class State : std::uint8_t { Held, HeldElsewhere, Unavailable };
+  // Tries once and never waits. Links on the file's name are followed first.
+  explicit FolderLock(const std::string& fileInFolder);
+  [[nodiscard]] State Get() const { return state_; }
+
+ private:
+  FileDescriptor folder_;
+  State state_ = State::Unavailable;
+};
 
 }  // namespace kriv
