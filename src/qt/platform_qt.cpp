@@ -38,6 +38,7 @@ void QtPlatform::SyncViews() {
 
 ui::ModalResult QtPlatform::MessageBox(std::string_view text, MessageKind kind, MessageButtons buttons,
                                        std::int32_t helpContext, std::optional<int> left, std::optional<int> top) {
+  if (stopping_) return ui::ModalResult::Cancel;
   SyncViews();
   QMessageBox box;
   box.setObjectName(QStringLiteral("MessageBox"));
@@ -86,7 +87,9 @@ ui::ModalResult QtPlatform::MessageBox(std::string_view text, MessageKind kind, 
   box.move(left.value_or(screen.x() + (screen.width() - size.width()) / 2),
            top.value_or(screen.y() + (screen.height() - size.height()) / 2));
   QWidget* const active = QApplication::activeWindow();
+  boxes_.emplace_back(&box);
   box.exec();
+  boxes_.pop_back();
   // Give the keyboard back where it was, also without a window manager.
   if (active != nullptr) active->activateWindow();
   SyncViews();
@@ -94,6 +97,7 @@ ui::ModalResult QtPlatform::MessageBox(std::string_view text, MessageKind kind, 
 }
 
 ui::ModalResult QtPlatform::ShowModal(ui::Form& form) {
+  if (stopping_) return ui::ModalResult::Cancel;
   SyncViews();
   FormView* view = ViewOf(form);
   if (view == nullptr) return ui::ModalResult::Cancel;
@@ -106,11 +110,18 @@ ui::ModalResult QtPlatform::ShowModal(ui::Form& form) {
   view->update();
   // Ends when the form closes, or when the main window does and takes it along.
   QEventLoop loop;
-  while (!form.CloseRequested && view->isVisible()) loop.processEvents(QEventLoop::WaitForMoreEvents);
+  while (!form.CloseRequested && view->isVisible() && !stopping_) loop.processEvents(QEventLoop::WaitForMoreEvents);
   view->hide();
   if (QWidget* owner = view->parentWidget(); owner != nullptr) owner->activateWindow();
   SyncViews();
   return ui::ModalResult::Ok;
+}
+
+void QtPlatform::Stop() {
+  stopping_ = true;
+  for (const QPointer<QWidget>& box : boxes_) {
+    if (auto* dialog = qobject_cast<QDialog*>(box.data())) dialog->reject();
+  }
 }
 
 void QtPlatform::ShowHelp(std::int32_t topic) {

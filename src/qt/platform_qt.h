@@ -39,10 +39,17 @@ class QtPlatform final : public ui::Platform {
   void SyncViews();
   [[nodiscard]] HelpViewer* Help() const { return help_.get(); }
 
+  // The game is ending on a signal: the box or dialog showing now closes,
+  // and no other is shown (each answers Cancel at once).
+  void Stop();
+  [[nodiscard]] bool Stopping() const { return stopping_; }
+
  private:
   std::vector<FormView*> views_;
   std::string programFile_;
   std::unique_ptr<HelpViewer> help_;
+  std::vector<QPointer<QWidget>> boxes_;
+  bool stopping_ = false;
 };
 
 }  // namespace kriv::qt

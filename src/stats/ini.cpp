@@ -122,7 +122,7 @@ TIniRecord::Bytes TIniRecord::ToBytes() const {
 }
 
 TIniClass::TIniClass(const std::string& programDir, ui::Platform& platform)
-    : platform_(platform), FileName(programDir + "KRIV.INI") {
+    : platform_(platform), FileName(FileNameIn(programDir)) {
   Load();
 }
 

@@ -57,6 +57,8 @@ class TIniClass {
   // Loads at once; a missing, unreadable or short file is reported and
   // leaves a zero record.
   TIniClass(const std::string& programDir, ui::Platform& platform);
+  // The settings file of a program in this folder.
+  [[nodiscard]] static std::string FileNameIn(const std::string& programDir) { return programDir + "KRIV.INI"; }
 
   // Replaces the file whole: a new file beside it, flushed to disk, renamed
   // over the old one, so a crash or a full disk never leaves it cut short.
