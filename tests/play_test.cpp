@@ -8,6 +8,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
 
 namespace kriv {
 namespace {
@@ -558,6 +562,77 @@ TEST_F(PlayTest, AWordTooLongForARowIsSaidAndNothingBreaks) {
   EXPECT_EQ(SortedRow(Row(0)), SortedRow("INCREDIBLE"));
   W().FormKeyDown(ui::Key::F5);
   EXPECT_EQ(LastBox(), "The answer was:\rIncredibles");
+}
+
+// The record on disk now, as a crash at this moment would leave it.
+TIniRecord RecordOnDisk(const std::filesystem::path& file) {
+  const std::string bytes = [&] {
+    std::ifstream in(file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }();
+  TIniRecord::Bytes record{};
+  EXPECT_EQ(bytes.size(), record.size());
+  std::copy_n(bytes.begin(), std::min(bytes.size(), record.size()), record.begin());
+  return TIniRecord::FromBytes(record);
+}
+
+TEST_F(PlayTest, EachEndOfAPuzzleIsSavedAtOnce) {
+  struct Case {
+    const char* what;
+    std::function<void()> end;
+    std::int32_t wins;
+  };
+  const std::vector<Case> cases = {
+      {"solved", [this] { Type("at"); }, 1},
+      {"named by its first and last letters",
+       [this] {
+         W().btnGotItClick(nullptr);
+         Type("ct");
+       },
+       1},
+      {"lost",
+       [this] {
+         W().btnGotItClick(nullptr);
+         Type("ca");
+       },
+       0},
+      {"given up", [this] { W().FormKeyDown(ui::Key::F5); }, 0},
+  };
+  for (const Case& c : cases) {
+    frm.reset();
+    platform.boxes.clear();
+    Start();
+    W().btnWild.Click();
+    W().btnMusic.Click();
+    W().Left = 123;
+    Type("c");
+    // Letters alone write nothing: the file is touched once a puzzle ends.
+    EXPECT_EQ(RecordOnDisk(dir.Path() / "KRIV.INI"), TIniRecord{}) << c.what;
+    c.end();
+    EXPECT_FALSE(W().ClueObj->GetActive()) << c.what;
+    const TIniRecord rec = RecordOnDisk(dir.Path() / "KRIV.INI");
+    EXPECT_EQ(rec.StartsByType[Number(PuzzleType::Music)], 1) << c.what;
+    EXPECT_EQ(rec.WinsByType[0], c.wins) << c.what;
+    EXPECT_EQ(rec.WinsByOption[Number(PlayOption::WildCard)], c.wins) << c.what;
+    EXPECT_EQ(rec.PointsByType[0], W().StatsObj->GetPoints(false, 0)) << c.what;
+    EXPECT_EQ(rec.GameType, Number(PuzzleType::Music)) << c.what;
+    EXPECT_EQ(rec.Option, Number(PlayOption::WildCard)) << c.what;
+    EXPECT_EQ(rec.WindowLeft, 123) << c.what;
+  }
+}
+
+TEST_F(PlayTest, ASaveThatFailsInPlaySaysNothingUntilTheExit) {
+  Start();
+  std::filesystem::remove(dir.Path() / "KRIV.INI");
+  std::filesystem::create_directory(dir.Path() / "KRIV.INI");
+  W().btnMusic.Click();
+  Type("cat");
+  ASSERT_EQ(platform.boxes.size(), 1u);
+  EXPECT_EQ(platform.boxes[0].kind, MessageKind::Custom);
+  W().FormDestroy();
+  frm.reset();
+  ASSERT_EQ(platform.boxes.size(), 2u);
+  EXPECT_EQ(platform.boxes[1].text.rfind("Unable save stats and options to ", 0), 0u);
 }
 
 }  // namespace

@@ -7,6 +7,15 @@
 
 namespace kriv {
 
+bool TitleAreaOnAScreen(int left, int top, int width, const std::vector<ui::ScreenArea>& screens) {
+  for (const ui::ScreenArea& screen : screens) {
+    const bool across = left < screen.Left + screen.Width && screen.Left < left + width;
+    const bool down = top < screen.Top + screen.Height && screen.Top < top + TitleAreaHeight;
+    if (across && down) return true;
+  }
+  return false;
+}
+
 // --- lifecycle ---
 
 void TFrmMain::ShowStartupError(std::string_view text) {
@@ -56,12 +65,18 @@ void TFrmMain::FormShow() {
     Close();
     return;
   }
-  const ui::ScreenSize screen = platform_.Screen();
-  Top = screen.Height / 2 - Height / 2;
-  Left = screen.Width / 2 - Width / 2;
+  std::vector<ui::ScreenArea> screens = platform_.Screens();
+  if (screens.empty()) {
+    const ui::ScreenSize primary = platform_.Screen();
+    screens.push_back({0, 0, primary.Width, primary.Height});
+  }
+  CentreOn(screens.front());
   if (IniObj->IsLoaded()) {
     Top = IniObj->GetWindowTop();
     Left = IniObj->GetWindowLeft();
+    // A place no screen shows any more (a monitor since unplugged) would
+    // hide the game for good; one merely hanging over an edge is kept.
+    if (!TitleAreaOnAScreen(Left, Top, Width, screens)) CentreOn(screens.front());
   }
 
   const PuzzleType savedType = IniObj->GetGameType();
@@ -73,23 +88,37 @@ void TFrmMain::FormShow() {
   CheckOptionItems(savedOption);
 }
 
+void TFrmMain::CentreOn(const ui::ScreenArea& screen) {
+  Top = screen.Top + screen.Height / 2 - Height / 2;
+  Left = screen.Left + screen.Width / 2 - Width / 2;
+}
+
 void TFrmMain::FormDestroy() {
   if (!Halting) CopyStatsOut();
   platform_.QuitHelp();
   PuzzleLines.reset();
-  if (!Halting) {
-    const auto clamp = [](int value) {
-      return static_cast<std::int16_t>(
-          std::clamp<int>(value, std::numeric_limits<std::int16_t>::min(), std::numeric_limits<std::int16_t>::max()));
-    };
-    IniObj->SetWindowPos(clamp(Left), clamp(Top));
-    IniObj->SetGameType(ClueObj->GetGameType());
-    IniObj->SetOption(ClueObj->GetOption());
-  }
+  if (!Halting) StoreWindowAndChoice();
   ClueObj.reset();
   if (IniObj) IniObj->Save();
   IniObj.reset();
   StatsObj.reset();
+}
+
+void TFrmMain::StoreWindowAndChoice() {
+  const auto clamp = [](int value) {
+    return static_cast<std::int16_t>(
+        std::clamp<int>(value, std::numeric_limits<std::int16_t>::min(), std::numeric_limits<std::int16_t>::max()));
+  };
+  IniObj->SetWindowPos(clamp(Left), clamp(Top));
+  IniObj->SetGameType(ClueObj->GetGameType());
+  IniObj->SetOption(ClueObj->GetOption());
+}
+
+void TFrmMain::SavePlayedState() {
+  if (Halting || !IniObj || !StatsObj || !ClueObj) return;
+  CopyStatsOut();
+  StoreWindowAndChoice();
+  IniObj->Save(true);
 }
 
 void TFrmMain::btnExitClick(ui::Control* /*sender*/) { Close(); }

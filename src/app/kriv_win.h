@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace kriv {
 
@@ -27,6 +28,14 @@ inline constexpr int LetterButtonCount = LetterColumns * LetterRows;
 inline constexpr int LastWordButton = (LetterRows - 1) * LetterColumns;
 inline constexpr int FirstChoiceButton = LastWordButton + 1;
 static_assert(LetterColumns >= static_cast<int>(MaxWordLength) && LastWordButton >= static_cast<int>(MaxAnswerLength));
+
+// The strip along the top of the window's outer frame by which the player
+// drags it: while any of it lies on a screen, the window can be found.
+inline constexpr int TitleAreaHeight = 20;
+
+// Whether some of the title area of a window of this width, with its outer
+// top-left corner here, lies on one of the screens.
+[[nodiscard]] bool TitleAreaOnAScreen(int left, int top, int width, const std::vector<ui::ScreenArea>& screens);
 
 // The main window: its controls, its life from creation to destruction, and
 // (in play/) everything that happens on the board.
@@ -48,6 +57,10 @@ class TFrmMain : public ui::Form, public MessageTarget {
   // --- saved state ---
   void CopyStatsIn();
   void CopyStatsOut();
+  // Writes the record as the exit would, each time a puzzle ends, so that a
+  // crash or a lost display costs at most the puzzle in play. Quiet: the
+  // exit's save reports a file that cannot be written.
+  void SavePlayedState();
 
   // --- status display ---
   void ShowStatus();
@@ -175,6 +188,9 @@ class TFrmMain : public ui::Form, public MessageTarget {
   // with more words than the board has rows.
   void LayOutFlowing(std::string_view display);
   void ShowStartupError(std::string_view text);
+  // The window's place, the type and the option into the record.
+  void StoreWindowAndChoice();
+  void CentreOn(const ui::ScreenArea& screen);
   [[nodiscard]] std::array<ui::MenuItem*, TypeCount> TypeItems() const;
   [[nodiscard]] std::array<ui::MenuItem*, 3> OptionItems() const;
 

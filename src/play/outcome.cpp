@@ -61,6 +61,7 @@ void TFrmMain::CheckOutcome() {
     text += "\r The answer was ";
     if (IsPhraseType(ClueObj->GetGameType())) text += "\r";
     text += std::string(answer) + ".";
+    SavePlayedState();
     PutMessage(text, MessageKind::Information, MessageButtons::Ok, 0);
   }
   ClueObj->SetActive(false);
@@ -91,6 +92,8 @@ void TFrmMain::PuzzleSolved() {
   imgInPlay.Visible = false;
   imgWin.Visible = true;
   lblDisplay.Font.Colour = ui::Purple;
+  // Saved before the box, which a lost display never lets close.
+  SavePlayedState();
   PutMessage(text, MessageKind::Custom, MessageButtons::Ok, 0);
   ClueObj->SetActive(false);
   SetFocus();
@@ -113,6 +116,7 @@ void TFrmMain::GiveUp() {
   std::string text = "The answer was:";
   if (IsPhraseType(ClueObj->GetGameType())) text += "\r";
   text += ClueObj->GetAnswer();
+  if (ClueObj->GetActive()) SavePlayedState();
   PutMessage(text, MessageKind::Information, MessageButtons::Ok, 0);
   ClueObj->SetActive(false);
   lblDisplay.Caption = "Game over";

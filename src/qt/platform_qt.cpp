@@ -94,6 +94,7 @@ void QtPlatform::SyncViews() {
 
 ui::ModalResult QtPlatform::MessageBox(std::string_view text, MessageKind kind, MessageButtons buttons,
                                        std::int32_t helpContext, std::optional<int> left, std::optional<int> top) {
+  if (stopping_) return ui::ModalResult::Cancel;
   SyncViews();
   // Modal to the game's windows only, so help stays usable beside a box.
   QWidget* const owner = ModalOwner();
@@ -140,7 +141,9 @@ ui::ModalResult QtPlatform::MessageBox(std::string_view text, MessageKind kind, 
   }
 
   QWidget* const active = QApplication::activeWindow();
+  boxes_.emplace_back(&box);
   box.exec();
+  boxes_.pop_back();
   // Give the keyboard back where it was, also without a window manager.
   if (active != nullptr) active->activateWindow();
   SyncViews();
@@ -148,6 +151,7 @@ ui::ModalResult QtPlatform::MessageBox(std::string_view text, MessageKind kind, 
 }
 
 ui::ModalResult QtPlatform::ShowModal(ui::Form& form) {
+  if (stopping_) return ui::ModalResult::Cancel;
   SyncViews();
   FormView* view = ViewOf(form);
   if (view == nullptr) return ui::ModalResult::Cancel;
@@ -161,11 +165,18 @@ ui::ModalResult QtPlatform::ShowModal(ui::Form& form) {
   view->update();
   // Ends when the form closes, or when the main window does and takes it along.
   QEventLoop loop;
-  while (!form.CloseRequested && view->isVisible()) loop.processEvents(QEventLoop::WaitForMoreEvents);
+  while (!form.CloseRequested && view->isVisible() && !stopping_) loop.processEvents(QEventLoop::WaitForMoreEvents);
   view->hide();
   if (QWidget* owner = view->parentWidget(); owner != nullptr) owner->activateWindow();
   SyncViews();
   return ui::ModalResult::Ok;
+}
+
+void QtPlatform::Stop() {
+  stopping_ = true;
+  for (const QPointer<QWidget>& box : boxes_) {
+    if (auto* dialog = qobject_cast<QDialog*>(box.data())) dialog->reject();
+  }
 }
 
 void QtPlatform::ShowHelp(std::int32_t topic) {
@@ -203,6 +214,20 @@ void QtPlatform::QuitHelp() {
 ui::ScreenSize QtPlatform::Screen() const {
   const QRect screen = QGuiApplication::primaryScreen()->geometry();
   return {screen.width(), screen.height()};
+}
+
+std::vector<ui::ScreenArea> QtPlatform::Screens() const {
+  std::vector<ui::ScreenArea> areas;
+  const QScreen* primary = QGuiApplication::primaryScreen();
+  const auto add = [&areas](const QScreen* screen) {
+    const QRect place = screen->geometry();
+    areas.push_back({place.x(), place.y(), place.width(), place.height()});
+  };
+  if (primary != nullptr) add(primary);
+  for (const QScreen* screen : QGuiApplication::screens()) {
+    if (screen != primary) add(screen);
+  }
+  return areas;
 }
 
 ui::Platform::Separators QtPlatform::NumberSeparators() const {

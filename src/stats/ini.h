@@ -7,6 +7,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace kriv {
@@ -60,8 +61,15 @@ class TIniClass {
 
   // Replaces the file whole: a new file beside it, flushed to disk, renamed
   // over the old one, so a crash or a full disk never leaves it cut short.
-  // Its folder is made first when missing (a player's first save). Returns false after showing the failure message.
-  bool Save();
+  // Its folder is made first when missing (a player's first save), and a
+  // damaged file is first kept beside itself (see DamagedCopyName).
+  // Returns false after showing the failure message, or silently when asked.
+  bool Save(bool quiet = false);
+
+  // Where a file that was there but too short to read is kept before the
+  // first save replaces it: the player may still want what it held.
+  [[nodiscard]] static std::string DamagedCopyName(const std::string& fileName) { return fileName + ".damaged"; }
+  [[nodiscard]] const std::string& GetFileName() const { return FileName; }
 
   [[nodiscard]] bool IsLoaded() const { return Loaded; }
 
@@ -110,6 +118,8 @@ class TIniClass {
   // Kept whole: a path cut short could name another file.
   std::string FileName;
   bool Loaded = false;
+  // What a damaged file held, until it is kept safe beside the new one.
+  std::optional<std::string> DamagedBytes;
 };
 
 }  // namespace kriv

@@ -11,4 +11,9 @@ std::string RunningProgramFile() {
   return error ? std::string() : path.string();
 }
 
+std::vector<ScreenArea> Platform::Screens() const {
+  const ScreenSize primary = Screen();
+  return {{0, 0, primary.Width, primary.Height}};
+}
+
 }  // namespace kriv::ui

@@ -8,12 +8,21 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 namespace kriv::ui {
 
 enum class ModalResult : std::uint8_t { Ok, Cancel };
 
 struct ScreenSize {
+  int Width = 0;
+  int Height = 0;
+};
+
+// One screen's place and size on the desktop, in pixels.
+struct ScreenArea {
+  int Left = 0;
+  int Top = 0;
   int Width = 0;
   int Height = 0;
 };
@@ -45,6 +54,9 @@ class Platform {
   [[nodiscard]] const std::string& HelpFile() const { return helpFile_; }
 
   [[nodiscard]] virtual ScreenSize Screen() const = 0;
+  // Every screen of the desktop, the primary one first; by default the
+  // primary screen alone, at the origin.
+  [[nodiscard]] virtual std::vector<ScreenArea> Screens() const;
   // RunningProgramFile, unless a platform knows better.
   [[nodiscard]] virtual std::string ProgramFilePath() const { return RunningProgramFile(); }
 
