@@ -11,7 +11,7 @@ words garden bottle zzzzzz > "$work/6letter.txt"
 words kitchen blanket morning > "$work/7letter.txt"
 words "Break the ice" "Time flies" "One two three four five" > "$work/cliche.txt"
 printf 'Let It Be\rHey Jude\r' > "$work/music.txt"
-words "Jaws" "Hey Jude" "The Extraordinary" > "$work/movies.txt"
+words "Jaws" "Hey Jude" "The Extraordinary" "Let it be!" > "$work/movies.txt"
 words apple heart earth lemon garden bottle kitchen blanket morning > "$work/words"
 
 out=$("$python" "$checker" --min-words 3 --min-phrases 3 --dictionary "$work/words" "$work" 2>&1)
@@ -32,6 +32,7 @@ cliche.txt:3: "One two three four five": 5 words
 music.txt: 2 answers; at least 3 are needed
 movies.txt:2: "Hey Jude" is also in
 movies.txt:3: "The Extraordinary": "Extraordinary" has 13 characters
+movies.txt:4: "Let it be!" is also in
 TABLE
 [ "$code" -eq 1 ] || { echo "the checker exited with $code instead of 1"; status=1; }
 [ "$status" -eq 0 ] || echo "$out"

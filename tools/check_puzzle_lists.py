@@ -71,6 +71,11 @@ def word_fault(text, length):
     return None
 
 
+def same_key(text):
+    """Answers that differ only in case, blanks or punctuation are the same answer."""
+    return "".join(c for c in text.lower() if c.isalnum())
+
+
 def letters_of(text):
     return "".join(sorted(c for c in text.lower() if c.isalpha()))
 
@@ -92,7 +97,7 @@ def main():
     else:
         print("%s missing (Debian's wamerican): words not looked up" % args.dictionary)
 
-    everywhere = {}  # lower-cased answer -> (file, line)
+    everywhere = {}  # same_key of an answer -> (file, line)
     for name, length in LISTS:
         path = os.path.join(args.folder, name)
         answers = read_answers(path)
@@ -104,7 +109,7 @@ def main():
             if fault:
                 faults.append("%s: \"%s\": %s" % (where, text, fault))
                 continue
-            key = text.lower()
+            key = same_key(text)
             if key in seen:
                 faults.append("%s: \"%s\" repeats line %d" % (where, text, seen[key]))
                 continue
