@@ -132,7 +132,6 @@ TEST_F(QtWindowTest, AFortyCharacterDisplayShowsItsFirstCharacter) {
   auto* display = view->findChild<QLabel*>(QStringLiteral("lblDisplay"));
   ASSERT_NE(display, nullptr);
   EXPECT_EQ(display->geometry(), QRect(2, 2, 268, 21));  // inside the panel's bevel
-  const QColor green(128, 255, 128);
   const auto inkColumns = [&] {
     const QImage image = display->grab().toImage();
     std::vector<int> columns;

@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QEventLoop>
 #include <QFileInfo>
+#include <QLayout>
 #include <QLocale>
 #include <QMessageBox>
 #include <QPushButton>
@@ -31,7 +32,13 @@ class PlacedBox final : public QMessageBox {
   void showEvent(QShowEvent* event) override {
     QMessageBox::showEvent(event);
     const QRect screen = QGuiApplication::primaryScreen()->geometry();
-    if (frameGeometry().width() > screen.width()) setFixedWidth(width() - (frameGeometry().width() - screen.width()));
+    if (const int frame = frameGeometry().width() - width(); width() + frame > screen.width()) {
+      // A last resort, should a text still be too wide: narrower, and as
+      // tall as its wrapped lines then need.
+      const int room = screen.width() - frame;
+      const int tall = layout() != nullptr && layout()->hasHeightForWidth() ? layout()->totalHeightForWidth(room) : 0;
+      setFixedSize(room, std::max(height(), tall));
+    }
     // The outer size, frame included, as far as the window system has told it.
     const QSize outer = frameGeometry().size();
     move(left_.value_or(screen.x() + (screen.width() - outer.width()) / 2),
