@@ -246,6 +246,21 @@ TEST_F(InstalledGameTest, APuzzleAuthorsOwnFilesAreUsedAndNamedInFull) {
                                             " from distribution archive then try again.");
 }
 
+TEST_F(InstalledGameTest, AMissingSectionOfTheOwnFileIsNamedInFull) {
+  fs::create_directories(own());
+  auto sections = test::GoodSections();
+  sections.pop_back();  // no [Movies]
+  std::ofstream(own() / "KRIV.DAT", std::ios::binary) << test::PuzzleText(sections);
+  TFrmMain window(platform);
+  window.FormCreate();
+  window.FormShow();
+  window.btnMovie.Click();
+  ASSERT_FALSE(platform.boxes.empty());
+  EXPECT_EQ(platform.boxes.back().text,
+            "No entries for this puzzle type could be retrieved from " + (own() / "KRIV.DAT").string() + "!");
+  window.FormDestroy();
+}
+
 TEST_F(InstalledGameTest, AMissingSharedPuzzleFileIsNamedInFull) {
   fs::remove(shared() / "KRIV.DAT");
   Play();

@@ -1,12 +1,13 @@
 #pragma once
 
+#include "puzzle/clue.h"
+
 #include <functional>
 #include <string>
 #include <string_view>
 
 namespace kriv {
 
-inline constexpr std::string_view PuzzleFileName = "KRIV.DAT";
 inline constexpr std::string_view SettingsFileName = "KRIV.INI";
 inline constexpr std::string_view HelpFileName = "kriv.hlp";
 

@@ -37,6 +37,7 @@ void TFrmMain::FormCreate() {
     IniObj = std::make_unique<TIniClass>(Files.SettingsFile, platform_);
     PuzzleLines = std::make_unique<LineList>();
     ClueObj = std::make_unique<TClueClass>(*PuzzleLines, *this);
+    ClueObj->NameFileInMessages(Files.PuzzleFileInMessages());
   } catch (const std::exception&) {
     ShowStartupError("Unable to create class objects - halting!");
     return;

@@ -122,7 +122,8 @@ void TClueClass::NewPuzzle(PuzzleType t) {
   // one line beyond its entries; an empty section is reported like a missing one.
   const LineNumber drawable = (start < 0 || end < 0) ? 0 : end - start - 2;
   if (drawable <= 0) {
-    messages_.PutMessage(MissingSectionMessage, MessageKind::Warning, MessageButtons::Ok, 0);
+    messages_.PutMessage("No entries for this puzzle type could be retrieved from " + fileInMessages_ + "!",
+                         MessageKind::Warning, MessageButtons::Ok, 0);
     return;
   }
 

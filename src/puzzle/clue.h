@@ -8,15 +8,16 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
+#include <utility>
 
 namespace kriv {
 
 using Text40 = ShortString<MaxAnswerLength>;
 using Word10 = ShortString<MaxWordLength>;
 
-inline constexpr std::string_view MissingSectionMessage =
-    "No entries for this puzzle type could be retrieved from KRIV.DAT!";
+inline constexpr std::string_view PuzzleFileName = "KRIV.DAT";
 
 // True when at least L - L div 4 positions of word differ from orig.
 [[nodiscard]] bool IsScrambled(std::string_view word, std::string_view orig);
@@ -39,6 +40,10 @@ inline constexpr int MaxScramblePasses = 10000;
 class TClueClass {
  public:
   TClueClass(const LineList& puzzleLines, MessageTarget& messages) : puzzleLines_(puzzleLines), messages_(messages) {}
+
+  // How messages name the puzzle file: its bare name unless the game plays
+  // one of several, when it gives the full path.
+  void NameFileInMessages(std::string name) { fileInMessages_ = std::move(name); }
 
   // Catalogue and signature of the puzzle file.
   void BuildCatalogue();
@@ -106,6 +111,7 @@ class TClueClass {
  private:
   const LineList& puzzleLines_;
   MessageTarget& messages_;
+  std::string fileInMessages_{PuzzleFileName};
 
   std::array<LineNumber, TypeCount> SectionStart{};
   LineNumber LineCount = 0;

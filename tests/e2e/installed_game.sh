@@ -58,9 +58,23 @@ for _ in $(seq 50); do [ -s "$work/display" ] && break; sleep 0.1; done
 [ -s "$work/display" ] || fail "Xvfb did not start"
 export DISPLAY=":$(cat "$work/display")"
 
+# A sanitizer build keeps its options, with the leak suppressions copied
+# where the player may read them.
+sanitizer_env=()
+for name in ASAN_OPTIONS UBSAN_OPTIONS LSAN_OPTIONS; do
+  value=${!name:-}
+  [ -n "$value" ] || continue
+  if [[ "$value" =~ suppressions=([^:]*) ]]; then
+    cp "${BASH_REMATCH[1]}" "$work/$name.supp"
+    chmod 644 "$work/$name.supp"
+    value=${value/"${BASH_REMATCH[1]}"/"$work/$name.supp"}
+  fi
+  sanitizer_env+=("$name=$value")
+done
+
 play() {
   cd /
-  as_player env -i HOME="$home" PATH=/usr/bin:/bin DISPLAY="$DISPLAY" LANG=C.UTF-8 \
+  as_player env -i HOME="$home" PATH=/usr/bin:/bin DISPLAY="$DISPLAY" LANG=C.UTF-8 "${sanitizer_env[@]}" \
     "$prefix/bin/kriv" > "$work/kriv.log" 2>&1 &
   game_pid=$!
 }
