@@ -15,6 +15,7 @@
 #include <QPointer>
 
 #include <iostream>
+#include <string_view>
 
 namespace {
 
@@ -29,11 +30,25 @@ void BringToFront(QWidget* window) {
   }
 }
 
+// Qt aborts without a display; a game started from a terminal that has
+// none says so in a line instead.
+bool DisplayNamed(int argc, char** argv) {
+  for (int i = 1; i < argc; ++i) {
+    if (std::string_view(argv[i]) == "-platform" || std::string_view(argv[i]) == "-display") return true;
+  }
+  return !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") || !qEnvironmentVariableIsEmpty("DISPLAY") ||
+         !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   // --help and --version need no display, so they come before Qt.
   if (const auto done = kriv::HandleCommandLine(argc, argv, std::cout, std::cerr)) return *done;
+  if (!DisplayNamed(argc, argv)) {
+    std::cerr << "kriv: no display to show the game on (neither DISPLAY nor WAYLAND_DISPLAY is set)\n";
+    return 1;
+  }
   kriv::qt::CatchStopSignals();
   QApplication app(argc, argv);
   QApplication::setApplicationName(kriv::qt::ToQString(kriv::ApplicationTitle));
