@@ -202,6 +202,11 @@ TEST_F(QtHelpViewerTest, FindMarksTheTextAndZoomChangesItsSize) {
   // Marked where the player sees it, though the keyboard is in the find field.
   ASSERT_EQ(help.Browser()->extraSelections().size(), 1);
   EXPECT_EQ(help.Browser()->extraSelections()[0].cursor.selectedText(), QStringLiteral("Alt+5"));
+  // A narrower window draws the topic again, to fit its pictures; the mark stays.
+  help.resize(help.width() - 60, help.height());
+  QTest::qWait(300);
+  ASSERT_EQ(help.Browser()->extraSelections().size(), 1);
+  EXPECT_EQ(help.Browser()->extraSelections()[0].cursor.selectedText(), QStringLiteral("Alt+5"));
   QTest::keyClicks(help.FindField(), QStringLiteral("zzz"));
   EXPECT_TRUE(help.Browser()->extraSelections().isEmpty());
   EXPECT_FALSE(help.Browser()->textCursor().hasSelection() &&
