@@ -6,9 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <set>
 
 namespace kriv {
 namespace {
@@ -276,6 +278,20 @@ TEST_F(DialogsFromTheWindowTest, HelpFromTheWindowAndTheTopicsOfTheMenu) {
                                                       {"mnuAbout", help::About},
                                                       {"mnuExit", 0}};
   for (const auto& [name, topic] : topics) EXPECT_EQ(window.FindComponent(name)->HelpContext, topic) << name;
+}
+
+TEST_F(DialogsFromTheWindowTest, EveryTopicOfTheFormsIsOneTheGameOpensAndQuickStartIsNone) {
+  // Quick start is our own number: reached from the contents, never by a route.
+  EXPECT_EQ(std::count(help::Topics.begin(), help::Topics.end(), help::QuickStart), 0);
+  window.mnuStatisticsClick(nullptr);
+  window.mnuAboutClick(nullptr);
+  const std::set<std::int32_t> topics(help::Topics.begin(), help::Topics.end());
+  for (const ui::Form* form : std::initializer_list<const ui::Form*>{&window, &about, &statsDialog}) {
+    EXPECT_TRUE(form->HelpContext == 0 || topics.count(form->HelpContext) == 1) << form->Name;
+    for (const auto& control : form->Controls()) {
+      EXPECT_TRUE(control->HelpContext == 0 || topics.count(control->HelpContext) == 1) << control->Name;
+    }
+  }
 }
 
 TEST(HelpFile, TheShippedFileHasAUsefulTopicForEveryNumberInUse) {

@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPalette>
+#include <QScrollBar>
 #include <QTextBlock>
 #include <QTextBrowser>
 #include <QTextCursor>
@@ -177,6 +178,24 @@ TEST_F(QtHelpViewerTest, BackForwardAndHomeWalkTheTopicsSeen) {
   EXPECT_EQ(list->currentItem()->text(), QStringLiteral("Contents"));
 }
 
+TEST_F(QtHelpViewerTest, BackReturnsToWhereTheTopicWasRead) {
+  std::string text = "KRIV HELP 2\n@1002 How to play\n";
+  for (int line = 0; line < 120; ++line) text += "A long paragraph of play, line " + std::to_string(line) + ".\n\n";
+  text += "At the end: [Wild Card play](topic:1017).\n@1017 Wild Card play\nOne letter hides.\n";
+  dir.Write("kriv.hlp", text);
+  qt::HelpViewer& help = Open(help::HowToPlay);
+  QTest::qWait(300);  // the window settles at its size, as before a player scrolls
+  QScrollBar* bar = help.Browser()->verticalScrollBar();
+  ASSERT_GT(bar->maximum(), 0);
+  bar->setValue(bar->maximum());
+  const int read = bar->value();
+  ClickLink(help, QStringLiteral("topic:1017"));
+  ASSERT_EQ(help.Topic(), help::WildCard);
+  Key(help, Qt::Key_Left, Qt::AltModifier);
+  EXPECT_EQ(help.Topic(), help::HowToPlay);
+  EXPECT_EQ(bar->value(), read);
+}
+
 TEST_F(QtHelpViewerTest, EscAndCtrlWCloseTheWindowAndEscFirstTheFindBar) {
   for (const auto& [key, modifiers] : {std::pair{Qt::Key_Escape, Qt::NoModifier}, {Qt::Key_W, Qt::ControlModifier}}) {
     qt::HelpViewer& help = Open(help::Contents);
@@ -200,6 +219,11 @@ TEST_F(QtHelpViewerTest, FindMarksTheTextAndZoomChangesItsSize) {
   QTest::keyClicks(help.FindField(), QStringLiteral("alt+5"));
   EXPECT_EQ(help.Browser()->textCursor().selectedText(), QStringLiteral("Alt+5"));
   // Marked where the player sees it, though the keyboard is in the find field.
+  ASSERT_EQ(help.Browser()->extraSelections().size(), 1);
+  EXPECT_EQ(help.Browser()->extraSelections()[0].cursor.selectedText(), QStringLiteral("Alt+5"));
+  // A narrower window draws the topic again, to fit its pictures; the mark stays.
+  help.resize(help.width() - 60, help.height());
+  QTest::qWait(300);
   ASSERT_EQ(help.Browser()->extraSelections().size(), 1);
   EXPECT_EQ(help.Browser()->extraSelections()[0].cursor.selectedText(), QStringLiteral("Alt+5"));
   QTest::keyClicks(help.FindField(), QStringLiteral("zzz"));

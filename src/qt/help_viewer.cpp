@@ -320,7 +320,19 @@ void HelpViewer::ZoomBy(int steps) {
 void HelpViewer::Rerender() {
   if (history_.empty()) return;
   history_[at_].Scroll = browser_->verticalScrollBar()->value();
+  // The same text comes back, so a match found stays marked where it was.
+  const QTextCursor found = browser_->textCursor();
+  const bool marked = !browser_->extraSelections().isEmpty();
+  const int anchor = found.anchor();
+  const int position = found.position();
   Render();
+  if (!marked) return;
+  QTextCursor again(browser_->document());
+  again.setPosition(anchor);
+  again.setPosition(position, QTextCursor::KeepAnchor);
+  browser_->setTextCursor(again);
+  Mark();
+  browser_->verticalScrollBar()->setValue(history_[at_].Scroll);
 }
 
 void HelpViewer::Find(bool backwards) {
@@ -341,8 +353,12 @@ void HelpViewer::Find(bool backwards) {
     findNote_->setText(QStringLiteral("Not found"));
     return;
   }
-  // A browser shows its selection only while it has the keyboard, and the
-  // find field has it: the match is marked apart.
+  Mark();
+}
+
+// A browser shows its selection only while it has the keyboard, and the
+// find field has it: the match is marked apart.
+void HelpViewer::Mark() {
   QTextEdit::ExtraSelection mark;
   mark.cursor = browser_->textCursor();
   mark.format.setBackground(palette().brush(QPalette::Active, QPalette::Highlight));

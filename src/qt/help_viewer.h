@@ -63,6 +63,7 @@ class HelpViewer final : public QWidget {
   void Render();
   void Rerender();
   void FitInlinePictures();
+  void Mark();
   void FillList();
   void UpdateControls();
   void Escape();
