@@ -12,6 +12,7 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -81,21 +82,32 @@ const std::string& PuzzlePath() {
   return path;
 }
 
-// The floor: the same file read and split into the same kind of container,
-// nothing else.
+// The floor: the same file read and split into the same kind of container
+// (the lines back to back in the file's own buffer, a length byte a line, an
+// offset every 16 lines), nothing else.
 void BM_ReadAndSplitFloor(benchmark::State& state) {
   for (auto _ : state) {
-    const std::string bytes = ReadWholeFile(PuzzlePath(), LineList::MaxFileBytes);
-    std::vector<std::string> lines;
-    const char* p = bytes.data();
+    std::string bytes = ReadWholeFile(PuzzlePath(), LineList::MaxFileBytes);
+    std::vector<std::uint8_t> lengths;
+    std::vector<std::uint32_t> blockStarts;
+    char* const base = bytes.data();
+    const char* p = base;
     const char* end = p + bytes.size();
+    std::size_t kept = 0;
     while (p < end) {
       const char* eol = static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(end - p)));
       if (eol == nullptr) eol = end;
-      lines.emplace_back(p, static_cast<std::size_t>(eol - p));
+      const auto length = static_cast<std::size_t>(eol - p) - (eol > p && eol[-1] == '\r' ? 1 : 0);
+      if (lengths.size() % 16 == 0) blockStarts.push_back(static_cast<std::uint32_t>(kept));
+      std::memmove(base + kept, p, length);
+      kept += length;
+      lengths.push_back(static_cast<std::uint8_t>(length));
       p = eol + 1;
     }
-    benchmark::DoNotOptimize(lines.data());
+    bytes.resize(kept);
+    benchmark::DoNotOptimize(bytes.data());
+    benchmark::DoNotOptimize(lengths.data());
+    benchmark::DoNotOptimize(blockStarts.data());
   }
 }
 BENCHMARK(BM_ReadAndSplitFloor)->Unit(benchmark::kMillisecond);

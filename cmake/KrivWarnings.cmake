@@ -1,5 +1,11 @@
 function(kriv_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wshadow -Wconversion -Wsign-conversion)
+  # g++ 12 and 13 at -O3 see overlapping copies inside std::string that
+  # cannot happen (GCC bug 105329); the warning says nothing about our code.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_GREATER_EQUAL 12
+     AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 14)
+    target_compile_options(${target} PRIVATE -Wno-restrict)
+  endif()
   if(KRIV_WERROR)
     target_compile_options(${target} PRIVATE -Werror)
   endif()

@@ -1,15 +1,132 @@
-// Any 405 bytes as KRIV.INI: the record reads and writes back byte for byte.
+// Any bytes as KRIV.INI, loaded and saved as the game does. The first byte
+// picks what stands at the file's name (a file, a link to one, nothing, a
+// folder, a FIFO, a dangling link); the rest is the file's contents. The load
+// must take a whole record exactly when there is one, and the save must write
+// back the record byte for byte and keep a damaged file beside it.
 
+#include "base/file_io.h"
 #include "stats/ini.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class CountingPlatform final : public kriv::ui::Platform {
+ public:
+  kriv::ui::ModalResult MessageBox(std::string_view, kriv::MessageKind, kriv::MessageButtons, std::int32_t,
+                                   std::optional<int>, std::optional<int>) override {
+    ++boxes;
+    return kriv::ui::ModalResult::Ok;
+  }
+  kriv::ui::ModalResult ShowModal(kriv::ui::Form&) override { return kriv::ui::ModalResult::Ok; }
+  [[nodiscard]] kriv::ui::ScreenSize Screen() const override { return {1024, 768}; }
+  int boxes = 0;
+};
+
+enum class Kind : std::uint8_t { File, Link, Missing, Folder, Fifo, DanglingLink };
+constexpr int KindCount = 6;
+
+// A folder of this process's own, in memory where there is one, so that the
+// save's fsync costs nothing; removed when the run ends.
+class Scratch {
+ public:
+  Scratch() {
+    const fs::path base = fs::exists("/dev/shm") ? fs::path("/dev/shm") : fs::temp_directory_path();
+    std::string pattern = (base / "kriv-settings-fuzz-XXXXXX").string();
+    if (::mkdtemp(pattern.data()) == nullptr) std::abort();
+    path_ = pattern;
+  }
+  Scratch(const Scratch&) = delete;
+  Scratch& operator=(const Scratch&) = delete;
+  ~Scratch() {
+    std::error_code ignored;
+    fs::remove_all(path_, ignored);
+  }
+  [[nodiscard]] const fs::path& Path() const { return path_; }
+
+ private:
+  fs::path path_;
+};
+
+const fs::path& Folder() {
+  static const Scratch scratch;
+  return scratch.Path();
+}
+
+void WriteFile(const fs::path& path, std::string_view bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+std::string ReadFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  kriv::TIniRecord::Bytes bytes{};
-  std::copy_n(data, std::min(size, bytes.size()), bytes.begin());
-  if (kriv::TIniRecord::FromBytes(bytes).ToBytes() != bytes) std::abort();
+  if (size == 0) return 0;
+  const auto kind = static_cast<Kind>(data[0] % KindCount);
+  const std::string_view contents(reinterpret_cast<const char*>(data + 1), size - 1);
+  const fs::path& folder = Folder();
+  const fs::path ini = folder / "KRIV.INI";
+  const fs::path target = folder / "target.ini";
+  std::error_code ignored;
+  for (const fs::path& path : {ini, target, fs::path(kriv::TIniClass::DamagedCopyName(ini.string()))})
+    fs::remove_all(path, ignored);
+
+  bool regular = false;
+  switch (kind) {
+    case Kind::File:
+      WriteFile(ini, contents);
+      regular = true;
+      break;
+    case Kind::Link:
+      WriteFile(target, contents);
+      fs::create_symlink("target.ini", ini);
+      regular = true;
+      break;
+    case Kind::Missing:
+      break;
+    case Kind::Folder:
+      fs::create_directory(ini);
+      break;
+    case Kind::Fifo:
+      if (::mkfifo(ini.c_str(), 0600) != 0) std::abort();
+      break;
+    case Kind::DanglingLink:
+      fs::create_symlink("target.ini", ini);
+      break;
+  }
+
+  CountingPlatform platform;
+  kriv::TIniClass settings(folder.string() + "/", platform);
+  const bool whole = regular && contents.size() >= kriv::TIniRecord::Size;
+  if (settings.IsLoaded() != whole || platform.boxes != (whole ? 0 : 1)) std::abort();
+  kriv::TIniRecord::Bytes expected{};
+  if (whole) std::copy_n(contents.begin(), expected.size(), expected.begin());
+  const bool saved = settings.Save(true);
+  // A folder or a FIFO is never written over; anything else takes the record.
+  if (saved != (kind != Kind::Folder && kind != Kind::Fifo)) std::abort();
+  if (!saved) return 0;
+  const bool linked = kind == Kind::Link || kind == Kind::DanglingLink;
+  const std::string written = ReadFile(linked ? target : ini);
+  if (written != std::string(expected.begin(), expected.end())) std::abort();
+  if (linked && !fs::is_symlink(ini)) std::abort();
+  const bool damaged = regular && !whole && !contents.empty();
+  const fs::path copy = kriv::TIniClass::DamagedCopyName(ini.string());
+  if (fs::exists(copy) != damaged || (damaged && ReadFile(copy) != contents)) std::abort();
   return 0;
 }

@@ -26,11 +26,15 @@ kriv_need_packages() {
     $sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends $missing >&2
 }
 
-# What the game, its tools, tests and benchmarks build with.
-KRIV_BUILD_PACKAGES=(cmake ninja-build g++ libgtest-dev libgmock-dev libbenchmark-dev
-  qt6-base-dev qt6-svg-dev libqt6svg6 fonts-dejavu-core fonts-liberation2
-  xvfb xdotool
-  dbus-daemon at-spi2-core python3-pyatspi qt6-base-private-dev)
+# What the game and its puzzle-file tool build and run with.
+KRIV_GAME_PACKAGES=(cmake ninja-build g++ qt6-base-dev qt6-svg-dev libqt6svg6 fonts-dejavu-core fonts-liberation2)
+# What the tests and benchmarks add: the test and benchmark libraries, a
+# display to drive, the validators of the installed files, and the tools
+# that make and check the Debian package.
+KRIV_TEST_PACKAGES=(libgtest-dev libbenchmark-dev xvfb xdotool x11-utils desktop-file-utils appstream man-db
+  dpkg-dev file
+  dbus-daemon at-spi2-core python3-pyatspi  # the screen reader's view of the game
+  python3 wamerican)  # the check of the puzzle lists, and the dictionary it looks words up in
 # The sanitizer build uses clang and its runtime.
 KRIV_SANITIZER_PACKAGES=(clang libclang-rt-14-dev)
 # The format check.

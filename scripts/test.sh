@@ -9,8 +9,8 @@ cd "$(dirname "$0")/.."
 
 preset="${1:-default}"
 case "$preset" in
-  default) kriv_need_packages "${KRIV_BUILD_PACKAGES[@]}" ;;
-  asan | clang) kriv_need_packages "${KRIV_BUILD_PACKAGES[@]}" "${KRIV_SANITIZER_PACKAGES[@]}" ;;
+  default) kriv_need_packages "${KRIV_GAME_PACKAGES[@]}" "${KRIV_TEST_PACKAGES[@]}" ;;
+  asan | clang) kriv_need_packages "${KRIV_GAME_PACKAGES[@]}" "${KRIV_TEST_PACKAGES[@]}" "${KRIV_SANITIZER_PACKAGES[@]}" ;;
   *) echo "scripts/test.sh: unknown preset '$preset' (default, asan, clang)" >&2; exit 2 ;;
 esac
 

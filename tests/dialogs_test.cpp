@@ -6,9 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <set>
 
 namespace kriv {
 namespace {
@@ -188,8 +190,12 @@ TEST_F(StatsDialogTest, ThePaintedTableIsReadAsPainted) {
 }
 
 TEST(StatsFormats, FieldsSeparatorsAndHalves) {
-  const ui::Platform::Separators german{'.', ','};
+  const ui::Platform::Separators german{".", ","};
   EXPECT_EQ(FormatQuotient(12345, 10, 1, 1, true, german, 6), "1.234,5");
+  // A separator of several bytes counts as one character of its field.
+  const ui::Platform::Separators swiss{"\u2019", "."};
+  EXPECT_EQ(FormatQuotient(1234, 1, 1, 0, true, swiss, 6), " 1\u2019234");
+  EXPECT_EQ(FormatQuotient(12345, 10, 1, 1, true, swiss, 6), "1\u2019234.5");
   EXPECT_EQ(FormatQuotient(1, 8, 100, 0, true, {}, 4), "  13");
   EXPECT_EQ(FormatQuotient(1, 20, 1, 1, false, {}, 6), "   0.1");  // 0.05 rounds up
   EXPECT_EQ(FormatQuotient(-7, 2, 1, 0, false, {}, 4), "  -4");
@@ -304,11 +310,25 @@ TEST_F(DialogsFromTheWindowTest, HelpFromTheWindowAndTheTopicsOfTheMenu) {
   for (const auto& [name, topic] : topics) EXPECT_EQ(window.FindComponent(name)->HelpContext, topic) << name;
 }
 
+TEST_F(DialogsFromTheWindowTest, EveryTopicOfTheFormsIsOneTheGameOpensAndQuickStartIsNone) {
+  // Quick start is our own number: reached from the contents, never by a route.
+  EXPECT_EQ(std::count(help::Topics.begin(), help::Topics.end(), help::QuickStart), 0);
+  window.mnuStatisticsClick(nullptr);
+  window.mnuAboutClick(nullptr);
+  const std::set<std::int32_t> topics(help::Topics.begin(), help::Topics.end());
+  for (const ui::Form* form : std::initializer_list<const ui::Form*>{&window, &about, &statsDialog}) {
+    EXPECT_TRUE(form->HelpContext == 0 || topics.count(form->HelpContext) == 1) << form->Name;
+    for (const auto& control : form->Controls()) {
+      EXPECT_TRUE(control->HelpContext == 0 || topics.count(control->HelpContext) == 1) << control->Name;
+    }
+  }
+}
+
 TEST(HelpFile, TheShippedFileHasAUsefulTopicForEveryNumberInUse) {
   std::ifstream in(KRIV_SHIPPED_HELP, std::ios::binary);
   const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
   const auto topics = ParseHelpFile(text);
-  for (const std::int32_t number : help::Topics) {
+  for (const std::int32_t number : help::ShippedTopics) {
     const auto topic = FindTopic(topics, number);
     ASSERT_TRUE(topic) << number;
     EXPECT_FALSE(topic->Title.empty()) << number;
@@ -318,7 +338,7 @@ TEST(HelpFile, TheShippedFileHasAUsefulTopicForEveryNumberInUse) {
 
 TEST(HelpFile, TopicsByNumberAndAnythingElseSkipped) {
   const auto topics = ParseHelpFile(
-      "KRIV HELP 1\nstray text\n@1001 Contents\n\nFirst line.\n- 1002 How to play\n\n@x not a topic\n@1002 How to "
+      "KRIV HELP 2\nstray text\n@1001 Contents\n\nFirst line.\n- 1002 How to play\n\n@x not a topic\n@1002 How to "
       "play\r\nClick letters.\r\n");
   ASSERT_EQ(topics.size(), 2u);
   EXPECT_EQ(topics[0].Number, 1001);

@@ -3,7 +3,11 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <utime.h>
 
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -65,6 +69,138 @@ TEST(WriteFileAtomically, ALinkToAFileNotYetMadeStaysALinkAndTheFileIsMade) {
   WriteFileAtomically((dir.Path() / "KRIV.INI").string(), "new");
   EXPECT_TRUE(fs::is_symlink(dir.Path() / "KRIV.INI"));
   EXPECT_EQ(ReadBytes(dir.Path() / "target.ini"), "new");
+}
+
+ino_t InodeOf(const fs::path& path) {
+  struct stat info {};
+  EXPECT_EQ(::stat(path.c_str(), &info), 0) << path;
+  return info.st_ino;
+}
+
+// A folder the child of RunInChild may not write, holding a file it may:
+// a shared game folder of root's with the player's own KRIV.INI.
+fs::path LockedFolderWithOwnFile(const test::TempDir& dir, const std::string& bytes) {
+  fs::permissions(dir.Path(), fs::perms::all);
+  const fs::path folder = dir.Path() / "shared";
+  fs::create_directory(folder);
+  const fs::path file = folder / "KRIV.INI";
+  std::ofstream(file, std::ios::binary) << bytes;
+  EXPECT_EQ(::chown(file.c_str(), test::ChildUser(), static_cast<gid_t>(-1)), 0);
+  EXPECT_EQ(::chmod(file.c_str(), 0640), 0);
+  EXPECT_EQ(::chmod(folder.c_str(), 0555), 0);
+  return file;
+}
+
+TEST(WriteFileAtomically, InAFolderThatMayNotBeWrittenTheFileIsWrittenInPlace) {
+  const std::string fresh(405, 'n');
+  struct Case {
+    const char* what;
+    std::string old;
+  };
+  // Longer: the tail must go; shorter: the file grows to the whole record.
+  for (const Case& c : {Case{"longer", std::string(500, 'o')}, Case{"shorter", std::string(17, 'o')},
+                        Case{"same size", std::string(405, 'o')}}) {
+    test::TempDir dir;
+    const fs::path file = LockedFolderWithOwnFile(dir, c.old);
+    const ino_t inode = InodeOf(file);
+    const int result = test::RunInChild(
+        [&] {
+          try {
+            WriteFileAtomically(file.string(), fresh);
+            return 0;
+          } catch (const FileError&) {
+            return 1;
+          }
+        },
+        true);
+    EXPECT_EQ(result, 0) << c.what;
+    EXPECT_EQ(ReadBytes(file), fresh) << c.what;
+    EXPECT_EQ(InodeOf(file), inode) << c.what;
+    EXPECT_EQ(ModeOf(file), 0640u) << c.what;
+    EXPECT_EQ(std::distance(fs::directory_iterator(file.parent_path()), fs::directory_iterator()), 1) << c.what;
+    ::chmod(file.parent_path().c_str(), 0755);
+  }
+}
+
+TEST(WriteFileAtomically, InAFolderThatMayNotBeWrittenANewFileIsAFailure) {
+  test::TempDir dir;
+  const fs::path file = LockedFolderWithOwnFile(dir, "old");
+  const int result = test::RunInChild(
+      [&] {
+        try {
+          WriteFileAtomically((file.parent_path() / "other.ini").string(), "new");
+          return 0;
+        } catch (const FileError& error) {
+          return std::string(error.what()).find("other.ini: Permission denied") != std::string::npos ? 1 : 2;
+        }
+      },
+      true);
+  EXPECT_EQ(result, 1);
+  ::chmod(file.parent_path().c_str(), 0755);
+}
+
+TEST(WriteFileAtomically, StaleTemporaryFilesOfOursGoAndNothingElseDoes) {
+  test::TempDir dir;
+  const fs::path file = dir.Write("KRIV.INI", "old");
+  const auto age = [](const fs::path& path, std::time_t seconds) {
+    const std::time_t when = std::time(nullptr) - seconds;
+    const utimbuf times{when, when};
+    ASSERT_EQ(::utime(path.c_str(), &times), 0) << path;
+  };
+  const fs::path stale = dir.Write(".KRIV.INI.a1B2c3", "left by a killed save");
+  age(stale, 3600);
+  const std::vector<fs::path> kept = {
+      dir.Write(".KRIV.INI.young1", "a save running now"),
+      dir.Write(".KRIV.INI.toolong1", "not our pattern"),
+      dir.Write(".OTHER.INI.a1B2c3", "another file's"),
+      dir.Write("KRIV.INI.damaged", "the player's"),
+  };
+  for (const fs::path& path : kept) {
+    if (path.filename() != ".KRIV.INI.young1") age(path, 3600);
+  }
+  fs::create_directory(dir.Path() / ".KRIV.INI.folder");
+  WriteFileAtomically(file.string(), "new");
+  EXPECT_FALSE(fs::exists(stale));
+  for (const fs::path& path : kept) EXPECT_TRUE(fs::exists(path)) << path;
+  EXPECT_TRUE(fs::is_directory(dir.Path() / ".KRIV.INI.folder"));
+  EXPECT_EQ(ReadBytes(file), "new");
+}
+
+TEST(FolderLock, OneOwnerAtATimeAndNoneLeftByACrash) {
+  test::TempDir dir;
+  const std::string file = (dir.Path() / "KRIV.INI").string();
+  {
+    const FolderLock first(file);
+    EXPECT_EQ(first.Get(), FolderLock::State::Held);
+    // A link from elsewhere to the same file finds the same owner.
+    test::TempDir other;
+    fs::create_symlink(file, other.Path() / "KRIV.INI");
+    EXPECT_EQ(FolderLock((other.Path() / "KRIV.INI").string()).Get(), FolderLock::State::HeldElsewhere);
+    EXPECT_EQ(FolderLock(file).Get(), FolderLock::State::HeldElsewhere);
+  }
+  EXPECT_EQ(FolderLock(file).Get(), FolderLock::State::Held);  // let go with its owner
+
+  // An owner killed outright leaves nothing that keeps the next one out.
+  int ready[2];
+  ASSERT_EQ(::pipe(ready), 0);
+  const pid_t child = ::fork();
+  if (child == 0) {
+    const FolderLock held(file);
+    const char byte = held.Get() == FolderLock::State::Held ? 'y' : 'n';
+    [[maybe_unused]] const auto ignored = ::write(ready[1], &byte, 1);
+    ::pause();
+    ::_exit(0);
+  }
+  char byte = 0;
+  ASSERT_EQ(::read(ready[0], &byte, 1), 1);
+  EXPECT_EQ(byte, 'y');
+  EXPECT_EQ(FolderLock(file).Get(), FolderLock::State::HeldElsewhere);
+  ::kill(child, SIGKILL);
+  ::waitpid(child, nullptr, 0);
+  ::close(ready[0]);
+  ::close(ready[1]);
+  EXPECT_EQ(FolderLock(file).Get(), FolderLock::State::Held);
+  EXPECT_EQ(FolderLock((dir.Path() / "missing" / "KRIV.INI").string()).Get(), FolderLock::State::Unavailable);
 }
 
 }  // namespace

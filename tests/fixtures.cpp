@@ -1,6 +1,8 @@
 #include "fixtures.h"
 
 #include <stdlib.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <fstream>
 #include <stdexcept>
@@ -58,5 +60,18 @@ std::filesystem::path TempDir::Write(const std::string& name, const std::string&
   if (!out) throw std::runtime_error("cannot write " + file.string());
   return file;
 }
+
+int RunInChild(const std::function<int()>& fn, bool unprivileged) {
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    if (unprivileged && ::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) ::_exit(99);
+    ::_exit(fn());
+  }
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 98;
+}
+
+uid_t ChildUser() { return ::geteuid() == 0 ? 65534 : ::geteuid(); }
 
 }  // namespace kriv::test

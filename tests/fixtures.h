@@ -4,7 +4,10 @@
 #include "puzzle/clue.h"
 #include "puzzle/codec.h"
 
+#include <sys/types.h>
+
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -62,5 +65,12 @@ class TempDir {
  private:
   std::filesystem::path path_;
 };
+
+// Runs fn in a forked child and gives its exit code (98 when it died). With
+// unprivileged, a child of root first becomes nobody, as file modes do not
+// stop root.
+int RunInChild(const std::function<int()>& fn, bool unprivileged);
+// The user id a child of RunInChild(..., true) runs as.
+[[nodiscard]] uid_t ChildUser();
 
 }  // namespace kriv::test

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <array>
 #include <filesystem>
 
 namespace kriv {
@@ -14,7 +16,7 @@ std::vector<std::string> Lines(const std::string& text) {
   LineList list;
   list.LoadFromText(text);
   std::vector<std::string> lines;
-  for (LineNumber i = 0; i < list.Count(); ++i) lines.push_back(list.Get(i));
+  for (LineNumber i = 0; i < list.Count(); ++i) lines.emplace_back(list.Get(i));
   return lines;
 }
 
@@ -62,6 +64,38 @@ TEST(LineList, RecordsLinesThatWereCut) {
   LineList list;
   list.LoadFromText("short\n" + std::string(256, 'y') + "\n" + std::string(255, 'z'));
   EXPECT_EQ(list.LongLines(), std::vector<LineNumber>{1});
+}
+
+// Lines of every length from none to past the cut, each with a different
+// kind of line end, so that lines fall on every place of the packed blocks
+// and a line end falls on every byte of an eight-byte copy, both at the start
+// of the file (where few line ends have been dropped) and later on.
+TEST(LineList, ReadsBackEveryLineOfAMixedFile) {
+  const std::array<std::string_view, 3> ends{"\r\n", "\n", "\r"};
+  std::string text;
+  std::vector<std::string> expected;
+  for (std::size_t pass = 0; pass < 2; ++pass) {
+    for (std::size_t length = 0; length <= 300; ++length) {
+      std::string line;
+      for (std::size_t i = 0; i < length; ++i) line += static_cast<char>('a' + (pass + length + i) % 26);
+      text += line;
+      text += ends[(pass + length) % ends.size()];
+      expected.push_back(line.substr(0, LineList::MaxLineLength));
+    }
+  }
+  text += "last";
+  expected.emplace_back("last");
+
+  LineList list;
+  list.LoadFromText(text);
+  ASSERT_EQ(list.Count(), static_cast<LineNumber>(expected.size()));
+  for (LineNumber i = 0; i < list.Count(); ++i) {
+    const auto at = static_cast<std::size_t>(i);
+    EXPECT_EQ(list.Get(i), expected[at]) << "line " << i;
+    const auto first = std::find(expected.begin(), expected.end(), expected[at]) - expected.begin();
+    EXPECT_EQ(list.Find(expected[at]), first) << "line " << i;
+  }
+  EXPECT_EQ(list.LongLines().size(), 2u * 45u);
 }
 
 TEST(LineList, FindIgnoresAsciiCaseOnlyAndTakesTheFirstMatch) {

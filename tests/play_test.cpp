@@ -8,6 +8,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
 
 namespace kriv {
 namespace {
@@ -348,8 +352,106 @@ TEST_F(PlayTest, OptionCommandsAndAChangeInTheMiddleOfAPuzzle) {
   W().btnDVwl.Click();
   EXPECT_EQ(Row(0) + Row(1) + Row(4), board);  // the board stays as laid out
   Type("topgun");
+  // The puzzle was laid out under Standard and is counted so.
+  EXPECT_EQ(W().StatsObj->GetStarts(true, Number(PlayOption::DeVowel)), 0);
+  EXPECT_EQ(W().StatsObj->GetWins(true, Number(PlayOption::DeVowel)), 0);
+}
+
+// A puzzle keeps the option it was laid out under; a new option shows at
+// once and takes effect at the next start.
+TEST_F(PlayTest, StandardToDeVowelInTheMiddleOfAPuzzle) {
+  Start();
+  // A De-Vowel puzzle first, so that its hidden letters are on record.
+  W().btnDVwl.Click();
+  W().btnMovie.Click();
+  Type("top gun");
+  ASSERT_NE(LastBox().find("You scored 12 points."), std::string::npos);
+  W().btnDVwl.Click();  // back to Standard
+  W().btnMovie.Click();
+  EXPECT_EQ(Row(4), std::string(10, ' '));
+  Type("to");
+
+  W().mnuDevowel.Click();  // Ctrl+D
+  EXPECT_EQ(W().lblShowOption.Caption, "De-Vowel");
+  EXPECT_TRUE(W().mnuDevowel.Checked);
+  W().FormKeyDown(ui::Key::Backspace);  // Standard take-back: the O comes back
+  EXPECT_EQ(W().lblDisplay.Caption, "t");
+  EXPECT_NE(Find('O'), nullptr);
+  Type("opgun");
+  ASSERT_EQ(W().lblDisplay.Caption, "Top Gun!");
+  EXPECT_NE(LastBox().find("You scored 6 points."), std::string::npos) << LastBox();
   EXPECT_EQ(W().StatsObj->GetStarts(true, Number(PlayOption::DeVowel)), 1);
   EXPECT_EQ(W().StatsObj->GetWins(true, Number(PlayOption::DeVowel)), 1);
+  EXPECT_EQ(W().StatsObj->GetPoints(true, Number(PlayOption::DeVowel)), 12);
+  EXPECT_EQ(W().StatsObj->GetPoints(false, Number(PuzzleType::Movies)), 18);
+
+  W().btnMovie.Click();  // the next start is laid out under De-Vowel
+  EXPECT_EQ(Row(4), "AEIOU     ");
+}
+
+TEST_F(PlayTest, StandardToHangmanInTheMiddleOfAPuzzle) {
+  Start();
+  W().btnMovie.Click();
+  Type("to");
+  W().mnuHangman.Click();  // Ctrl+H
+  EXPECT_EQ(W().lblShowOption.Caption, "Hangman");
+  EXPECT_TRUE(W().mnuHangman.Checked);
+  EXPECT_EQ(W().lblDisplay.Caption, "to");  // no mask: the guess goes on
+  Type("p");
+  EXPECT_EQ(W().lblDisplay.Caption, "top");
+  EXPECT_EQ(W().ClueObj->GetWrongGuesses(), 0);
+  W().mnuClearGuess.Click();  // Esc still takes every letter back
+  EXPECT_EQ(W().lblDisplay.Caption, "");
+  W().mnuGotIt.Click();  // and the finish is still there
+  EXPECT_EQ(W().GotItStep, 1);
+  Type("tn");
+  ASSERT_EQ(W().lblDisplay.Caption, "Top Gun!");
+  EXPECT_NE(LastBox().find("You scored 6 points."), std::string::npos) << LastBox();
+  EXPECT_EQ(LastBox().find("wrong guess"), std::string::npos) << LastBox();
+  EXPECT_EQ(W().StatsObj->GetStarts(true, Number(PlayOption::Hangman)), 0);
+  EXPECT_EQ(W().StatsObj->GetWins(true, Number(PlayOption::Hangman)), 0);
+
+  W().btnMovie.Click();  // the next start is a Hangman board
+  EXPECT_EQ(Row(0), "ABCDEFGHIJ");
+  EXPECT_EQ(W().lblDisplay.Caption, "### ###");
+  EXPECT_FALSE(W().btnGotIt.Enabled);
+}
+
+// The finish names the first and last letters, skipping any other
+// character at either end of the answer.
+TEST_F(PlayTest, TheFinishComparesTheFirstAndLastLetters) {
+  struct FinishCase {
+    const char* answer;
+    const char* named;  // the two clicks
+    bool wins;
+  };
+  const std::vector<FinishCase> cases = {
+      {"Cat", "ct", true},
+      {"Cat", "ca", false},
+      {"Help!", "hp", true},
+      {"Help!", "h!", false},
+      {"Hey Ya!", "ha", true},
+      {"Airplane!", "ae", true},
+      {"Moulin Rouge!", "me", true},
+      {"Born in the U.S.A.", "ba", true},
+      {"Born in the U.S.A.", "b.", false},
+      {"Don't Stop Believin'", "dn", true},
+      {"Don't Stop Believin'", "d'", false},
+  };
+  for (const auto& c : cases) {
+    Start({c.answer, c.answer});
+    W().btnMusic.Click();
+    W().mnuGotIt.Click();
+    Type(c.named);
+    EXPECT_FALSE(W().ClueObj->GetActive()) << c.answer << " " << c.named;
+    EXPECT_EQ(W().StatsObj->GetWins(false, Number(PuzzleType::Music)), c.wins ? 1 : 0) << c.answer << " " << c.named;
+    ASSERT_FALSE(platform.boxes.empty()) << c.answer;
+    EXPECT_EQ(platform.boxes.back().kind, c.wins ? MessageKind::Custom : MessageKind::Information) << c.answer;
+    EXPECT_EQ(W().lblDisplay.Caption, c.wins ? std::string(c.answer) + "!" : std::string("Game over")) << c.answer;
+    frm->FormDestroy();
+    frm.reset();
+    platform.boxes.clear();
+  }
 }
 
 TEST_F(PlayTest, RandomPlayDrawsTheOptionFirst) {
@@ -460,6 +562,77 @@ TEST_F(PlayTest, AWordTooLongForARowIsSaidAndNothingBreaks) {
   EXPECT_EQ(SortedRow(Row(0)), SortedRow("INCREDIBLE"));
   W().FormKeyDown(ui::Key::F5);
   EXPECT_EQ(LastBox(), "The answer was:\rIncredibles");
+}
+
+// The record on disk now, as a crash at this moment would leave it.
+TIniRecord RecordOnDisk(const std::filesystem::path& file) {
+  const std::string bytes = [&] {
+    std::ifstream in(file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }();
+  TIniRecord::Bytes record{};
+  EXPECT_EQ(bytes.size(), record.size());
+  std::copy_n(bytes.begin(), std::min(bytes.size(), record.size()), record.begin());
+  return TIniRecord::FromBytes(record);
+}
+
+TEST_F(PlayTest, EachEndOfAPuzzleIsSavedAtOnce) {
+  struct Case {
+    const char* what;
+    std::function<void()> end;
+    std::int32_t wins;
+  };
+  const std::vector<Case> cases = {
+      {"solved", [this] { Type("at"); }, 1},
+      {"named by its first and last letters",
+       [this] {
+         W().btnGotItClick(nullptr);
+         Type("ct");
+       },
+       1},
+      {"lost",
+       [this] {
+         W().btnGotItClick(nullptr);
+         Type("ca");
+       },
+       0},
+      {"given up", [this] { W().FormKeyDown(ui::Key::F5); }, 0},
+  };
+  for (const Case& c : cases) {
+    frm.reset();
+    platform.boxes.clear();
+    Start();
+    W().btnWild.Click();
+    W().btnMusic.Click();
+    W().Left = 123;
+    Type("c");
+    // Letters alone write nothing: the file is touched once a puzzle ends.
+    EXPECT_EQ(RecordOnDisk(dir.Path() / "KRIV.INI"), TIniRecord{}) << c.what;
+    c.end();
+    EXPECT_FALSE(W().ClueObj->GetActive()) << c.what;
+    const TIniRecord rec = RecordOnDisk(dir.Path() / "KRIV.INI");
+    EXPECT_EQ(rec.StartsByType[Number(PuzzleType::Music)], 1) << c.what;
+    EXPECT_EQ(rec.WinsByType[0], c.wins) << c.what;
+    EXPECT_EQ(rec.WinsByOption[Number(PlayOption::WildCard)], c.wins) << c.what;
+    EXPECT_EQ(rec.PointsByType[0], W().StatsObj->GetPoints(false, 0)) << c.what;
+    EXPECT_EQ(rec.GameType, Number(PuzzleType::Music)) << c.what;
+    EXPECT_EQ(rec.Option, Number(PlayOption::WildCard)) << c.what;
+    EXPECT_EQ(rec.WindowLeft, 123) << c.what;
+  }
+}
+
+TEST_F(PlayTest, ASaveThatFailsInPlaySaysNothingUntilTheExit) {
+  Start();
+  std::filesystem::remove(dir.Path() / "KRIV.INI");
+  std::filesystem::create_directory(dir.Path() / "KRIV.INI");
+  W().btnMusic.Click();
+  Type("cat");
+  ASSERT_EQ(platform.boxes.size(), 1u);
+  EXPECT_EQ(platform.boxes[0].kind, MessageKind::Custom);
+  W().FormDestroy();
+  frm.reset();
+  ASSERT_EQ(platform.boxes.size(), 2u);
+  EXPECT_EQ(platform.boxes[1].text.rfind("Unable save stats and options to ", 0), 0u);
 }
 
 }  // namespace

@@ -1,8 +1,16 @@
+#include "about/help_topics.h"
+#include "qt/canvas_qt.h"
 #include "qt/help_viewer.h"
+#include "qt/text.h"
+
+#include <QTextBrowser>
 #include "qt_fixtures.h"
+#include "recording_platform.h"
 
 #include <QImage>
+#include <QLocale>
 #include <QMenu>
+#include <QPainter>
 
 namespace kriv {
 namespace {
@@ -58,6 +66,64 @@ TEST_F(QtDialogsTest, TheStatisticsDialogPaintsItsTable) {
   EXPECT_FALSE(stats.CloseRequested && statsView->isVisible());
 }
 
+// The real painter, with the letter A of the label font as tall as a test asks.
+class PitchCanvas final : public ui::Canvas {
+ public:
+  PitchCanvas(QPainter& painter, int pitch) : real_(painter), pitch_(pitch) {}
+  void SetFont(const ui::Font& font) override { real_.SetFont(font); }
+  void SetPenColour(ui::Color colour) override { real_.SetPenColour(colour); }
+  void SetBrushColour(ui::Color colour) override { real_.SetBrushColour(colour); }
+  void MoveTo(int x, int y) override { real_.MoveTo(x, y); }
+  void LineTo(int x, int y) override { real_.LineTo(x, y); }
+  void TextOut(int x, int y, std::string_view text) override { real_.TextOut(x, y, text); }
+  ui::TextSize TextExtent(std::string_view text) override {
+    return text == "A" ? ui::TextSize{8, pitch_ - 3} : real_.TextExtent(text);
+  }
+
+ private:
+  qt::QtCanvas real_;
+  int pitch_;
+};
+
+// Under the headings and above the totals a white line with a grey one
+// right below it, at every row pitch a font can give.
+TEST(StatsDialogPixels, BothLinesOfEachRuleShowAtEveryPitch) {
+  test::RecordingPlatform platform;
+  TFrmStats dialog(platform);
+  for (const int pitch : {13, 14, 15, 16}) {
+    QImage image(367, 240, QImage::Format_RGB32);
+    image.fill(QColor(192, 192, 192));
+    {
+      QPainter painter(&image);
+      PitchCanvas canvas(painter, pitch);
+      dialog.FormPaint(canvas);
+    }
+    std::vector<int> white;
+    std::vector<int> grey;
+    for (int y = pitch; y < 12 * pitch; ++y) {  // inside the frame, left of the labels
+      const QColor c = image.pixelColor(15, y);
+      if (c == QColor(Qt::white)) white.push_back(y);
+      if (c == QColor(128, 128, 128)) grey.push_back(y);
+    }
+    ASSERT_EQ(white.size(), 2u) << "pitch " << pitch;
+    ASSERT_EQ(grey.size(), 2u) << "pitch " << pitch;
+    for (std::size_t i = 0; i < 2; ++i) EXPECT_EQ(grey[i], white[i] + 1) << "pitch " << pitch << " rule " << i;
+  }
+}
+
+// The Swiss group separator is a quotation mark, outside Latin-1; the
+// table shows it as the locale gives it.
+TEST(StatsDialogPixels, AThousandsSeparatorOutsideLatin1ShowsAsTheLocaleGivesIt) {
+  QLocale::setDefault(QLocale(QLocale::German, QLocale::Switzerland));
+  qt::QtPlatform platform;
+  const ui::Platform::Separators separators = platform.NumberSeparators();
+  QLocale::setDefault(QLocale::system());
+  EXPECT_EQ(separators.Thousands, "\u2019");
+  EXPECT_EQ(separators.Decimal, ".");
+  const std::string average = FormatQuotient(12345, 10, 1, 1, true, separators, 6);
+  EXPECT_EQ(qt::ToQString(average), QStringLiteral("1\u2019234.5"));
+}
+
 TEST_F(QtDialogsTest, F1InTheAboutBoxOpensItsTopicBesideTheGame) {
   QString shown;
   QTimer::singleShot(0, [&] {
@@ -77,8 +143,45 @@ TEST_F(QtDialogsTest, F1InTheAboutBoxOpensItsTopicBesideTheGame) {
   EXPECT_EQ(platform.Help(), nullptr);
 }
 
+TEST_F(QtDialogsTest, HelpAnswersWhileTheStatisticsDialogIsOpenAndTheGameWaits) {
+  dir.Write("kriv.hlp",
+            "KRIV HELP 2\n@1014 Statistics\nThe table; see [Contents](topic:1001).\n@1001 Contents\nAll.\n");
+  std::int32_t afterLink = 0;
+  bool closedByEsc = false;
+  bool gameBlocked = false;
+  bool besideBoth = false;
+  view->move(0, 10);  // the test screen is small: leave room on one side
+  QTimer::singleShot(0, [&] {
+    QTest::mouseClick(statsView->findChild<QPushButton*>(QStringLiteral("HelpBtn")), Qt::LeftButton);
+    qt::HelpViewer* help = platform.Help();
+    ASSERT_NE(help, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(help));
+    // Real input through the window system, where a modal block would stop it.
+    QTextBrowser* browser = help->Browser();
+    QTextCursor cursor = browser->document()->find(QStringLiteral("Contents"));
+    const QPoint link = browser->viewport()->mapTo(help, browser->cursorRect(cursor).center());
+    QTest::mouseClick(help->windowHandle(), Qt::LeftButton, {}, link);
+    afterLink = help->Topic();
+    besideBoth = !help->frameGeometry().intersects(statsView->frameGeometry()) &&
+                 !help->frameGeometry().intersects(view->frameGeometry());
+    QTest::keyClick(help->windowHandle(), Qt::Key_Escape);
+    closedByEsc = !help->isVisible();
+    // The game itself stays held by its dialog.
+    ASSERT_FALSE(window->ClueObj->GetActive());
+    auto* five = view->findChild<QPushButton*>(QStringLiteral("btn5Letter"));
+    QTest::mouseClick(view->windowHandle(), Qt::LeftButton, {}, five->mapTo(view.get(), five->rect().center()));
+    gameBlocked = !window->ClueObj->GetActive();
+    QTest::mouseClick(statsView->findChild<QPushButton*>(QStringLiteral("OKBtn")), Qt::LeftButton);
+  });
+  window->mnuStatistics.Click();
+  EXPECT_EQ(afterLink, help::Contents);
+  EXPECT_TRUE(closedByEsc);
+  EXPECT_TRUE(gameBlocked);
+  EXPECT_TRUE(besideBoth);
+}
+
 TEST_F(QtDialogsTest, F1OnAHighlightedMenuItemOpensItsOwnTopic) {
-  dir.Write("kriv.hlp", "KRIV HELP 1\n@1009 Playing again\nPress F2.\n@1001 Contents\nAll.\n");
+  dir.Write("kriv.hlp", "KRIV HELP 2\n@1009 Playing again\nPress F2.\n@1001 Contents\nAll.\n");
   QMenu* menu = view->ContextMenu();
   menu->popup(view->mapToGlobal(QPoint(10, 10)));
   ASSERT_TRUE(QTest::qWaitForWindowExposed(menu));
@@ -88,12 +191,95 @@ TEST_F(QtDialogsTest, F1OnAHighlightedMenuItemOpensItsOwnTopic) {
   };
   press(window->mnuExit);  // topic 0: nothing
   EXPECT_EQ(platform.Help(), nullptr);
+  QTest::qWait(20);
   press(window->mnuPlaySame);
   ASSERT_NE(platform.Help(), nullptr);
   EXPECT_TRUE(platform.Help()->Shown().contains(QStringLiteral("Playing again")));
-  press(window->mnuHelpContent);  // the item's own 1001, not the 1002 of its command
+  QTest::qWait(20);
+  EXPECT_TRUE(menu->isVisible());  // the first F1 leaves the menu open, as the later ones do
+  press(window->mnuHelpContent);   // the item's own 1001, not the 1002 of its command
   EXPECT_TRUE(platform.Help()->Shown().contains(QStringLiteral("Contents")));
+  QTest::qWait(20);
+  EXPECT_TRUE(menu->isVisible());
   menu->close();
+}
+
+// Both dialogs close with Esc, as with their OK button.
+TEST_F(QtDialogsTest, EscClosesTheStatisticsDialogAndTheAboutBox) {
+  for (auto* item : {&window->mnuStatistics, &window->mnuAbout}) {
+    qt::FormView* dialog = item == &window->mnuAbout ? aboutView.get() : statsView.get();
+    bool shown = false;
+    bool closedByEsc = false;
+    QTimer::singleShot(0, [&] {
+      shown = dialog->isVisible();
+      QWidget* focus = QApplication::focusWidget();
+      QTest::keyClick(focus != nullptr && focus->window() == dialog ? focus : dialog, Qt::Key_Escape);
+      closedByEsc = !dialog->isVisible();
+      if (dialog->isVisible()) dialog->close();  // so that the test ends either way
+    });
+    item->Click();
+    EXPECT_TRUE(shown);
+    EXPECT_TRUE(closedByEsc) << item->Name;
+    EXPECT_FALSE(dialog->isVisible());
+  }
+}
+
+// Enter presses the button that has the focus; each Tab stop is a button.
+TEST_F(QtDialogsTest, EnterPressesTheFocusedButtonAndTabNeverLandsOnNothing) {
+  dir.Write("kriv.hlp", "KRIV HELP 1\n@1014 Statistics\nThe table.\n");
+  window->StatsObj->SetStarts(false, 1, 5);
+  // A key to whatever has the focus in the dialog, made the active window first.
+  const auto press = [](QWidget* dialog, Qt::Key key) {
+    QApplication::setActiveWindow(dialog);
+    QTest::keyClick(dialog->focusWidget() != nullptr ? dialog->focusWidget() : dialog, key);
+  };
+  const auto focused = [](QWidget* dialog) {
+    return dialog->focusWidget() != nullptr ? dialog->focusWidget()->objectName() : QString();
+  };
+  std::vector<QString> tabStops;
+  bool asked = false;
+  QTimer::singleShot(0, [&] {
+    QWidget* dialog = statsView.get();
+    for (int i = 0; i < 4; ++i) {
+      tabStops.push_back(focused(dialog));
+      press(dialog, Qt::Key_Tab);
+    }
+    dialog->findChild<QPushButton*>(QStringLiteral("HelpBtn"))->setFocus();
+    press(dialog, Qt::Key_Return);
+    dialog->findChild<QPushButton*>(QStringLiteral("btnStatsClear"))->setFocus();
+    QTimer::singleShot(0, [&] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      asked = box != nullptr;
+      if (box != nullptr) box->button(QMessageBox::Cancel)->click();
+    });
+    press(dialog, Qt::Key_Enter);
+    dialog->findChild<QPushButton*>(QStringLiteral("OKBtn"))->setFocus();
+    press(dialog, Qt::Key_Return);
+    if (dialog->isVisible()) dialog->close();  // so that the test ends either way
+  });
+  window->mnuStatistics.Click();
+  EXPECT_EQ(tabStops, (std::vector<QString>{QStringLiteral("OKBtn"), QStringLiteral("HelpBtn"),
+                                            QStringLiteral("btnStatsClear"), QStringLiteral("OKBtn")}));
+  ASSERT_NE(platform.Help(), nullptr);  // Help answered Enter
+  EXPECT_TRUE(platform.Help()->Shown().contains(QStringLiteral("The table.")));
+  EXPECT_TRUE(asked);                                   // so did Clear
+  EXPECT_EQ(window->StatsObj->GetStarts(false, 1), 5);  // and Cancel kept the counters
+  platform.QuitHelp();
+
+  // The about box has a single stop: Tab keeps the focus on OK.
+  QString afterTab;
+  bool closedByEnter = false;
+  QTimer::singleShot(0, [&] {
+    QWidget* dialog = aboutView.get();
+    press(dialog, Qt::Key_Tab);
+    afterTab = focused(dialog);
+    press(dialog, Qt::Key_Return);
+    closedByEnter = !dialog->isVisible();
+    if (dialog->isVisible()) dialog->close();
+  });
+  window->mnuAbout.Click();
+  EXPECT_EQ(afterTab, QStringLiteral("OKButton"));
+  EXPECT_TRUE(closedByEnter);
 }
 
 TEST_F(QtDialogsTest, ComingBackToTheAboutBoxFocusesItsOkButtonAgain) {

@@ -1,47 +1,330 @@
+#include "about/help_topics.h"
 #include "qt/help_viewer.h"
+#include "qt/widgets.h"
 #include "qt_fixtures.h"
 
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPalette>
+#include <QScrollBar>
 #include <QTextBlock>
 #include <QTextBrowser>
 #include <QTextCursor>
+#include <QTextTable>
+
+#include <sys/stat.h>
+
+#include <set>
 
 namespace kriv {
 namespace {
 
-using QtHelpViewerTest = test::QtWindowTest;
+// Contents with a numbered line that once became a dead link, a cross
+// reference inside a paragraph, a picture and a table.
+constexpr const char* HelpText =
+    "KRIV HELP 2\n"
+    "@1001 Contents\n"
+    "Scores:\n\n"
+    "- 33 to 66 % hidden: points x3\n"
+    "- 5 Letter: Alt+5\n\n"
+    "1. First step\n\n"
+    "For the hidden letter see [Wild Card play](topic:1017) and the die ![The die](art:die).\n\n"
+    "| Wrong guesses | Points |\n|---|---|\n| 0 | 24 |\n| 1 | 21 |\n"
+    "@1017 Wild Card play\n"
+    "One letter hides behind a question mark. Back to [Contents](topic:1001).\n"
+    "@1002 How to play\n"
+    "Click letters.\n";
 
-// Where a link stands in the browser's viewport, so a click can land on it.
+class QtHelpViewerTest : public test::QtWindowTest {
+ protected:
+  void SetUp() override {
+    QtWindowTest::SetUp();
+    dir.Write("kriv.hlp", HelpText);
+  }
+  qt::HelpViewer& Open(std::int32_t topic) {
+    platform.ShowHelp(topic);
+    qt::HelpViewer* help = platform.Help();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(help));
+    return *help;
+  }
+};
+
+std::set<QString> Anchors(const QTextDocument& document) {
+  std::set<QString> anchors;
+  for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+    for (auto it = block.begin(); !it.atEnd(); ++it) {
+      if (it.fragment().charFormat().isAnchor()) anchors.insert(it.fragment().charFormat().anchorHref());
+    }
+  }
+  return anchors;
+}
+
+// Where a link stands in the browser's window, so a real click can land on it.
 QPoint LinkPosition(const QTextBrowser& browser, const QString& href) {
   for (QTextBlock block = browser.document()->begin(); block.isValid(); block = block.next()) {
     for (auto it = block.begin(); !it.atEnd(); ++it) {
       if (it.fragment().charFormat().anchorHref() != href) continue;
       QTextCursor cursor(browser.document());
       cursor.setPosition(it.fragment().position() + 1);
-      return browser.cursorRect(cursor).center();
+      return browser.viewport()->mapTo(browser.window(), browser.cursorRect(cursor).center());
     }
   }
   return {-1, -1};
 }
 
-TEST_F(QtHelpViewerTest, TheHelpViewerShowsATopicAndFollowsItsLinks) {
-  dir.Write("kriv.hlp",
-            "KRIV HELP 1\n@1001 Contents\nAll topics:\n- 1002 How to play\n@1002 How to play\nClick letters.\n");
-  platform.ShowHelp(1001);
-  EXPECT_TRUE(platform.Help()->Shown().contains(QStringLiteral("How to play")));
+// Through the help window, as the window system delivers it, so a modal
+// block would stop it as it stops a player.
+void ClickLink(qt::HelpViewer& help, const QString& href) {
+  const QPoint link = LinkPosition(*help.Browser(), href);
+  ASSERT_TRUE(help.rect().contains(link)) << link.x() << "," << link.y();
+  QTest::mouseClick(help.windowHandle(), Qt::LeftButton, {}, link);
+}
 
-  auto* browser = platform.Help()->findChild<QTextBrowser*>();
-  ASSERT_NE(browser, nullptr);
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(platform.Help()));
-  const QPoint link = LinkPosition(*browser, QStringLiteral("topic:1002"));
-  ASSERT_TRUE(browser->viewport()->rect().contains(link)) << link.x() << "," << link.y();
-  QTest::mouseClick(browser->viewport(), Qt::LeftButton, {}, link);
-  EXPECT_TRUE(platform.Help()->Shown().contains(QStringLiteral("Click letters.")))
-      << platform.Help()->Shown().toStdString();
+void Key(qt::HelpViewer& help, int key, Qt::KeyboardModifiers modifiers = {}) {
+  QTest::keyClick(help.windowHandle(), static_cast<Qt::Key>(key), modifiers);
+}
 
-  platform.ShowHelp(1002);
-  EXPECT_TRUE(platform.Help()->Shown().contains(QStringLiteral("Click letters.")));
+TEST_F(QtHelpViewerTest, NumberedLinesStayTextAndATopicLinkOpensItsTopic) {
+  qt::HelpViewer& help = Open(help::Contents);
+  const QString shown = help.Shown();
+  EXPECT_TRUE(shown.contains(QStringLiteral("33 to 66 % hidden: points x3"))) << shown.toStdString();
+  EXPECT_TRUE(shown.contains(QStringLiteral("5 Letter: Alt+5"))) << shown.toStdString();
+  EXPECT_TRUE(shown.contains(QStringLiteral("First step")));
+  // The only link is the one written as a link, inside its paragraph.
+  EXPECT_EQ(Anchors(*help.Browser()->document()), std::set<QString>{QStringLiteral("topic:1017")});
+
+  ClickLink(help, QStringLiteral("topic:1017"));
+  EXPECT_EQ(help.Topic(), help::WildCard);
+  EXPECT_TRUE(help.Shown().contains(QStringLiteral("behind a question mark"))) << help.Shown().toStdString();
+  EXPECT_TRUE(help.windowTitle().contains(QStringLiteral("Wild Card play")));
+}
+
+TEST_F(QtHelpViewerTest, TheScoreTableIsATableAndThePictureIsSharp) {
+  qt::HelpViewer& help = Open(help::Contents);
+  QTextDocument& document = *help.Browser()->document();
+  int tables = 0;
+  for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+    if (auto* table = qobject_cast<QTextTable*>(QTextCursor(block).currentTable()); table != nullptr) {
+      tables += table->cellAt(block.position()).row() == 0 && table->cellAt(block.position()).column() == 0;
+      EXPECT_EQ(table->columns(), 2);
+      EXPECT_EQ(table->rows(), 3);
+    }
+  }
+  EXPECT_EQ(tables, 1);
+  // Drawn for the screen's density, and opaque, so a dark page cannot swallow it.
+  const QVariant picture = help.Browser()->loadResource(QTextDocument::ImageResource, QUrl(QStringLiteral("art:die")));
+  const QImage image = picture.value<QImage>();
+  ASSERT_FALSE(image.isNull());
+  EXPECT_EQ(image.devicePixelRatio(), help.Browser()->devicePixelRatioF());
+  EXPECT_EQ(image.deviceIndependentSize(), QSizeF(32, 32));
+  EXPECT_EQ(image.pixelColor(0, 0).alpha(), 255);
+  // On a screen of twice the density: twice the pixels, the same size on the page.
+  struct Case {
+    const char* name;
+    double scale;
+    double ratio;
+    double maxWidth;
+    QSize pixels;
+    QSizeF size;
+  };
+  const Case cases[] = {
+      {"die", 1, 2, 500, {64, 64}, {32, 32}},        {"die", 1.5, 1, 500, {48, 48}, {48, 48}},
+      {"board", 1, 2, 1000, {632, 776}, {316, 388}}, {"board", 1, 1, 158, {158, 194}, {158, 194}},
+      {"nosuch", 1, 1, 500, {0, 0}, {0, 0}},
+  };
+  for (const Case& c : cases) {
+    const QImage drawn = qt::HelpPicture(QString::fromLatin1(c.name), c.scale, c.ratio, c.maxWidth);
+    EXPECT_EQ(drawn.size(), c.pixels) << c.name << " " << c.ratio;
+    EXPECT_EQ(drawn.deviceIndependentSize(), c.size) << c.name << " " << c.ratio;
+  }
+  // Nothing outside the game's own pictures is fetched.
+  EXPECT_FALSE(
+      help.Browser()->loadResource(QTextDocument::ImageResource, QUrl(QStringLiteral("file:///etc/passwd"))).isValid());
+}
+
+TEST_F(QtHelpViewerTest, BackForwardAndHomeWalkTheTopicsSeen) {
+  qt::HelpViewer& help = Open(help::Contents);
+  ClickLink(help, QStringLiteral("topic:1017"));
+  ASSERT_EQ(help.Topic(), help::WildCard);
+  struct Step {
+    int key;
+    Qt::KeyboardModifiers modifiers;
+    std::int32_t topic;
+  };
+  const Step steps[] = {
+      {Qt::Key_Left, Qt::AltModifier, help::Contents},  {Qt::Key_Left, Qt::AltModifier, help::Contents},
+      {Qt::Key_Right, Qt::AltModifier, help::WildCard}, {Qt::Key_Right, Qt::AltModifier, help::WildCard},
+      {Qt::Key_Backspace, {}, help::Contents},          {Qt::Key_Right, Qt::AltModifier, help::WildCard},
+      {Qt::Key_Home, Qt::AltModifier, help::Contents},
+  };
+  for (const Step& step : steps) {
+    Key(help, step.key, step.modifiers);
+    EXPECT_EQ(help.Topic(), step.topic) << step.key;
+  }
+  // Home was a new visit: back leads to the topic before it.
+  QTest::mouseClick(help.windowHandle(), Qt::BackButton, {}, help.Browser()->geometry().center());
+  EXPECT_EQ(help.Topic(), help::WildCard);
+  QTest::mouseClick(help.windowHandle(), Qt::ForwardButton, {}, help.Browser()->geometry().center());
+  EXPECT_EQ(help.Topic(), help::Contents);
+
+  // The list of topics holds them all and follows the topic shown.
+  QListWidget* list = help.TopicList();
+  ASSERT_EQ(list->count(), 3);
+  EXPECT_EQ(list->currentItem()->text(), QStringLiteral("Contents"));
+  list->setCurrentRow(2);
+  EXPECT_EQ(help.Topic(), help::HowToPlay);
+  Key(help, Qt::Key_Left, Qt::AltModifier);
+  EXPECT_EQ(list->currentItem()->text(), QStringLiteral("Contents"));
+}
+
+TEST_F(QtHelpViewerTest, BackReturnsToWhereTheTopicWasRead) {
+  std::string text = "KRIV HELP 2\n@1002 How to play\n";
+  for (int line = 0; line < 120; ++line) text += "A long paragraph of play, line " + std::to_string(line) + ".\n\n";
+  text += "At the end: [Wild Card play](topic:1017).\n@1017 Wild Card play\nOne letter hides.\n";
+  dir.Write("kriv.hlp", text);
+  qt::HelpViewer& help = Open(help::HowToPlay);
+  QTest::qWait(300);  // the window settles at its size, as before a player scrolls
+  QScrollBar* bar = help.Browser()->verticalScrollBar();
+  ASSERT_GT(bar->maximum(), 0);
+  bar->setValue(bar->maximum());
+  const int read = bar->value();
+  ClickLink(help, QStringLiteral("topic:1017"));
+  ASSERT_EQ(help.Topic(), help::WildCard);
+  Key(help, Qt::Key_Left, Qt::AltModifier);
+  EXPECT_EQ(help.Topic(), help::HowToPlay);
+  EXPECT_EQ(bar->value(), read);
+}
+
+TEST_F(QtHelpViewerTest, EscAndCtrlWCloseTheWindowAndEscFirstTheFindBar) {
+  for (const auto& [key, modifiers] : {std::pair{Qt::Key_Escape, Qt::NoModifier}, {Qt::Key_W, Qt::ControlModifier}}) {
+    qt::HelpViewer& help = Open(help::Contents);
+    Key(help, key, modifiers);
+    EXPECT_FALSE(help.isVisible()) << key;
+  }
+  qt::HelpViewer& help = Open(help::Contents);
+  Key(help, Qt::Key_F, Qt::ControlModifier);
+  EXPECT_TRUE(help.FindField()->isVisible());
+  Key(help, Qt::Key_Escape);
+  EXPECT_FALSE(help.FindField()->isVisible());
+  EXPECT_TRUE(help.isVisible());
+  Key(help, Qt::Key_Escape);
+  EXPECT_FALSE(help.isVisible());
+}
+
+TEST_F(QtHelpViewerTest, FindMarksTheTextAndZoomChangesItsSize) {
+  qt::HelpViewer& help = Open(help::Contents);
+  Key(help, Qt::Key_F, Qt::ControlModifier);
+  ASSERT_TRUE(help.FindField()->hasFocus());
+  QTest::keyClicks(help.FindField(), QStringLiteral("alt+5"));
+  EXPECT_EQ(help.Browser()->textCursor().selectedText(), QStringLiteral("Alt+5"));
+  // Marked where the player sees it, though the keyboard is in the find field.
+  ASSERT_EQ(help.Browser()->extraSelections().size(), 1);
+  EXPECT_EQ(help.Browser()->extraSelections()[0].cursor.selectedText(), QStringLiteral("Alt+5"));
+  // A narrower window draws the topic again, to fit its pictures; the mark stays.
+  help.resize(help.width() - 60, help.height());
+  QTest::qWait(300);
+  ASSERT_EQ(help.Browser()->extraSelections().size(), 1);
+  EXPECT_EQ(help.Browser()->extraSelections()[0].cursor.selectedText(), QStringLiteral("Alt+5"));
+  QTest::keyClicks(help.FindField(), QStringLiteral("zzz"));
+  EXPECT_TRUE(help.Browser()->extraSelections().isEmpty());
+  EXPECT_FALSE(help.Browser()->textCursor().hasSelection() &&
+               help.Browser()->textCursor().selectedText().contains(QStringLiteral("zzz")));
+
+  const qreal before = help.Browser()->font().pointSizeF();
+  Key(help, Qt::Key_Plus, Qt::ControlModifier);
+  Key(help, Qt::Key_Plus, Qt::ControlModifier);
+  EXPECT_EQ(help.Browser()->font().pointSizeF(), before + 2);
+  Key(help, Qt::Key_Minus, Qt::ControlModifier);
+  EXPECT_EQ(help.Browser()->font().pointSizeF(), before + 1);
+  // The pictures grow with the text.
+  const QImage image =
+      help.Browser()->loadResource(QTextDocument::ImageResource, QUrl(QStringLiteral("art:die"))).value<QImage>();
+  EXPECT_GT(image.deviceIndependentSize().width(), 32);
+  Key(help, Qt::Key_0, Qt::ControlModifier);
+  EXPECT_EQ(help.Browser()->font().pointSizeF(), before);
+}
+
+TEST_F(QtHelpViewerTest, UnderADarkPaletteNoTextKeepsAColourOfItsOwn) {
+  qt::HelpViewer& help = Open(help::Contents);
+  // The desktop's colours, not the game's grey face.
+  EXPECT_EQ(help.palette().color(QPalette::Window), qt::PlatformPalette().color(QPalette::Window));
+  EXPECT_NE(help.palette().color(QPalette::Window), view->palette().color(QPalette::Window));
+  QPalette dark;
+  dark.setColor(QPalette::Base, QColor(30, 30, 30));
+  dark.setColor(QPalette::Text, QColor(230, 230, 230));
+  dark.setColor(QPalette::Window, QColor(45, 45, 45));
+  dark.setColor(QPalette::WindowText, QColor(230, 230, 230));
+  help.setPalette(dark);
+  platform.ShowHelp(help::Contents);
+  // Text drawn in the palette's colour, or in one that stands out on the dark page.
+  const auto lightness = [](const QColor& c) { return c.lightness(); };
+  for (QTextBlock block = help.Browser()->document()->begin(); block.isValid(); block = block.next()) {
+    for (auto it = block.begin(); !it.atEnd(); ++it) {
+      const QBrush brush = it.fragment().charFormat().foreground();
+      if (brush.style() == Qt::NoBrush) continue;
+      EXPECT_GT(lightness(brush.color()) - lightness(dark.color(QPalette::Base)), 80)
+          << it.fragment().text().toStdString();
+    }
+  }
+  const QImage page = help.Browser()->viewport()->grab().toImage();
+  EXPECT_LT(page.pixelColor(page.width() - 3, page.height() - 3).lightness(), 60);
+}
+
+TEST_F(QtHelpViewerTest, NoHelpFileIsSaidInTheWindowAndAFifoNeverBlocks) {
+  std::filesystem::remove(dir.Path() / "kriv.hlp");
+  qt::HelpViewer& help = Open(help::HowToPlay);
+  EXPECT_TRUE(help.Shown().contains(QStringLiteral("No help file"))) << help.Shown().toStdString();
+  EXPECT_TRUE(help.Shown().contains(QStringLiteral("could not be opened")));
+
+  ASSERT_EQ(::mkfifo((dir.Path() / "kriv.hlp").c_str(), 0600), 0);
+  QElapsedTimer clock;
+  clock.start();
+  platform.ShowHelp(help::HowToPlay);
+  EXPECT_LT(clock.elapsed(), 5000);
+  EXPECT_TRUE(help.Shown().contains(QStringLiteral("not a regular file"))) << help.Shown().toStdString();
+
+  // Put back, the file shows at the next request.
+  std::filesystem::remove(dir.Path() / "kriv.hlp");
+  dir.Write("kriv.hlp", HelpText);
+  platform.ShowHelp(help::HowToPlay);
+  EXPECT_TRUE(help.Shown().contains(QStringLiteral("Click letters."))) << help.Shown().toStdString();
   platform.ShowHelp(4242);
-  EXPECT_TRUE(platform.Help()->Shown().contains(QStringLiteral("4242")));
+  EXPECT_TRUE(help.Shown().contains(QStringLiteral("4242")));
+}
+
+TEST_F(QtHelpViewerTest, TheWindowOpensBesideTheGameOnTheScreen) {
+  view->move(10, 10);  // the test screen is small: leave room on one side
+  qt::HelpViewer& help = Open(help::Contents);
+  const QRect game = view->frameGeometry();
+  const QRect shown = help.frameGeometry();
+  EXPECT_FALSE(shown.intersects(game)) << shown.x() << "," << shown.y() << " " << shown.width() << "x"
+                                       << shown.height();
+  EXPECT_TRUE(view->screen()->availableGeometry().contains(shown));
+}
+
+TEST(PlaceBeside, RightLeftNarrowedOrOverOnlyWhenThereIsNoRoom) {
+  const QRect screen(0, 0, 1280, 900);
+  struct Case {
+    const char* what;
+    QRect anchor;
+    QSize size;
+    QRect expected;
+  };
+  const Case cases[] = {
+      {"room on the right", {100, 100, 316, 400}, {600, 600}, {424, 100, 600, 600}},
+      {"room on the left only", {800, 100, 316, 400}, {600, 600}, {192, 100, 600, 600}},
+      {"narrowed to the wider side", {482, 258, 316, 400}, {600, 600}, {806, 258, 474, 600}},
+      {"kept on the screen below", {100, 700, 316, 150}, {600, 600}, {424, 300, 600, 600}},
+      {"taller than the screen", {100, 100, 316, 400}, {600, 1200}, {424, 0, 600, 900}},
+      {"no room at all: over the game, on the screen", {0, 0, 1000, 400}, {600, 600}, {680, 0, 600, 600}},
+  };
+  for (const Case& c : cases) {
+    const QRect got = qt::PlaceBeside(c.anchor, c.size, screen);
+    EXPECT_EQ(got, c.expected) << c.what << ": " << got.x() << "," << got.y() << " " << got.width() << "x"
+                               << got.height();
+    EXPECT_TRUE(screen.contains(got)) << c.what;
+  }
 }
 
 }  // namespace

@@ -1,11 +1,15 @@
 #include "qt_fixtures.h"
 
 #include "qt/help_viewer.h"
+#include "qt/widgets.h"
 
 #include <QAction>
 #include <QContextMenuEvent>
 #include <QLabel>
 #include <QMenu>
+#include <QScreen>
+
+#include <cmath>
 
 namespace kriv {
 namespace {
@@ -62,6 +66,116 @@ TEST_F(QtWindowTest, AMessageBoxAppearsAtTheGivenCornerOrCentred) {
   EXPECT_GT(where.x(), 100);
 }
 
+// Where a box stood and how large it was, once it was up.
+QRect BoxGeometryOf(qt::QtPlatform& platform, std::string_view text) {
+  QRect where;
+  QTimer::singleShot(0, [&where] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    ASSERT_NE(box, nullptr);
+    where = box->frameGeometry();
+    box->button(QMessageBox::Ok)->click();
+  });
+  platform.MessageBox(text, MessageKind::Information, MessageButtons::Ok, 0, std::nullopt, std::nullopt);
+  return where;
+}
+
+TEST_F(QtWindowTest, ABoxIsCentredAsItIsFinallyLaidOutAndNeverWiderThanTheScreen) {
+  const QRect screen = QGuiApplication::primaryScreen()->geometry();
+  std::string wrapped;
+  for (int i = 0; i < 40; ++i) wrapped += "These words wrap. ";
+  const std::string folder = "Unable to write /" + std::string(300, 'f') + "/KRIV.INI.";
+  for (const std::string& text : {std::string("Short"), wrapped, folder}) {
+    const QRect box = BoxGeometryOf(platform, text);
+    EXPECT_LE(std::abs(box.center().x() - screen.center().x()), 1) << text << " at " << box.x();
+    EXPECT_LE(std::abs(box.center().y() - screen.center().y()), 1) << text << " at " << box.y();
+    EXPECT_LE(box.width(), screen.width()) << text;
+    EXPECT_TRUE(screen.contains(box)) << text;
+  }
+}
+
+// The contrast of two colours, from 1 (none) to 21 (black on white).
+double Contrast(const QColor& a, const QColor& b) {
+  const auto luminance = [](const QColor& c) {
+    const auto channel = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+    return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
+  };
+  const double la = luminance(a);
+  const double lb = luminance(b);
+  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+TEST_F(QtWindowTest, BoxesStayReadableUnderADarkPlatformPalette) {
+  // What a dark platform theme gives the program before the game's look.
+  QPalette dark(QColor(53, 53, 53), QColor(42, 42, 42));
+  QApplication::setPalette(dark);
+  qt::InstallLook();
+  QColor text;
+  QColor background;
+  QTimer::singleShot(0, [&] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    ASSERT_NE(box, nullptr);
+    auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+    ASSERT_NE(label, nullptr);
+    text = label->palette().color(QPalette::WindowText);
+    background = box->palette().color(QPalette::Window);
+    box->button(QMessageBox::Ok)->click();
+  });
+  platform.MessageBox("Sorry - game over!", MessageKind::Information, MessageButtons::Ok, 0, 10, 10);
+  EXPECT_EQ(background, QColor(192, 192, 192));  // the game's grey
+  EXPECT_GE(Contrast(text, background), 7.0) << text.name().toStdString();
+  qt::InstallLook();
+}
+
+// Every character of the longest display stays in sight, inside the
+// bevels and the margin; a text that fits keeps the display's font.
+TEST_F(QtWindowTest, AFortyCharacterDisplayShowsItsFirstCharacter) {
+  auto* display = view->findChild<QLabel*>(QStringLiteral("lblDisplay"));
+  ASSERT_NE(display, nullptr);
+  EXPECT_EQ(display->geometry(), QRect(2, 2, 268, 21));  // inside the panel's bevel
+  const auto inkColumns = [&] {
+    const QImage image = display->grab().toImage();
+    std::vector<int> columns;
+    for (int x = 0; x < image.width(); ++x) {
+      for (int y = 0; y < image.height(); ++y) {
+        if (image.pixelColor(x, y).lightness() < 100) {
+          columns.push_back(x);
+          break;
+        }
+      }
+    }
+    return columns;
+  };
+  for (const std::string& text :
+       {std::string(40, 'W'), std::string("Strawberry redemption everything forever"), std::string("Doctor!")}) {
+    window->lblDisplay.Caption = text;
+    view->Sync();
+    const QString shown = QString::fromStdString(text);
+    EXPECT_LE(QFontMetrics(display->font()).horizontalAdvance(shown), display->contentsRect().width()) << text;
+    const std::vector<int> ink = inkColumns();
+    ASSERT_FALSE(ink.empty()) << text;
+    EXPECT_GE(ink.front(), qt::ClickLabel::TextMargin) << text;  // the first character, whole
+    EXPECT_LT(ink.back(), display->width() - qt::ClickLabel::TextMargin) << text;
+    if (text.size() < 10) {
+      EXPECT_EQ(display->font().pixelSize(), 16) << text;
+    }
+  }
+}
+
+TEST_F(QtWindowTest, StatusPanelsKeepTheirBevels) {
+  auto* panel = view->findChild<QWidget*>(QStringLiteral("pnlGmCnt"));
+  auto* label = view->findChild<QLabel*>(QStringLiteral("lblGmCnt"));
+  ASSERT_NE(panel, nullptr);
+  ASSERT_NE(label, nullptr);
+  EXPECT_EQ(label->geometry(), QRect(4, 4, 48, 13));  // inside two bevels of 2 pixels
+  const QImage image = panel->grab().toImage();
+  const QColor grey(128, 128, 128);
+  EXPECT_EQ(image.pixelColor(0, 0), grey);  // the lowered outer bevel
+  EXPECT_EQ(image.pixelColor(image.width() - 1, image.height() - 1), QColor(Qt::white));
+  EXPECT_EQ(image.pixelColor(2, 2), QColor(Qt::white));  // the raised inner one
+  EXPECT_EQ(image.pixelColor(image.width() - 3, image.height() - 3), grey);
+  EXPECT_EQ(image.pixelColor(4, 4), QColor(Qt::black));  // the label's own ground
+}
+
 TEST_F(QtWindowTest, EnterAndEscCloseAnOkBox) {
   for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Escape}) {
     QTimer::singleShot(0, [key] {
@@ -78,7 +192,7 @@ TEST_F(QtWindowTest, EnterAndEscCloseAnOkBox) {
 }
 
 TEST_F(QtWindowTest, F1InABoxOpensTheTopicItNames) {
-  dir.Write("kriv.hlp", "KRIV HELP 1\n@1014 Statistics\nThe table.\n");
+  dir.Write("kriv.hlp", "KRIV HELP 2\n@1014 Statistics\nThe table.\n");
   for (const std::int32_t topic : {0, 1014}) {
     QTimer::singleShot(0, [] {
       QWidget* box = QApplication::activeModalWidget();
@@ -210,6 +324,23 @@ TEST_F(QtPlayTest, F7AndEnterStartTheFinishAndTheMenuOpensFromTheKeyboard) {
   QContextMenuEvent event(QContextMenuEvent::Keyboard, QPoint(20, 20), view->mapToGlobal(QPoint(20, 20)));
   QApplication::sendEvent(view.get(), &event);
   EXPECT_TRUE(shown);
+}
+
+TEST_F(QtPlayTest, ShiftF10OpensTheMenuAsTheMenuKeyDoes) {
+  QTest::keyClick(view.get(), Qt::Key_M, Qt::AltModifier);
+  for (QWidget* target : {static_cast<QWidget*>(view.get()), static_cast<QWidget*>(Letter(1))}) {
+    target->setFocus();
+    bool shown = false;
+    QTimer::singleShot(0, view.get(), [this, &shown] {
+      QMenu* menu = view->ContextMenu();
+      shown = menu->isVisible();
+      menu->close();
+    });
+    QTest::keyClick(target, Qt::Key_F10, Qt::ShiftModifier);
+    EXPECT_TRUE(shown) << target->objectName().toStdString();
+  }
+  EXPECT_TRUE(window->ClueObj->GetActive());  // nothing else happened
+  EXPECT_EQ(window->UndoCount, 0);
 }
 
 }  // namespace

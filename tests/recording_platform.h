@@ -41,6 +41,9 @@ class RecordingPlatform : public ui::Platform {
   void ShowHelp(std::int32_t topic) override { helpTopics.push_back(topic); }
   void QuitHelp() override { ++helpQuits; }
   [[nodiscard]] ui::ScreenSize Screen() const override { return screen; }
+  [[nodiscard]] std::vector<ui::ScreenArea> Screens() const override {
+    return screens.empty() ? ui::Platform::Screens() : screens;
+  }
   [[nodiscard]] std::string ProgramFilePath() const override { return programFile; }
 
   std::vector<RecordedBox> boxes;
@@ -50,6 +53,8 @@ class RecordingPlatform : public ui::Platform {
   std::vector<ui::Form*> modalForms;
   std::function<void(ui::Form&)> onShowModal;
   ui::ScreenSize screen{1024, 768};
+  // Every screen, the primary first; empty: the one screen above.
+  std::vector<ui::ScreenArea> screens;
   std::string programFile;
 };
 

@@ -19,6 +19,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using test::RecordingPlatform;
+using test::RunInChild;
 
 std::string ReadBytes(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
@@ -204,6 +205,48 @@ TEST_F(StartupTest, RestoresAndStoresTheSavedStateWholeAndUnchanged) {
   EXPECT_EQ(static_cast<unsigned char>(written[52]), 0xFF);
 }
 
+TEST_F(StartupTest, ASavedPlaceNoScreenShowsIsCentredOnThePrimaryScreen) {
+  WritePuzzles();
+  const ui::ScreenArea laptop{0, 0, 1280, 1024};
+  const ui::ScreenArea monitor{1280, 0, 1920, 1080};
+  // A primary screen away from the desktop's origin, its neighbour at it.
+  const ui::ScreenArea rightPrimary{1920, 0, 1280, 1024};
+  const ui::ScreenArea leftNeighbour{0, 0, 1920, 1080};
+  struct Case {
+    const char* what;
+    std::vector<ui::ScreenArea> screens;
+    int left, top;
+    bool kept;
+  };
+  const std::vector<Case> cases = {
+      {"far off every screen", {laptop}, 5000, 5000, false},
+      {"partly off the left", {laptop}, -20, 15, true},
+      {"all but a sliver off the left", {laptop}, -315, 15, true},
+      {"just past the left", {laptop}, -316, 15, false},
+      {"title just above the top", {laptop}, 100, -TitleAreaHeight, false},
+      {"title a pixel onto the top", {laptop}, 100, 1 - TitleAreaHeight, true},
+      {"title on the bottom edge", {laptop}, 100, 1023, true},
+      {"below the bottom", {laptop}, 100, 1024, false},
+      {"on the second monitor", {laptop, monitor}, 2000, 100, true},
+      {"the monitor since unplugged", {laptop}, 2000, 100, false},
+      {"the primary away from the origin", {rightPrimary, leftNeighbour}, -5000, 100, false},
+  };
+  for (const Case& c : cases) {
+    TIniRecord rec;
+    rec.WindowLeft = static_cast<std::int16_t>(c.left);
+    rec.WindowTop = static_cast<std::int16_t>(c.top);
+    WriteIni(RecordBytes(rec));
+    platform.screens = c.screens;
+    Start();
+    const ui::ScreenArea& primary = c.screens.front();
+    const int centredLeft = primary.Left + primary.Width / 2 - 316 / 2;
+    const int centredTop = primary.Top + primary.Height / 2 - 386 / 2;
+    EXPECT_EQ(window->Left, c.kept ? c.left : centredLeft) << c.what;
+    EXPECT_EQ(window->Top, c.kept ? c.top : centredTop) << c.what;
+    Stop();
+  }
+}
+
 TEST_F(StartupTest, ADamagedTypeOrOptionMeansNoneAndStandard) {
   WritePuzzles();
   TIniRecord rec;
@@ -240,6 +283,56 @@ TEST_F(StartupTest, ShortFilesAreMissingFilesAndLongOnesAreCut) {
   EXPECT_EQ(ReadBytes(Ini()), RecordBytes(FullRecord()));
 }
 
+TEST_F(StartupTest, ADamagedSettingsFileIsKeptBesideTheNewOne) {
+  WritePuzzles();
+  const fs::path copy = TIniClass::DamagedCopyName(Ini().string());
+  struct Case {
+    const char* what;
+    std::optional<std::string> old;
+    bool kept;
+  };
+  const std::vector<Case> cases = {
+      {"one byte short", RecordBytes(FullRecord()).substr(0, 404), true},
+      {"a single byte", std::string(1, '\x07'), true},
+      {"empty", std::string(), false},
+      {"missing", std::nullopt, false},
+  };
+  for (const Case& c : cases) {
+    fs::remove(Ini());
+    fs::remove(copy);
+    platform.boxes.clear();
+    if (c.old) WriteIni(*c.old);
+    Start();
+    ASSERT_EQ(platform.boxes.size(), 1u) << c.what;
+    EXPECT_EQ(platform.boxes[0].text, IniMissingText()) << c.what;
+    Stop();
+    EXPECT_EQ(platform.boxes.size(), 1u) << c.what;
+    EXPECT_EQ(ReadBytes(Ini()).size(), 405u) << c.what;
+    EXPECT_EQ(fs::exists(copy), c.kept) << c.what;
+    if (c.kept) {
+      EXPECT_EQ(ReadBytes(copy), *c.old) << c.what;
+    }
+  }
+}
+
+TEST_F(StartupTest, ADamagedSettingsFileThatCannotBeKeptIsNotReplaced) {
+  WritePuzzles();
+  const std::string damaged(200, '\x11');
+  WriteIni(damaged);
+  ASSERT_EQ(::chown(Ini().c_str(), test::ChildUser(), static_cast<gid_t>(-1)), 0);
+  fs::permissions(dir.Path(), fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                                  fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
+  const int result = RunInChild(
+      [&] {
+        Start();
+        Stop();
+        return platform.boxes.size() == 2 && platform.boxes[1].text.rfind("Unable save stats", 0) == 0 ? 0 : 1;
+      },
+      true);
+  EXPECT_EQ(result, 0);
+  EXPECT_EQ(ReadBytes(Ini()), damaged);
+}
+
 TEST_F(StartupTest, AFolderInPlaceOfTheSettingsFileIsReportedTwiceAndLeftAlone) {
   WritePuzzles();
   fs::create_directory(Ini());
@@ -271,19 +364,6 @@ TEST_F(StartupTest, ASettingsFileThatIsALinkStaysALinkAndItsTargetIsWritten) {
   EXPECT_EQ(ReadBytes(target), RecordBytes(expected));
 }
 
-// Runs fn in a child process, as an unprivileged user when asked and we are
-// root (file modes do not stop root), and gives its exit code.
-int InChild(const std::function<int()>& fn, bool unprivileged) {
-  const pid_t pid = ::fork();
-  if (pid == 0) {
-    if (unprivileged && ::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) ::_exit(99);
-    ::_exit(fn());
-  }
-  int status = 0;
-  ::waitpid(pid, &status, 0);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : 98;
-}
-
 TEST_F(StartupTest, AReadOnlySettingsFileIsReportedAtStartAndAtExitAndKept) {
   WritePuzzles();
   const std::string saved = RecordBytes(FullRecord());
@@ -291,7 +371,7 @@ TEST_F(StartupTest, AReadOnlySettingsFileIsReportedAtStartAndAtExitAndKept) {
   fs::permissions(dir.Path(), fs::perms::all);
   fs::permissions(dir.Path() / "KRIV.DAT", fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
   fs::permissions(Ini(), fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
-  const int result = InChild(
+  const int result = RunInChild(
       [&] {
         Start();
         if (platform.boxes.size() != 1 || platform.boxes[0].text != IniMissingText()) return 1;
@@ -306,12 +386,33 @@ TEST_F(StartupTest, AReadOnlySettingsFileIsReportedAtStartAndAtExitAndKept) {
   EXPECT_EQ(ReadBytes(Ini()), saved);
 }
 
+TEST_F(StartupTest, ASettingsFileOfThePlayersInAFolderTheyMayNotWriteIsSavedInPlace) {
+  WritePuzzles();
+  WriteIni(RecordBytes(FullRecord()) + std::string(40, 'x'));
+  ASSERT_EQ(::chown(Ini().c_str(), test::ChildUser(), static_cast<gid_t>(-1)), 0);
+  fs::permissions(dir.Path(), fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                                  fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
+  const int result = RunInChild(
+      [&] {
+        Start();
+        window->StatsObj->AddWin(false, 1);
+        Stop();
+        return platform.boxes.empty() ? 0 : 1;
+      },
+      true);
+  EXPECT_EQ(result, 0);
+  TIniRecord expected = FullRecord();
+  expected.WinsByType[0] += 1;
+  expected.WinsByType[1] += 1;
+  EXPECT_EQ(ReadBytes(Ini()), RecordBytes(expected));
+}
+
 TEST_F(StartupTest, AFailedWriteKeepsTheOldFileWhole) {
   WritePuzzles();
   const std::string saved = RecordBytes(FullRecord());
   WriteIni(saved);
   // A file-size limit below the record makes the write fail as a full disk would.
-  const int result = InChild(
+  const int result = RunInChild(
       [&] {
         std::signal(SIGXFSZ, SIG_IGN);
         Start();

@@ -16,12 +16,12 @@ struct HelpTopic {
   std::string Body;  // paragraphs split by empty lines; "- " starts a list line
 };
 
-// kriv.hlp: a first line "KRIV HELP 1", then topics, each opened by a line
+// kriv.hlp: a first line "KRIV HELP 2", then topics, each opened by a line
 // "@NNNN Title" and running to the next. Anything it cannot read is skipped;
 // reading never fails.
 [[nodiscard]] std::vector<HelpTopic> ParseHelpFile(std::string_view text);
 [[nodiscard]] std::optional<HelpTopic> FindTopic(const std::vector<HelpTopic>& topics, std::int32_t number);
 
-inline constexpr std::string_view HelpFileHeader = "KRIV HELP 1";
+inline constexpr std::string_view HelpFileHeader = "KRIV HELP 2";
 
 }  // namespace kriv

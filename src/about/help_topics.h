@@ -18,9 +18,14 @@ inline constexpr std::int32_t Phrases = 1013;
 inline constexpr std::int32_t Statistics = 1014;
 inline constexpr std::int32_t WildCard = 1017;
 inline constexpr std::int32_t Words = 1018;
+// Our own: no route of the game opens it; the contents link to it.
+inline constexpr std::int32_t QuickStart = 1020;
 
 // Every topic the game opens; the shipped help file must hold each.
 inline constexpr std::array<std::int32_t, 10> Topics = {Contents,     HowToPlay, DeVowel,    Hangman,  About,
                                                         PlayingAgain, Phrases,   Statistics, WildCard, Words};
+// Every topic the shipped help file must hold: the routes' and our own.
+inline constexpr std::array<std::int32_t, 11> ShippedTopics = {
+    Contents, HowToPlay, DeVowel, Hangman, About, PlayingAgain, Phrases, Statistics, WildCard, Words, QuickStart};
 
 }  // namespace kriv::help

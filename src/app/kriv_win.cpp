@@ -7,9 +7,13 @@
 
 namespace kriv {
 
-std::string ProgramDirOf(std::string_view programFile) {
-  const std::size_t slash = programFile.rfind('/');
-  return slash == std::string_view::npos ? std::string() : std::string(programFile.substr(0, slash + 1));
+bool TitleAreaOnAScreen(int left, int top, int width, const std::vector<ui::ScreenArea>& screens) {
+  for (const ui::ScreenArea& screen : screens) {
+    const bool across = left < screen.Left + screen.Width && screen.Left < left + width;
+    const bool down = top < screen.Top + screen.Height && screen.Top < top + TitleAreaHeight;
+    if (across && down) return true;
+  }
+  return false;
 }
 
 // --- lifecycle ---
@@ -23,29 +27,34 @@ void TFrmMain::ShowStartupError(std::string_view text) {
 void TFrmMain::FormCreate() {
   Halting = false;
   SeedRandomFromClock();
-  ProgramDir = ProgramDirOf(platform_.ProgramFilePath());
+  const std::string programFile = platform_.ProgramFilePath();
+  ProgramDir = ProgramDirOf(programFile);
+  Files = FindFilePlaces(programFile);
+  platform_.SetHelpFile(Files.HelpFile);
 
   try {
     StatsObj = std::make_unique<TStatsClass>();
-    IniObj = std::make_unique<TIniClass>(ProgramDir, platform_);
+    IniObj = std::make_unique<TIniClass>(Files.SettingsFile, platform_);
     PuzzleLines = std::make_unique<LineList>();
     ClueObj = std::make_unique<TClueClass>(*PuzzleLines, *this);
+    ClueObj->NameFileInMessages(Files.PuzzleFileInMessages());
   } catch (const std::exception&) {
     ShowStartupError("Unable to create class objects - halting!");
     return;
   }
 
   try {
-    PuzzleLines->LoadFromFile(ProgramDir + "KRIV.DAT");
+    PuzzleLines->LoadFromFile(Files.PuzzleFile);
   } catch (const std::exception&) {
-    ShowStartupError("Unable to find or load puzzles from KRIV.DAT - halting!");
+    ShowStartupError("Unable to find or load puzzles from " + Files.PuzzleFileInMessages() + " - halting!");
     return;
   }
 
   ClueObj->BuildCatalogue();
   if (!ClueObj->CheckSignature()) {
-    ShowStartupError(
-        "KRIV.DAT has become corrupt- halting! Please restore KRIV.DAT from distribution archive then try again.");
+    const std::string puzzleFile = Files.PuzzleFileInMessages();
+    ShowStartupError(puzzleFile + " has become corrupt- halting! Please restore " + puzzleFile +
+                     " from distribution archive then try again.");
     return;
   }
 
@@ -57,12 +66,18 @@ void TFrmMain::FormShow() {
     Close();
     return;
   }
-  const ui::ScreenSize screen = platform_.Screen();
-  Top = screen.Height / 2 - Height / 2;
-  Left = screen.Width / 2 - Width / 2;
+  std::vector<ui::ScreenArea> screens = platform_.Screens();
+  if (screens.empty()) {
+    const ui::ScreenSize primary = platform_.Screen();
+    screens.push_back({0, 0, primary.Width, primary.Height});
+  }
+  CentreOn(screens.front());
   if (IniObj->IsLoaded()) {
     Top = IniObj->GetWindowTop();
     Left = IniObj->GetWindowLeft();
+    // A place no screen shows any more (a monitor since unplugged) would
+    // hide the game for good; one merely hanging over an edge is kept.
+    if (!TitleAreaOnAScreen(Left, Top, Width, screens)) CentreOn(screens.front());
   }
 
   const PuzzleType savedType = IniObj->GetGameType();
@@ -74,23 +89,37 @@ void TFrmMain::FormShow() {
   CheckOptionItems(savedOption);
 }
 
+void TFrmMain::CentreOn(const ui::ScreenArea& screen) {
+  Top = screen.Top + screen.Height / 2 - Height / 2;
+  Left = screen.Left + screen.Width / 2 - Width / 2;
+}
+
 void TFrmMain::FormDestroy() {
   if (!Halting) CopyStatsOut();
   platform_.QuitHelp();
   PuzzleLines.reset();
-  if (!Halting) {
-    const auto clamp = [](int value) {
-      return static_cast<std::int16_t>(
-          std::clamp<int>(value, std::numeric_limits<std::int16_t>::min(), std::numeric_limits<std::int16_t>::max()));
-    };
-    IniObj->SetWindowPos(clamp(Left), clamp(Top));
-    IniObj->SetGameType(ClueObj->GetGameType());
-    IniObj->SetOption(ClueObj->GetOption());
-  }
+  if (!Halting) StoreWindowAndChoice();
   ClueObj.reset();
   if (IniObj) IniObj->Save();
   IniObj.reset();
   StatsObj.reset();
+}
+
+void TFrmMain::StoreWindowAndChoice() {
+  const auto clamp = [](int value) {
+    return static_cast<std::int16_t>(
+        std::clamp<int>(value, std::numeric_limits<std::int16_t>::min(), std::numeric_limits<std::int16_t>::max()));
+  };
+  IniObj->SetWindowPos(clamp(Left), clamp(Top));
+  IniObj->SetGameType(ClueObj->GetGameType());
+  IniObj->SetOption(ClueObj->GetOption());
+}
+
+void TFrmMain::SavePlayedState() {
+  if (Halting || !IniObj || !StatsObj || !ClueObj) return;
+  CopyStatsOut();
+  StoreWindowAndChoice();
+  IniObj->Save(true);
 }
 
 void TFrmMain::btnExitClick(ui::Control* /*sender*/) { Close(); }

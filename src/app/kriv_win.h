@@ -1,6 +1,7 @@
 #pragma once
 
 #include "about/krivabout.h"
+#include "app/file_places.h"
 #include "puzzle/answer_rules.h"
 #include "puzzle/clue.h"
 #include "puzzle/line_list.h"
@@ -14,11 +15,11 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace kriv {
 
 inline constexpr std::string_view ApplicationTitle = "Kriv";
-inline constexpr std::string_view HelpFileName = "kriv.hlp";
 // The letter grid: five rows of ten. The words lie on the rows above the
 // last, which holds the vowels or the wild-card candidates when they are in play.
 inline constexpr int LetterColumns = 10;
@@ -28,9 +29,13 @@ inline constexpr int LastWordButton = (LetterRows - 1) * LetterColumns;
 inline constexpr int FirstChoiceButton = LastWordButton + 1;
 static_assert(LetterColumns >= static_cast<int>(MaxWordLength) && LastWordButton >= static_cast<int>(MaxAnswerLength));
 
-// The folder of a program file, with its final "/"; "" when the path has
-// none. On Linux ":" and "\" are ordinary characters of a folder name.
-[[nodiscard]] std::string ProgramDirOf(std::string_view programFile);
+// The strip along the top of the window's outer frame by which the player
+// drags it: while any of it lies on a screen, the window can be found.
+inline constexpr int TitleAreaHeight = 20;
+
+// Whether some of the title area of a window of this width, with its outer
+// top-left corner here, lies on one of the screens.
+[[nodiscard]] bool TitleAreaOnAScreen(int left, int top, int width, const std::vector<ui::ScreenArea>& screens);
 
 // The main window: its controls, its life from creation to destruction, and
 // (in play/) everything that happens on the board.
@@ -52,6 +57,10 @@ class TFrmMain : public ui::Form, public MessageTarget {
   // --- saved state ---
   void CopyStatsIn();
   void CopyStatsOut();
+  // Writes the record as the exit would, each time a puzzle ends, so that a
+  // crash or a lost display costs at most the puzzle in play. Quiet: the
+  // exit's save reports a file that cannot be written.
+  void SavePlayedState();
 
   // --- status display ---
   void ShowStatus();
@@ -101,6 +110,8 @@ class TFrmMain : public ui::Form, public MessageTarget {
 
   bool Halting = false;
   std::string ProgramDir;
+  // Where KRIV.DAT, KRIV.INI and kriv.hlp are, found at creation.
+  FilePlaces Files;
   std::unique_ptr<LineList> PuzzleLines;
   std::unique_ptr<TStatsClass> StatsObj;
   std::unique_ptr<TIniClass> IniObj;
@@ -177,6 +188,9 @@ class TFrmMain : public ui::Form, public MessageTarget {
   // with more words than the board has rows.
   void LayOutFlowing(std::string_view display);
   void ShowStartupError(std::string_view text);
+  // The window's place, the type and the option into the record.
+  void StoreWindowAndChoice();
+  void CentreOn(const ui::ScreenArea& screen);
   [[nodiscard]] std::array<ui::MenuItem*, TypeCount> TypeItems() const;
   [[nodiscard]] std::array<ui::MenuItem*, 3> OptionItems() const;
 

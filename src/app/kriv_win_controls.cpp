@@ -7,6 +7,12 @@
 namespace kriv {
 namespace {
 
+// A label filling its panel, inside the bevels.
+void FillPanel(ui::Label& label, const ui::Panel& panel) {
+  const int border = panel.BorderWidth();
+  label.SetBounds(border, border, panel.Width - 2 * border, panel.Height - 2 * border);
+}
+
 // A status panel: raised inner and lowered outer bevel, a label filling it.
 // Its number alone would not tell a listener which total it is.
 void StatusPanel(ui::Panel& panel, ui::Label& label, int left, int width, ui::Color colour, std::string text,
@@ -15,7 +21,7 @@ void StatusPanel(ui::Panel& panel, ui::Label& label, int left, int width, ui::Co
   panel.BevelInner = ui::Bevel::Raised;
   panel.BevelOuter = ui::Bevel::Lowered;
   panel.BevelWidth = 2;
-  label.SetBounds(0, 0, width, 21);
+  FillPanel(label, panel);
   label.Align = ui::Alignment::Centre;
   label.Background = ui::Black;
   label.Font.Size = 12;
@@ -134,7 +140,7 @@ TFrmMain::TFrmMain(ui::Platform& platform)
   imgEgg.Visible = false;
 
   SunkenPanel(PnlDisplay, 33, 36, 272, 25);
-  lblDisplay.SetBounds(0, 0, 272, 25);
+  FillPanel(lblDisplay, PnlDisplay);
   lblDisplay.Align = ui::Alignment::Right;
   lblDisplay.Background = ui::LightGreen;
   lblDisplay.Font = ui::Font{ui::SansSerif, 16, true, false, ui::Black};

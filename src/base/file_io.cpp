@@ -1,11 +1,14 @@
 #include "base/file_io.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
+#include <ctime>
 #include <vector>
 
 namespace kriv {
@@ -38,6 +41,11 @@ mode_t NewFileMode() {
   ::umask(mask);
   return 0666 & ~mask;
 }
+
+// mkstemp's six letters after the prefix.
+constexpr std::size_t TemporarySuffix = 6;
+// A save takes milliseconds; a temporary file this old has no writer left.
+constexpr std::time_t StaleAfterSeconds = 60;
 
 }  // namespace
 
@@ -87,6 +95,46 @@ std::string FollowLinks(const std::string& path) {
   return current;
 }
 
+namespace {
+
+// Writes over an existing file in place, for a folder we may not write: one
+// write of every byte from the start, so the file is never shorter than the
+// new contents, then the old tail cut off.
+bool WriteInPlace(const std::string& target, std::string_view bytes) {
+  FileDescriptor file(::open(target.c_str(), O_WRONLY | O_CLOEXEC | O_NONBLOCK));
+  if (file.Get() < 0) return false;
+  ssize_t moved = 0;
+  do {
+    moved = ::pwrite(file.Get(), bytes.data(), bytes.size(), 0);
+  } while (moved < 0 && errno == EINTR);
+  if (moved != static_cast<ssize_t>(bytes.size())) {
+    if (moved >= 0) errno = ENOSPC;
+    return false;
+  }
+  return ::ftruncate(file.Get(), static_cast<off_t>(bytes.size())) == 0 && ::fsync(file.Get()) == 0 && file.Close();
+}
+
+// Temporary files of ours that a save killed midway left behind. Only names
+// of our own pattern, only regular files, and none still young enough to
+// belong to a save running now.
+void RemoveStaleTemporaries(const std::string& folder, const std::string& prefix) {
+  DIR* directory = ::opendir(folder.c_str());
+  if (directory == nullptr) return;
+  const std::time_t now = std::time(nullptr);
+  while (const dirent* entry = ::readdir(directory)) {
+    const std::string name = entry->d_name;
+    if (name.size() != prefix.size() + TemporarySuffix || name.compare(0, prefix.size(), prefix) != 0) continue;
+    const std::string path = folder + "/" + name;
+    struct stat info {};
+    if (::lstat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode) || info.st_uid != ::geteuid()) continue;
+    if (now - info.st_mtime < StaleAfterSeconds) continue;
+    ::unlink(path.c_str());
+  }
+  ::closedir(directory);
+}
+
+}  // namespace
+
 void WriteFileAtomically(const std::string& path, std::string_view bytes) {
   const std::string target = FollowLinks(path);
   mode_t mode = NewFileMode();
@@ -100,9 +148,17 @@ void WriteFileAtomically(const std::string& path, std::string_view bytes) {
   }
 
   const std::string folder = FolderOf(target);
-  std::string temporary = folder + "/." + target.substr(target.rfind('/') + 1) + ".XXXXXX";
+  const std::string prefix = "." + target.substr(target.rfind('/') + 1) + ".";
+  RemoveStaleTemporaries(folder, prefix);
+  std::string temporary = folder + "/" + prefix + "XXXXXX";
   FileDescriptor file(::mkstemp(temporary.data()));
-  if (file.Get() < 0) FailWithErrno(path);
+  if (file.Get() < 0) {
+    // A folder we may not write, holding a file we may: better in place than never.
+    const int error = errno;
+    if (exists && WriteInPlace(target, bytes)) return;
+    errno = exists ? errno : error;
+    FailWithErrno(path);
+  }
   // Another user's file keeps its owner where we may set it; elsewhere the
   // attempt fails harmlessly.
   if (exists && ::fchown(file.Get(), old.st_uid, old.st_gid) != 0) {
@@ -119,6 +175,35 @@ void WriteFileAtomically(const std::string& path, std::string_view bytes) {
   // The rename itself is on disk only once the folder is.
   FileDescriptor directory(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   if (directory.Get() >= 0) ::fsync(directory.Get());
+}
+
+void MakeFolders(const std::string& folder) {
+  std::size_t end = 0;
+  while (end != std::string::npos) {
+    end = folder.find('/', end + 1);
+    const std::string part = folder.substr(0, end);
+    if (part.empty() || part == "/") continue;
+    struct stat info {};
+    if (::stat(part.c_str(), &info) == 0) {
+      if (!S_ISDIR(info.st_mode)) Fail(part, "not a folder");
+      continue;
+    }
+    if (::mkdir(part.c_str(), 0700) != 0 && errno != EEXIST) FailWithErrno(part);
+  }
+}
+
+FolderLock::FolderLock(const std::string& fileInFolder)
+    : folder_(::open(FolderOf(FollowLinks(fileInFolder)).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {
+  if (folder_.Get() < 0) return;
+  int result = 0;
+  do {
+    result = ::flock(folder_.Get(), LOCK_EX | LOCK_NB);
+  } while (result != 0 && errno == EINTR);
+  if (result == 0) {
+    state_ = State::Held;
+  } else if (errno == EWOULDBLOCK) {
+    state_ = State::HeldElsewhere;
+  }
 }
 
 }  // namespace kriv

@@ -3,6 +3,7 @@
 #include "base/no_qt.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -43,8 +44,31 @@ class FileDescriptor {
 // in the same folder, flushed to disk, then renamed over the old one. A
 // symbolic link is followed, so the link survives. An existing file keeps
 // its mode (and its owner where allowed); a new one gets the umask's mode.
-// An existing file that may not be written is left alone. Throws FileError
-// naming the path and the reason.
+// An existing file that may not be written is left alone. In a folder we
+// may not write, a file we may is written over in place (one write from the
+// start, then cut to length). Temporary files of our own that a killed save
+// left behind are removed. Throws FileError naming the path and the reason.
 void WriteFileAtomically(const std::string& path, std::string_view bytes);
+
+// Makes a folder and any missing folders above it, each for its owner alone
+// (a player's data is nobody else's business). Throws FileError naming the
+// folder that could not be made.
+void MakeFolders(const std::string& folder);
+
+// An exclusive lock on the folder that holds a file, so that one process at
+// a time owns the file. The folder, not the file: a file replaced by a rename
+// is a new file, and a lock on the old one would hold nothing. Held while the
+// object lives; the system lets it go when the process ends, however it ends.
+class FolderLock {
+ public:
+  enum class State : std::uint8_t { Held, HeldElsewhere, Unavailable };
+  // Tries once and never waits. Links on the file's name are followed first.
+  explicit FolderLock(const std::string& fileInFolder);
+  [[nodiscard]] State Get() const { return state_; }
+
+ private:
+  FileDescriptor folder_;
+  State state_ = State::Unavailable;
+};
 
 }  // namespace kriv

@@ -29,7 +29,7 @@ void TFrmMain::btn5LetterClick(ui::Control* sender) {
   ClueObj->NewPuzzle(type);
   ShowStatus();
 
-  const PlayOption option = ClueObj->GetOption();
+  const PlayOption option = ClueObj->GetPuzzleOption();
   if (option == PlayOption::Hangman) {
     btnGotIt.Enabled = false;
   } else {
@@ -88,7 +88,7 @@ void TFrmMain::LayOutWords() {
 
   // One word a row, and row 4 belongs to the vowel or candidate row when
   // there is one; a display with more words flows across the rows instead.
-  const PlayOption option = ClueObj->GetOption();
+  const PlayOption option = ClueObj->GetPuzzleOption();
   const bool choiceRow = option == PlayOption::DeVowel || option == PlayOption::WildCard;
   const std::size_t rows = choiceRow ? LetterRows - 1 : LetterRows;
   if (WordCount(shown) > rows) {

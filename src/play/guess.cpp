@@ -12,7 +12,7 @@ void TFrmMain::btn1Click(ui::Control* sender) {
     SayGameOver();
     return;
   }
-  const PlayOption option = ClueObj->GetOption();
+  const PlayOption option = ClueObj->GetPuzzleOption();
   if (button.Caption.size() == 1 && button.Caption[0] == PlaceholderChar(option)) {
     if (option == PlayOption::DeVowel) {
       PutMessage("Click on desired vowel button below", MessageKind::Information, MessageButtons::Ok, 0);
@@ -49,7 +49,7 @@ void TFrmMain::btn1Click(ui::Control* sender) {
 
 void TFrmMain::EnterLetter(char letter) {
   std::string working = lblDisplay.Caption.substr(0, MaxAnswerLength);
-  if (ClueObj->GetOption() == PlayOption::Hangman) {
+  if (ClueObj->GetPuzzleOption() == PlayOption::Hangman) {
     const std::string_view answer = ClueObj->GetAnswerUpper();
     const char upper = UpperLetter(letter);
     if (answer.find(upper) != std::string_view::npos) {
@@ -82,7 +82,7 @@ int TFrmMain::FindPlaceholder(PlayOption option, bool upwards, bool enabled) con
 }
 
 void TFrmMain::btnLeftClick(ui::Control* /*sender*/) {
-  const PlayOption option = ClueObj->GetOption();
+  const PlayOption option = ClueObj->GetPuzzleOption();
   if (option == PlayOption::Hangman) return;
   if (UndoCount <= 0 || !ClueObj->GetActive()) {
     SayGameOver();
@@ -101,7 +101,7 @@ void TFrmMain::btnLeftClick(ui::Control* /*sender*/) {
 }
 
 void TFrmMain::btnClearClick(ui::Control* sender) {
-  if (ClueObj->GetOption() == PlayOption::Hangman) return;
+  if (ClueObj->GetPuzzleOption() == PlayOption::Hangman) return;
   if (!ClueObj->GetActive()) {
     lblDisplay.Caption.clear();
     return;

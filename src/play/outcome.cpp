@@ -5,6 +5,7 @@
 #include "base/letters.h"
 #include "base/random.h"
 
+#include <algorithm>
 #include <array>
 
 namespace kriv {
@@ -17,6 +18,18 @@ constexpr std::array<std::string_view, 15> PraiseAdverbs = {
 constexpr std::array<std::string_view, 15> PraiseWords = {
     "Performed", "Right",  "Correct",  "Good Show", "Amazing",      "Excellent", "Hip",      "Well Done",
     "Brilliant", "Superb", "Executed", "OK",        "Accomplished", "Solved",    "Wonderful"};
+
+// The finish names letters: punctuation at either end ("Help!", "Don't
+// Stop Believin'") is skipped. '\0' when the text has no letter.
+char FirstLetter(std::string_view text) {
+  const auto at = std::find_if(text.begin(), text.end(), IsLetter);
+  return at == text.end() ? '\0' : UpperLetter(*at);
+}
+
+char LastLetter(std::string_view text) {
+  const auto at = std::find_if(text.rbegin(), text.rend(), IsLetter);
+  return at == text.rend() ? '\0' : UpperLetter(*at);
+}
 
 std::string_view Pick(const std::array<std::string_view, 15>& words) {
   return words[static_cast<std::size_t>(Random(static_cast<int>(words.size())))];
@@ -34,18 +47,21 @@ void TFrmMain::CheckOutcome() {
   lblDisplay.Font.Colour = ui::Maroon;
   lblDisplay.Caption = "Game over";
   const std::string_view answer = ClueObj->GetAnswer();
-  const bool named = GotItStep == 3 && !answer.empty() && UpperLetter(answer.front()) == UpperLetter(FirstLast[0]) &&
-                     UpperLetter(answer[ClueObj->GetAnswerLength() - 1]) == UpperLetter(FirstLast[1]);
+  const std::string_view played = answer.substr(0, ClueObj->GetAnswerLength());
+  const bool named = GotItStep == 3 && FirstLetter(played) != '\0' &&
+                     FirstLetter(played) == UpperLetter(FirstLast[0]) &&
+                     LastLetter(played) == UpperLetter(FirstLast[1]);
   if (named) {
     PuzzleSolved();
   } else {
     std::string text = "Sorry!";
-    if (ClueObj->GetOption() == PlayOption::Hangman) {
+    if (ClueObj->GetPuzzleOption() == PlayOption::Hangman) {
       text += " Only " + std::to_string(HangmanWrongGuesses) + " wrong guesses\rallowed in Hangman play.";
     }
     text += "\r The answer was ";
     if (IsPhraseType(ClueObj->GetGameType())) text += "\r";
     text += std::string(answer) + ".";
+    SavePlayedState();
     PutMessage(text, MessageKind::Information, MessageButtons::Ok, 0);
   }
   ClueObj->SetActive(false);
@@ -55,7 +71,7 @@ void TFrmMain::PuzzleSolved() {
   btnClearClick(nullptr);
   lblDisplay.Caption = std::string(ClueObj->GetAnswer()) + "!";
 
-  const PlayOption option = ClueObj->GetOption();
+  const PlayOption option = ClueObj->GetPuzzleOption();
   std::string text = std::string(Pick(PraiseAdverbs)) + "ly, ";
   if (option != PlayOption::Standard || ClueObj->GetGameType() == PuzzleType::SevenLetter)
     text += std::string(Pick(PraiseAdverbs)) + "ly, ";
@@ -76,13 +92,15 @@ void TFrmMain::PuzzleSolved() {
   imgInPlay.Visible = false;
   imgWin.Visible = true;
   lblDisplay.Font.Colour = ui::Purple;
+  // Saved before the box, which a lost display never lets close.
+  SavePlayedState();
   PutMessage(text, MessageKind::Custom, MessageButtons::Ok, 0);
   ClueObj->SetActive(false);
   SetFocus();
 }
 
 void TFrmMain::btnGotItClick(ui::Control* /*sender*/) {
-  if (ClueObj->GetOption() == PlayOption::Hangman) return;
+  if (ClueObj->GetPuzzleOption() == PlayOption::Hangman) return;
   if (!ClueObj->GetActive()) {
     SayGameOver();
     return;
@@ -98,6 +116,7 @@ void TFrmMain::GiveUp() {
   std::string text = "The answer was:";
   if (IsPhraseType(ClueObj->GetGameType())) text += "\r";
   text += ClueObj->GetAnswer();
+  if (ClueObj->GetActive()) SavePlayedState();
   PutMessage(text, MessageKind::Information, MessageButtons::Ok, 0);
   ClueObj->SetActive(false);
   lblDisplay.Caption = "Game over";

@@ -122,7 +122,8 @@ void TClueClass::NewPuzzle(PuzzleType t) {
   // one line beyond its entries; an empty section is reported like a missing one.
   const LineNumber drawable = (start < 0 || end < 0) ? 0 : end - start - 2;
   if (drawable <= 0) {
-    messages_.PutMessage(MissingSectionMessage, MessageKind::Warning, MessageButtons::Ok, 0);
+    messages_.PutMessage("No entries for this puzzle type could be retrieved from " + fileInMessages_ + "!",
+                         MessageKind::Warning, MessageButtons::Ok, 0);
     return;
   }
 
@@ -143,6 +144,7 @@ void TClueClass::Prepare(std::string_view decoded) {
   AnswerUpper = UpperCased(Answer);
   CollectLetters();
 
+  PuzzleOption = Option;
   switch (Option) {
     case PlayOption::Standard:
       break;
@@ -257,7 +259,8 @@ bool TClueClass::IsSolved(std::string_view text) const {
 }
 
 std::int16_t TClueClass::Score() const {
-  if (Option == PlayOption::Hangman) {
+  const PlayOption option = GetPuzzleOption();
+  if (option == PlayOption::Hangman) {
     return static_cast<std::int16_t>(3 * std::max(0, HangmanWrongGuesses + 1 - WrongGuesses));
   }
 
@@ -279,7 +282,7 @@ std::int16_t TClueClass::Score() const {
       base = 2 * LongestWord;
       break;
   }
-  if (Option != PlayOption::DeVowel && Option != PlayOption::WildCard) return static_cast<std::int16_t>(base);
+  if (option != PlayOption::DeVowel && option != PlayOption::WildCard) return static_cast<std::int16_t>(base);
   // Nothing can be solved from an empty answer, so it earns nothing.
   if (AnswerLength == 0) return 0;
 

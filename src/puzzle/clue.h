@@ -7,15 +7,17 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
+#include <string>
 #include <string_view>
+#include <utility>
 
 namespace kriv {
 
 using Text40 = ShortString<MaxAnswerLength>;
 using Word10 = ShortString<MaxWordLength>;
 
-inline constexpr std::string_view MissingSectionMessage =
-    "No entries for this puzzle type could be retrieved from KRIV.DAT!";
+inline constexpr std::string_view PuzzleFileName = "KRIV.DAT";
 
 // True when at least L - L div 4 positions of word differ from orig.
 [[nodiscard]] bool IsScrambled(std::string_view word, std::string_view orig);
@@ -38,6 +40,10 @@ inline constexpr int MaxScramblePasses = 10000;
 class TClueClass {
  public:
   TClueClass(const LineList& puzzleLines, MessageTarget& messages) : puzzleLines_(puzzleLines), messages_(messages) {}
+
+  // How messages name the puzzle file: its bare name unless the game plays
+  // one of several, when it gives the full path.
+  void NameFileInMessages(std::string name) { fileInMessages_ = std::move(name); }
 
   // Catalogue and signature of the puzzle file.
   void BuildCatalogue();
@@ -81,8 +87,13 @@ class TClueClass {
 
   [[nodiscard]] PuzzleType GetGameType() const { return GameType; }
   void SetGameType(PuzzleType t) { GameType = t; }
+  // The option in force: what the next puzzle is laid out under.
   [[nodiscard]] PlayOption GetOption() const { return Option; }
   void ToggleOption(PlayOption o) { Option = (Option == o) ? PlayOption::Standard : o; }
+  // The option the puzzle in play was laid out under; its clicks, finish,
+  // score and statistics keep to it whatever is chosen meanwhile. Before the
+  // first puzzle, the option in force.
+  [[nodiscard]] PlayOption GetPuzzleOption() const { return PuzzleOption.value_or(Option); }
 
   [[nodiscard]] bool GetActive() const { return Active; }
   void SetActive(bool active) { Active = active; }
@@ -100,6 +111,7 @@ class TClueClass {
  private:
   const LineList& puzzleLines_;
   MessageTarget& messages_;
+  std::string fileInMessages_{PuzzleFileName};
 
   std::array<LineNumber, TypeCount> SectionStart{};
   LineNumber LineCount = 0;
@@ -114,6 +126,7 @@ class TClueClass {
   std::uint16_t LongestWord = 0;
   PuzzleType GameType = PuzzleType::None;
   PlayOption Option = PlayOption::Standard;
+  std::optional<PlayOption> PuzzleOption;
   bool Active = false;
   Word10 WildLetters;
   char WildLetter = '\0';

@@ -25,22 +25,31 @@ class LineList {
   // Replaces the contents only when the whole file was read; throws
   // FileError otherwise, and for a byte 0, which marks a damaged file.
   void LoadFromFile(const std::string& path);
-  void LoadFromText(std::string_view text);
+  // Keeps the lines inside the given bytes, so a file moved in costs its own
+  // size and little more.
+  void LoadFromText(std::string text);
 
   // The first line equal to text, ASCII letters compared without case; -1 if none.
   [[nodiscard]] LineNumber Find(std::string_view text) const;
-  [[nodiscard]] LineNumber Count() const { return static_cast<LineNumber>(lines_.size()); }
-  // Throws std::out_of_range for an index outside 0 .. Count() - 1.
-  [[nodiscard]] const std::string& Get(LineNumber index) const;
+  [[nodiscard]] LineNumber Count() const { return static_cast<LineNumber>(lengths_.size()); }
+  // Throws std::out_of_range for an index outside 0 .. Count() - 1. The view
+  // lasts until the next load.
+  [[nodiscard]] std::string_view Get(LineNumber index) const;
 
   // Lines that were cut at MaxLineLength, for the file checker.
   [[nodiscard]] const std::vector<LineNumber>& LongLines() const { return longLines_; }
 
  private:
-  std::vector<std::string> lines_;
-  // Each line's length (at most 255) side by side, so a search for a
-  // heading skims one byte a line instead of every string.
+  // Lines of a few bytes each are the common case: a string object a line
+  // would cost many times the file, so the kept characters of all lines lie
+  // back to back in one buffer, with one length byte a line and the offset of
+  // every BlockLines-th line. A file of bare line feeds then costs little more
+  // than its own size too.
+  static constexpr std::size_t BlockLines = 16;
+
+  std::string text_;
   std::vector<std::uint8_t> lengths_;
+  std::vector<std::uint32_t> blockStarts_;
   std::vector<LineNumber> longLines_;
 };
 

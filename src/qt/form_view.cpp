@@ -76,7 +76,8 @@ FormView::FormView(ui::Form& form, QtPlatform& platform, QWidget* parent)
       platform_(platform) {
   setObjectName(QString::fromStdString(form.Name));
   setFixedSize(form.ClientWidth, form.ClientHeight);
-  // The main window takes typed letters itself; a dialog's Tab stops are its buttons alone.
+  // The board keeps the keyboard on the window; a dialog's focus is always
+  // on one of its buttons, so Tab never lands on nothing.
   setFocusPolicy(form.KeyPreview ? Qt::StrongFocus : Qt::NoFocus);
   setWindowIcon(QIcon(PicturePath("kriv")));
   Build();
@@ -221,7 +222,11 @@ void FormView::SyncControl(const ui::Control& control, QWidget& widget) {
   // letter button still reach the window's menu.
   widget.setAttribute(Qt::WA_TransparentForMouseEvents, !control.Enabled);
   const QFont font = ToQFont(control.Font);
-  if (widget.font() != font) widget.setFont(font);
+  if (control.Kind == ui::ControlKind::Label) {
+    static_cast<ClickLabel&>(widget).SetWantedFont(font);
+  } else if (widget.font() != font) {
+    widget.setFont(font);
+  }
 
   switch (control.Kind) {
     case ui::ControlKind::Panel: {
@@ -231,9 +236,8 @@ void FormView::SyncControl(const ui::Control& control, QWidget& widget) {
     }
     case ui::ControlKind::Label: {
       const auto& model = static_cast<const ui::Label&>(control);
-      auto& label = static_cast<QLabel&>(widget);
-      Apply(label, ToQString(model.Caption).replace(QLatin1Char('\r'), QLatin1Char('\n')), &QLabel::text,
-            &QLabel::setText);
+      auto& label = static_cast<ClickLabel&>(widget);
+      label.SetCaption(ToQString(model.Caption).replace(QLatin1Char('\r'), QLatin1Char('\n')));
       Apply(label, AlignmentOf(model.Align), &QLabel::alignment, &QLabel::setAlignment);
       QPalette palette = label.palette();
       palette.setColor(QPalette::WindowText, ToQColor(model.Font.Colour));
@@ -273,25 +277,67 @@ bool FormView::eventFilter(QObject* watched, QEvent* event) {
   if (watched == menu_ && event->type() == QEvent::KeyPress) {
     auto* key = static_cast<QKeyEvent*>(event);
     if (key->key() == Qt::Key_F1 && highlighted_ != nullptr) {
+      QAction* const item = highlighted_;
+      const QPoint at = menu_->pos();
       for (const auto& [control, action] : actions_) {
-        if (action == highlighted_ && control->HelpContext != 0) platform_.ShowHelp(control->HelpContext);
+        if (action == item && control->HelpContext != 0) platform_.ShowHelp(control->HelpContext);
+      }
+      // Qt closes an open menu when a window first appears, as the help
+      // window does on the first F1; the menu comes back as it stood.
+      if (!menu_->isVisible()) {
+        menu_->popup(at);
+        menu_->setActiveAction(item);
+        highlighted_ = item;
       }
       return true;
     }
     return false;
   }
-  if (event->type() != QEvent::KeyPress || watched == this) return false;
+  if (event->type() != QEvent::KeyPress) return false;
   auto* widget = qobject_cast<QWidget*>(watched);
   if (widget == nullptr || widget->window() != this) return false;
   auto* key = static_cast<QKeyEvent*>(event);
-  if (!form_.KeyPreview) {
-    // In a dialog F1 opens the topic of the focused control, or of what holds it.
-    if (key->key() != Qt::Key_F1) return false;
-    const std::int32_t topic = form_.HelpTopicFor(form_.ActiveControl);
-    if (topic != 0) platform_.ShowHelp(topic);
-    return true;
-  }
+  if (!form_.KeyPreview) return DialogKey(key, widget);
+  if (watched == this) return false;  // keyPressEvent serves the window's own keys
   return PreviewKey(key);
+}
+
+// The keys of a dialog, as on any desktop.
+bool FormView::DialogKey(QKeyEvent* event, QWidget* focus) {
+  switch (event->key()) {
+    case Qt::Key_F1: {
+      // F1 opens the topic of the focused control, or of what holds it.
+      const std::int32_t topic = form_.HelpTopicFor(form_.ActiveControl);
+      if (topic != 0) platform_.ShowHelp(topic);
+      return true;
+    }
+    case Qt::Key_Escape:
+      // Esc closes the dialog as its close box does.
+      Dispatch([this] { form_.Close(); });
+      return true;
+    case Qt::Key_Return:
+    case Qt::Key_Enter: {
+      // Enter presses the focused button, or else the default one.
+      auto* button = qobject_cast<QPushButton*>(focus);
+      if (button == nullptr) {
+        for (auto* candidate : findChildren<QPushButton*>()) {
+          if (candidate->isDefault()) button = candidate;
+        }
+      }
+      if (button != nullptr && button->isEnabled() && button->isVisible()) button->click();
+      return true;
+    }
+    default:
+      return false;
+  }
+}
+
+void FormView::OpenMenuFromKeyboard() {
+  if (menu_ == nullptr) return;
+  QWidget* at = focusWidget() != nullptr ? focusWidget() : this;
+  const QPoint centre = at->rect().center();
+  QContextMenuEvent event(QContextMenuEvent::Keyboard, at->mapTo(this, centre), at->mapToGlobal(centre));
+  contextMenuEvent(&event);
 }
 
 void FormView::keyPressEvent(QKeyEvent* event) {
@@ -302,11 +348,9 @@ void FormView::keyPressEvent(QKeyEvent* event) {
 bool FormView::PreviewKey(QKeyEvent* event) {
   const ui::Key key = KeyOf(event->key());
   if (key == ui::Key::Menu) return false;  // becomes the context menu
-  // Shift+F10 opens the menu too, on keyboards without a Menu key.
   if (event->key() == Qt::Key_F10 && event->modifiers() == Qt::ShiftModifier) {
-    const QWidget* at = focusWidget() != nullptr ? focusWidget() : this;
-    QContextMenuEvent menu(QContextMenuEvent::Keyboard, QPoint(), at->mapToGlobal(at->rect().center()));
-    contextMenuEvent(&menu);
+    // The desktop's other key for the context menu.
+    OpenMenuFromKeyboard();
     return true;
   }
   bool used = false;

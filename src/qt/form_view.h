@@ -49,6 +49,8 @@ class FormView final : public QWidget {
   void BuildMenu(ui::PopupMenu& menu);
   void SyncControl(const ui::Control& control, QWidget& widget);
   bool PreviewKey(QKeyEvent* event);
+  bool DialogKey(QKeyEvent* event, QWidget* focus);
+  void OpenMenuFromKeyboard();
 
   ui::Form& form_;
   QtPlatform& platform_;

@@ -1,99 +1,501 @@
 #include "qt/help_viewer.h"
 
-#include "about/help_file.h"
+#include "about/help_topics.h"
+#include "base/file_io.h"
 #include "qt/text.h"
+#include "qt/widgets.h"
 
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
 #include <QFile>
+#include <QHBoxLayout>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QResizeEvent>
+#include <QScreen>
+#include <QScrollBar>
+#include <QSplitter>
+#include <QStyle>
+#include <QSvgRenderer>
+#include <QTextBlock>
 #include <QTextBrowser>
+#include <QTimer>
+#include <QToolButton>
 #include <QUrl>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace kriv::qt {
 namespace {
 
-// A topic's body as simple HTML: paragraphs, lists, and "- NNNN Title"
-// list lines as links to that topic.
-QString BodyHtml(const QString& body) {
-  QString html;
-  bool inList = false;
-  for (const QString& paragraph : body.split(QStringLiteral("\n\n"))) {
-    const QStringList lines = paragraph.split(QLatin1Char('\n'));
-    QString text;
-    for (const QString& line : lines) {
-      if (line.startsWith(QStringLiteral("- "))) {
-        if (!inList) html += text.isEmpty() ? QString() : QStringLiteral("<p>%1</p>").arg(text);
-        if (!inList) html += QStringLiteral("<ul>");
-        text.clear();
-        inList = true;
-        const QString item = line.mid(2);
-        bool number = false;
-        const int topic = item.section(QLatin1Char(' '), 0, 0).toInt(&number);
-        html += number ? QStringLiteral("<li><a href=\"topic:%1\">%2</a></li>")
-                             .arg(topic)
-                             .arg(item.section(QLatin1Char(' '), 1).toHtmlEscaped())
-                       : QStringLiteral("<li>%1</li>").arg(item.toHtmlEscaped());
-        continue;
-      }
-      if (inList) {
-        html += QStringLiteral("</ul>");
-        inList = false;
-      }
-      text += (text.isEmpty() ? QString() : QStringLiteral(" ")) + line.toHtmlEscaped();
-    }
-    if (inList) {
-      html += QStringLiteral("</ul>");
-      inList = false;
-    }
-    if (!text.isEmpty()) html += QStringLiteral("<p>%1</p>").arg(text);
+// A help file is a few dozen kilobytes; anything this big is not one.
+constexpr std::size_t MaxHelpBytes = 4u << 20;
+constexpr int PicturePixels = 32;  // the game's buttons show their pictures at this size
+constexpr int ZoomLimit = 12;
+constexpr int PictureIndent = 8;  // room for a picture inside a list or a quote
+
+}  // namespace
+
+QImage HelpPicture(const QString& name, double scale, double pixelRatio, double maxWidth) {
+  QSvgRenderer renderer(PicturePath(name.toStdString()));
+  if (!renderer.isValid()) return {};
+  QSizeF size = renderer.defaultSize();
+  if (size.width() <= PicturePixels) size.scale(PicturePixels, PicturePixels, Qt::KeepAspectRatio);
+  size *= scale;
+  // A big picture, such as the board, narrows to the pane rather than scroll.
+  if (size.width() > maxWidth && maxWidth > PicturePixels) size.scale(maxWidth, size.height(), Qt::KeepAspectRatio);
+  QImage image((size * pixelRatio).toSize(), QImage::Format_ARGB32_Premultiplied);
+  image.setDevicePixelRatio(pixelRatio);
+  image.fill(QColor(212, 212, 212));
+  QPainter painter(&image);
+  painter.setRenderHint(QPainter::Antialiasing);
+  renderer.render(&painter, QRectF(QPointF(0, 0), size));
+  return image;
+}
+
+namespace {
+
+// Markdown treats these as markup; a file name shown in the text must not.
+QString Literal(const QString& text) {
+  QString result;
+  for (const QChar c : text) {
+    if (QStringLiteral("\\`*_[]<>#!|").contains(c)) result += QLatin1Char('\\');
+    result += c;
   }
-  return html;
+  return result;
 }
 
 }  // namespace
 
+// The text pane: it fetches only the game's own pictures, never a file or
+// the network, and takes Backspace as Back.
+class HelpBrowser final : public QTextBrowser {
+ public:
+  explicit HelpBrowser(QWidget* parent) : QTextBrowser(parent) {}
+  double Scale = 1.0;
+
+  QVariant loadResource(int type, const QUrl& name) override {
+    if (type == QTextDocument::ImageResource && name.scheme() == QStringLiteral("art"))
+      return HelpPicture(name.path(), Scale, devicePixelRatioF(),
+                         viewport()->width() - 2 * document()->documentMargin() - 2 * PictureIndent);
+    return {};
+  }
+};
+
 HelpViewer::HelpViewer(QString helpFile) : QWidget(nullptr, Qt::Window), helpFile_(std::move(helpFile)) {
   setObjectName(QStringLiteral("HelpViewer"));
   setWindowTitle(QStringLiteral("Kriv Help"));
-  resize(480, 540);
-  browser_ = new QTextBrowser(this);
+  // The game paints its own grey face; help follows the desktop, dark or light.
+  setPalette(PlatformPalette());
+  setAutoFillBackground(true);
+  resize(640, 600);
+
+  auto* tools = new QHBoxLayout;
+  tools->setContentsMargins(4, 4, 4, 0);
+  const auto tool = [&](const QString& text, QStyle::StandardPixmap icon, const QString& tip) {
+    auto* button = new QToolButton(this);
+    button->setText(text);
+    button->setIcon(style()->standardIcon(icon));
+    button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    button->setToolTip(tip);
+    button->setAutoRaise(true);
+    button->setFocusPolicy(Qt::NoFocus);
+    tools->addWidget(button);
+    return button;
+  };
+  back_ = tool(QStringLiteral("Back"), QStyle::SP_ArrowBack, QStringLiteral("Back (Alt+Left)"));
+  forward_ = tool(QStringLiteral("Forward"), QStyle::SP_ArrowForward, QStringLiteral("Forward (Alt+Right)"));
+  QToolButton* home = tool(QStringLiteral("Contents"), QStyle::SP_DirHomeIcon, QStringLiteral("Contents (Alt+Home)"));
+  tools->addStretch();
+  QToolButton* find = tool(QStringLiteral("Find"), QStyle::SP_FileDialogContentsView, QStringLiteral("Find (Ctrl+F)"));
+  QToolButton* smaller = tool(QStringLiteral("Smaller"), QStyle::SP_ArrowDown, QStringLiteral("Smaller text (Ctrl+-)"));
+  QToolButton* larger = tool(QStringLiteral("Larger"), QStyle::SP_ArrowUp, QStringLiteral("Larger text (Ctrl++)"));
+  // Icons only, so the window can narrow to the room beside the game.
+  for (QToolButton* button : {find, smaller, larger}) button->setToolButtonStyle(Qt::ToolButtonIconOnly);
+  back_->setObjectName(QStringLiteral("Back"));
+  forward_->setObjectName(QStringLiteral("Forward"));
+
+  list_ = new QListWidget(this);
+  list_->setObjectName(QStringLiteral("Topics"));
+  list_->setTextElideMode(Qt::ElideRight);
+  list_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  browser_ = new HelpBrowser(this);
   browser_->setOpenLinks(false);
-  connect(browser_, &QTextBrowser::anchorClicked, this, [this](const QUrl& url) {
-    if (url.scheme() == QStringLiteral("topic")) ShowTopic(url.path().toInt());
-  });
+  auto* splitter = new QSplitter(this);
+  splitter->addWidget(list_);
+  splitter->addWidget(browser_);
+  splitter->setStretchFactor(1, 1);
+  splitter->setSizes({160, 480});
+  splitter->setChildrenCollapsible(false);
+
+  findBar_ = new QWidget(this);
+  auto* findLayout = new QHBoxLayout(findBar_);
+  findLayout->setContentsMargins(4, 0, 4, 4);
+  findLayout->addWidget(new QLabel(QStringLiteral("Find:"), findBar_));
+  findField_ = new QLineEdit(findBar_);
+  findField_->setObjectName(QStringLiteral("FindField"));
+  findField_->setClearButtonEnabled(true);
+  findLayout->addWidget(findField_, 1);
+  findNote_ = new QLabel(findBar_);
+  findLayout->addWidget(findNote_);
+  findBar_->hide();
+
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
-  layout->addWidget(browser_);
+  layout->setSpacing(4);
+  layout->addLayout(tools);
+  layout->addWidget(splitter, 1);
+  layout->addWidget(findBar_);
+
+  connect(browser_, &QTextBrowser::anchorClicked, this, [this](const QUrl& url) {
+    if (url.scheme() == QStringLiteral("topic")) Go(url.path().toInt());
+  });
+  connect(list_, &QListWidget::currentRowChanged, this, [this](int row) {
+    if (row >= 0) Go(list_->item(row)->data(Qt::UserRole).toInt());
+  });
+  connect(findField_, &QLineEdit::textEdited, this, [this] {
+    QTextCursor start = browser_->textCursor();
+    start.movePosition(QTextCursor::Start);
+    browser_->setTextCursor(start);
+    Find(false);
+  });
+  connect(findField_, &QLineEdit::returnPressed, this,
+          [this] { Find((QApplication::keyboardModifiers() & Qt::ShiftModifier) != 0); });
+
+  const auto action = [this](std::initializer_list<QKeySequence> keys, auto fn) {
+    auto* act = new QAction(this);
+    QList<QKeySequence> unique;
+    for (const QKeySequence& key : keys) {
+      if (!key.isEmpty() && !unique.contains(key)) unique.append(key);  // a key twice is ambiguous to Qt
+    }
+    act->setShortcuts(unique);
+    act->setShortcutContext(Qt::WindowShortcut);
+    connect(act, &QAction::triggered, this, fn);
+    addAction(act);
+    return act;
+  };
+  action({QKeySequence(Qt::ALT | Qt::Key_Left), QKeySequence(Qt::Key_Backspace), QKeySequence(QKeySequence::Back)},
+         [this] { Back(); });
+  action({QKeySequence(Qt::ALT | Qt::Key_Right), QKeySequence(QKeySequence::Forward)}, [this] { Forward(); });
+  action({QKeySequence(Qt::ALT | Qt::Key_Home)}, [this] { Home(); });
+  action({QKeySequence(Qt::Key_Escape)}, [this] { Escape(); });
+  action({QKeySequence(Qt::CTRL | Qt::Key_W)}, [this] { close(); });
+  const auto showFind = [this] {
+    findBar_->show();
+    findField_->setFocus();
+    findField_->selectAll();
+  };
+  action({QKeySequence(Qt::CTRL | Qt::Key_F)}, showFind);
+  action({QKeySequence(Qt::Key_F3)}, [this] { Find(false); });
+  action({QKeySequence(Qt::SHIFT | Qt::Key_F3)}, [this] { Find(true); });
+  action({QKeySequence(Qt::CTRL | Qt::Key_Plus), QKeySequence(Qt::CTRL | Qt::Key_Equal)}, [this] { ZoomBy(1); });
+  action({QKeySequence(Qt::CTRL | Qt::Key_Minus)}, [this] { ZoomBy(-1); });
+  action({QKeySequence(Qt::CTRL | Qt::Key_0)}, [this] { ZoomBy(-zoom_); });
+  connect(back_, &QToolButton::clicked, this, [this] { Back(); });
+  connect(forward_, &QToolButton::clicked, this, [this] { Forward(); });
+  connect(home, &QToolButton::clicked, this, [this] { Home(); });
+  connect(find, &QToolButton::clicked, this, showFind);
+  connect(smaller, &QToolButton::clicked, this, [this] { ZoomBy(-1); });
+  connect(larger, &QToolButton::clicked, this, [this] { ZoomBy(1); });
+
+  rerender_ = new QTimer(this);
+  rerender_->setSingleShot(true);
+  rerender_->setInterval(100);
+  connect(rerender_, &QTimer::timeout, this, [this] { Rerender(); });
+
+  // The mouse's own back and forward buttons, wherever the pointer is.
+  browser_->viewport()->installEventFilter(this);
+  list_->viewport()->installEventFilter(this);
+  installEventFilter(this);
+  browser_->setFocus();
 }
 
-void HelpViewer::ShowTopic(std::int32_t topic) {
-  // Read afresh each time, so an edited or restored file shows at once.
-  QFile file(helpFile_);
-  QString html;
-  if (!file.open(QIODevice::ReadOnly)) {
-    html =
-        QStringLiteral("<h3>No help file</h3><p>The help file %1 could not be opened. The game goes on without it.</p>")
-            .arg(helpFile_.toHtmlEscaped());
+HelpViewer::~HelpViewer() = default;
+
+QTextBrowser* HelpViewer::Browser() const { return browser_; }
+
+void HelpViewer::Load() {
+  topics_.clear();
+  problem_.clear();
+  // Read as the puzzle file is: no waiting on a FIFO or a device, no huge file.
+  try {
+    const std::string bytes = ReadWholeFile(QFile::encodeName(helpFile_).toStdString(), MaxHelpBytes);
+    topics_ = ParseHelpFile(bytes);
+  } catch (const FileError& error) {
+    QString reason = QString::fromLocal8Bit(error.what());
+    const QString prefix = helpFile_ + QStringLiteral(": ");
+    if (reason.startsWith(prefix)) reason = reason.mid(prefix.size());
+    problem_ = reason;
+  }
+  FillList();
+}
+
+void HelpViewer::FillList() {
+  const QSignalBlocker quiet(list_);
+  list_->clear();
+  for (const HelpTopic& topic : topics_) {
+    auto* item =
+        new QListWidgetItem(QString::fromUtf8(topic.Title.data(), static_cast<qsizetype>(topic.Title.size())), list_);
+    item->setData(Qt::UserRole, topic.Number);
+    item->setToolTip(item->text());
+  }
+}
+
+void HelpViewer::ShowTopic(std::int32_t topic, const std::vector<const QWidget*>& beside) {
+  Load();
+  if (!history_.empty() && history_[at_].Topic == topic) {
+    Render();  // the same topic again: shown afresh, where it was
   } else {
-    const QByteArray bytes = file.read(4 << 20);
-    const auto topics = ParseHelpFile(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
-    const auto found = FindTopic(topics, topic);
-    if (!found) {
-      html = QStringLiteral("<h3>No such topic</h3><p>Help topic %1 is not in %2.</p>")
-                 .arg(topic)
-                 .arg(helpFile_.toHtmlEscaped());
-      if (FindTopic(topics, 1001)) html += QStringLiteral("<p><a href=\"topic:1001\">Contents</a></p>");
-    } else {
-      html =
-          QStringLiteral("<h2>%1</h2>").arg(ToQString(found->Title).toHtmlEscaped()) + BodyHtml(ToQString(found->Body));
-      if (topic != 1001 && FindTopic(topics, 1001))
-        html += QStringLiteral("<p><a href=\"topic:1001\">Contents</a></p>");
+    Go(topic);
+  }
+  if (!isVisible()) {
+    QRect anchor;
+    QSize decoration;
+    QScreen* screen = nullptr;
+    for (const QWidget* window : beside) {
+      if (window == nullptr || !window->isVisible()) continue;
+      anchor |= window->frameGeometry();
+      if (screen == nullptr) {
+        screen = window->screen();
+        decoration = window->frameGeometry().size() - window->size();
+      }
+    }
+    if (screen != nullptr) {
+      const QRect place = PlaceBeside(anchor, size() + decoration, screen->availableGeometry());
+      resize(place.size() - decoration);
+      move(place.topLeft());
+    }
+    returnTo_ = QApplication::activeWindow();
+    show();
+  }
+  raise();
+  activateWindow();
+}
+
+void HelpViewer::Go(std::int32_t topic) {
+  if (!history_.empty()) {
+    if (history_[at_].Topic == topic) return;
+    history_[at_].Scroll = browser_->verticalScrollBar()->value();
+    history_.resize(at_ + 1);
+  }
+  history_.push_back({topic, 0});
+  at_ = history_.size() - 1;
+  Render();
+}
+
+void HelpViewer::Back() {
+  if (at_ == 0) return;
+  history_[at_].Scroll = browser_->verticalScrollBar()->value();
+  --at_;
+  Render();
+}
+
+void HelpViewer::Forward() {
+  if (at_ + 1 >= history_.size()) return;
+  history_[at_].Scroll = browser_->verticalScrollBar()->value();
+  ++at_;
+  Render();
+}
+
+void HelpViewer::Home() { Go(help::Contents); }
+
+void HelpViewer::ZoomBy(int steps) {
+  steps = std::clamp(zoom_ + steps, -ZoomLimit / 2, ZoomLimit) - zoom_;
+  if (steps == 0) return;
+  const int scroll = browser_->verticalScrollBar()->value();
+  const double before = std::max(1.0, browser_->font().pointSizeF());
+  browser_->zoomIn(steps);
+  zoom_ += steps;
+  if (history_.empty()) return;
+  history_[at_].Scroll = static_cast<int>(scroll * browser_->font().pointSizeF() / before);
+  Render();
+}
+
+void HelpViewer::Rerender() {
+  if (history_.empty()) return;
+  history_[at_].Scroll = browser_->verticalScrollBar()->value();
+  // The same text comes back, so a match found stays marked where it was.
+  const QTextCursor found = browser_->textCursor();
+  const bool marked = !browser_->extraSelections().isEmpty();
+  const int anchor = found.anchor();
+  const int position = found.position();
+  Render();
+  if (!marked) return;
+  QTextCursor again(browser_->document());
+  again.setPosition(anchor);
+  again.setPosition(position, QTextCursor::KeepAnchor);
+  browser_->setTextCursor(again);
+  Mark();
+  browser_->verticalScrollBar()->setValue(history_[at_].Scroll);
+}
+
+void HelpViewer::Find(bool backwards) {
+  const QString text = findField_->text();
+  findNote_->clear();
+  browser_->setExtraSelections({});
+  if (text.isEmpty()) return;
+  const QTextDocument::FindFlags flags = backwards ? QTextDocument::FindBackward : QTextDocument::FindFlags();
+  bool found = browser_->find(text, flags);
+  if (!found) {
+    // Round the end of the topic and on from the other side.
+    QTextCursor wrap = browser_->textCursor();
+    wrap.movePosition(backwards ? QTextCursor::End : QTextCursor::Start);
+    browser_->setTextCursor(wrap);
+    found = browser_->find(text, flags);
+  }
+  if (!found) {
+    findNote_->setText(QStringLiteral("Not found"));
+    return;
+  }
+  Mark();
+}
+
+// A browser shows its selection only while it has the keyboard, and the
+// find field has it: the match is marked apart.
+void HelpViewer::Mark() {
+  QTextEdit::ExtraSelection mark;
+  mark.cursor = browser_->textCursor();
+  mark.format.setBackground(palette().brush(QPalette::Active, QPalette::Highlight));
+  mark.format.setForeground(palette().brush(QPalette::Active, QPalette::HighlightedText));
+  browser_->setExtraSelections({mark});
+}
+
+void HelpViewer::Escape() {
+  if (findBar_->isVisible()) {
+    findBar_->hide();
+    findNote_->clear();
+    browser_->setExtraSelections({});
+    browser_->setFocus();
+    return;
+  }
+  close();
+}
+
+QString HelpViewer::TopicMarkdown(std::int32_t topic) const {
+  const QString file = Literal(helpFile_);
+  if (!problem_.isEmpty()) {
+    return QStringLiteral(
+               "# No help file\n\nThere is no help file to show: %1 could not be opened (%2).\n\n"
+               "The game goes on without it.\n")
+        .arg(file, Literal(problem_));
+  }
+  const auto contents = QStringLiteral("\n\n[Contents](topic:%1)\n").arg(help::Contents);
+  const auto found = FindTopic(topics_, topic);
+  if (!found) {
+    return QStringLiteral("# No such topic\n\nHelp topic %1 is not in %2.").arg(topic).arg(file) +
+           (FindTopic(topics_, help::Contents) ? contents : QString());
+  }
+  return QStringLiteral("# ") + QString::fromUtf8(found->Title.data(), static_cast<qsizetype>(found->Title.size())) +
+         QStringLiteral("\n\n") + QString::fromUtf8(found->Body.data(), static_cast<qsizetype>(found->Body.size()));
+}
+
+void HelpViewer::Render() {
+  if (history_.empty()) return;
+  const Visit visit = history_[at_];
+  browser_->Scale = browser_->font().pointSizeF() / std::max(1.0, browser_->font().pointSizeF() - zoom_);
+  // A fresh document each time, so pictures are drawn again at the new size.
+  browser_->document()->clear();
+  browser_->document()->setMarkdown(
+      TopicMarkdown(visit.Topic),
+      QTextDocument::MarkdownFeatures(QTextDocument::MarkdownDialectGitHub | QTextDocument::MarkdownNoHTML));
+  FitInlinePictures();
+  browser_->setTextCursor(QTextCursor(browser_->document()));  // at the top, not after the last line
+  browser_->verticalScrollBar()->setValue(visit.Scroll);
+  UpdateControls();
+}
+
+// A picture within a line of text is drawn at the text's height, centred on
+// it, so the lines keep their spacing; alone or in a table it keeps its size.
+void HelpViewer::FitInlinePictures() {
+  const int height = QFontMetrics(browser_->font()).height() * 5 / 4;
+  for (QTextBlock block = browser_->document()->begin(); block.isValid(); block = block.next()) {
+    if (block.length() <= 2) continue;
+    for (auto it = block.begin(); !it.atEnd(); ++it) {
+      const QTextFragment fragment = it.fragment();
+      if (!fragment.charFormat().isImageFormat()) continue;
+      QTextImageFormat image = fragment.charFormat().toImageFormat();
+      image.setWidth(height);
+      image.setHeight(height);
+      image.setVerticalAlignment(QTextCharFormat::AlignMiddle);
+      QTextCursor cursor(browser_->document());
+      cursor.setPosition(fragment.position());
+      cursor.setPosition(fragment.position() + fragment.length(), QTextCursor::KeepAnchor);
+      cursor.setCharFormat(image);
     }
   }
-  browser_->setHtml(html);
-  show();
-  raise();
 }
 
+void HelpViewer::UpdateControls() {
+  const std::int32_t topic = Topic();
+  back_->setEnabled(at_ > 0);
+  forward_->setEnabled(at_ + 1 < history_.size());
+  const auto found = FindTopic(topics_, topic);
+  setWindowTitle(found ? QStringLiteral("Kriv Help: ") +
+                             QString::fromUtf8(found->Title.data(), static_cast<qsizetype>(found->Title.size()))
+                       : QStringLiteral("Kriv Help"));
+  const QSignalBlocker quiet(list_);
+  list_->setCurrentRow(-1);
+  for (int row = 0; row < list_->count(); ++row) {
+    if (list_->item(row)->data(Qt::UserRole).toInt() != topic) continue;
+    list_->setCurrentRow(row);
+    list_->scrollToItem(list_->item(row));
+  }
+}
+
+std::int32_t HelpViewer::Topic() const { return history_.empty() ? 0 : history_[at_].Topic; }
+
 QString HelpViewer::Shown() const { return browser_->toPlainText(); }
+
+bool HelpViewer::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == browser_->viewport() && event->type() == QEvent::Resize) {
+    const auto* resize = static_cast<QResizeEvent*>(event);
+    if (resize->oldSize().width() != resize->size().width()) rerender_->start();  // pictures fit the new width
+  }
+  if (event->type() == QEvent::MouseButtonPress) {
+    const auto* mouse = static_cast<QMouseEvent*>(event);
+    if (mouse->button() == Qt::BackButton) {
+      Back();
+      return true;
+    }
+    if (mouse->button() == Qt::ForwardButton) {
+      Forward();
+      return true;
+    }
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
+void HelpViewer::closeEvent(QCloseEvent* event) {
+  event->accept();
+  // The keyboard goes back to the window it came from, also without a window manager.
+  if (returnTo_ != nullptr && returnTo_->isVisible()) returnTo_->activateWindow();
+}
+
+QRect PlaceBeside(const QRect& anchor, QSize size, const QRect& screen) {
+  constexpr int Gap = 8;
+  constexpr int MinWidth = 380;
+  size = size.boundedTo(screen.size());
+  const int right = screen.right() - anchor.right() - Gap;  // room on each side
+  const int left = anchor.left() - screen.left() - Gap;
+  int x = 0;
+  if (size.width() <= right) {
+    x = anchor.right() + 1 + Gap;
+  } else if (size.width() <= left) {
+    x = anchor.left() - Gap - size.width();
+  } else if (std::max(left, right) >= MinWidth) {
+    size.setWidth(std::max(left, right));
+    x = right >= left ? anchor.right() + 1 + Gap : screen.left();
+  } else {
+    x = right >= left ? screen.right() + 1 - size.width() : screen.left();
+  }
+  const int y = std::clamp(anchor.top(), screen.top(), screen.bottom() + 1 - size.height());
+  return {QPoint(x, y), size};
+}
 
 }  // namespace kriv::qt

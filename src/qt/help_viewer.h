@@ -1,25 +1,101 @@
 #pragma once
 
+#include "about/help_file.h"
+
+#include <QImage>
+#include <QPointer>
+#include <QRect>
 #include <QString>
 #include <QWidget>
 
 #include <cstdint>
+#include <vector>
 
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QTimer;
 class QTextBrowser;
+class QToolButton;
 
 namespace kriv::qt {
 
+class HelpBrowser;
+
 // The help window: it runs beside the game, never modal and never waited
-// for, and shows one topic of the help file at a time, with links to others.
+// for, and shows one topic of the help file at a time, with links to others,
+// a history to go back and forward in, a list of every topic and a find bar.
 class HelpViewer final : public QWidget {
  public:
   explicit HelpViewer(QString helpFile);
-  void ShowTopic(std::int32_t topic);
+  ~HelpViewer() override;
+
+  // Reads the file afresh and shows the topic. A viewer that is not on
+  // screen yet opens beside the visible windows of `beside` (the game and
+  // any dialog over it), so it hides none of them.
+  void ShowTopic(std::int32_t topic, const std::vector<const QWidget*>& beside = {});
   [[nodiscard]] QString Shown() const;
+  [[nodiscard]] std::int32_t Topic() const;
+
+  void Back();
+  void Forward();
+  void Home();
+  void ZoomBy(int steps);
+  void Find(bool backwards);
+
+  [[nodiscard]] QTextBrowser* Browser() const;
+  [[nodiscard]] QListWidget* TopicList() const { return list_; }
+  [[nodiscard]] QLineEdit* FindField() const { return findField_; }
+
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
 
  private:
+  struct Visit {
+    std::int32_t Topic = 0;
+    int Scroll = 0;
+  };
+
+  void Load();
+  void Go(std::int32_t topic);
+  void Render();
+  void Rerender();
+  void FitInlinePictures();
+  void Mark();
+  void FillList();
+  void UpdateControls();
+  void Escape();
+  [[nodiscard]] QString TopicMarkdown(std::int32_t topic) const;
+
   QString helpFile_;
-  QTextBrowser* browser_;
+  std::vector<HelpTopic> topics_;
+  QString problem_;  // why the file could not be read; empty when it was
+  std::vector<Visit> history_;
+  std::size_t at_ = 0;
+  int zoom_ = 0;
+
+  HelpBrowser* browser_;
+  QListWidget* list_;
+  QToolButton* back_;
+  QToolButton* forward_;
+  QWidget* findBar_;
+  QLineEdit* findField_;
+  QLabel* findNote_;
+  QTimer* rerender_;
+  QPointer<QWidget> returnTo_;
 };
+
+// A picture of the game's art for the help, drawn for the screen's pixel
+// density so it stays sharp, `scale` times its size on the game's buttons
+// and at most `maxWidth` wide. It lies on the button face it has in the
+// game, so a dark palette never swallows its black lines.
+[[nodiscard]] QImage HelpPicture(const QString& name, double scale, double pixelRatio, double maxWidth);
+
+// Where a window of `size` goes beside `anchor` (both frames, in screen
+// pixels), inside `screen`: to the right, else to the left, narrowed to the
+// wider side if need be, and over the anchor only when the screen is too small.
+[[nodiscard]] QRect PlaceBeside(const QRect& anchor, QSize size, const QRect& screen);
 
 }  // namespace kriv::qt

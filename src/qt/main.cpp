@@ -1,61 +1,73 @@
 // The program entry: the main window runs until it is closed; the exit code
-// is 0 whatever happened.
+// is 0 whatever happened, but for a command line that ends the run first.
 
+#include "app/command_line.h"
+#include "app/file_places.h"
 #include "app/kriv_win.h"
 #include "qt/form_view.h"
 #include "qt/platform_qt.h"
+#include "qt/single_copy.h"
+#include "qt/stop_signals.h"
 #include "qt/text.h"
 #include "qt/widgets.h"
 
 #include <QApplication>
-#include <QSocketNotifier>
+#include <QPointer>
 
-#include <sys/socket.h>
-#include <unistd.h>
-
-#include <csignal>
+#include <iostream>
+#include <string_view>
 
 namespace {
 
-int signalPipe[2] = {-1, -1};
-
-void OnSignal(int /*signal*/) {
-  const char byte = 1;
-  [[maybe_unused]] const auto ignored = ::write(signalPipe[1], &byte, 1);
+// Another copy started on our file wants the player to see us: the box
+// showing now, or the window.
+void BringToFront(QWidget* window) {
+  for (QWidget* widget : {window, QApplication::activeModalWidget()}) {
+    if (widget == nullptr || !widget->isVisible()) continue;
+    if (widget->isMinimized()) widget->showNormal();
+    widget->raise();
+    widget->activateWindow();
+  }
 }
 
-// A logout, a kill or Ctrl+C in a terminal closes the window the normal
-// way, so the statistics are saved rather than lost.
-void CloseOnSignals(QWidget& window, kriv::ui::Form& form) {
-  if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, signalPipe) != 0) return;
-  auto* notifier = new QSocketNotifier(signalPipe[0], QSocketNotifier::Read, &window);
-  QObject::connect(notifier, &QSocketNotifier::activated, &window, [&window, &form] {
-    char byte = 0;
-    [[maybe_unused]] const auto ignored = ::read(signalPipe[0], &byte, 1);
-    form.Close();
-    window.close();
-  });
-  struct sigaction action {};
-  action.sa_handler = OnSignal;
-  sigemptyset(&action.sa_mask);
-  action.sa_flags = SA_RESTART;
-  for (int signal : {SIGTERM, SIGINT, SIGHUP}) sigaction(signal, &action, nullptr);
+// Qt aborts without a display; a game started from a terminal that has
+// none says so in a line instead.
+bool DisplayNamed(int argc, char** argv) {
+  for (int i = 1; i < argc; ++i) {
+    if (std::string_view(argv[i]) == "-platform" || std::string_view(argv[i]) == "-display") return true;
+  }
+  return !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") || !qEnvironmentVariableIsEmpty("DISPLAY") ||
+         !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+  // --help and --version need no display, so they come before Qt.
+  if (const auto done = kriv::HandleCommandLine(argc, argv, std::cout, std::cerr)) return *done;
+  if (!DisplayNamed(argc, argv)) {
+    std::cerr << "kriv: no display to show the game on (neither DISPLAY nor WAYLAND_DISPLAY is set)\n";
+    return 1;
+  }
+  kriv::qt::CatchStopSignals();
   QApplication app(argc, argv);
   QApplication::setApplicationName(kriv::qt::ToQString(kriv::ApplicationTitle));
-  QApplication::setApplicationDisplayName(kriv::qt::ToQString(kriv::ApplicationTitle));
   QApplication::setDesktopFileName(QStringLiteral("io.github.kriv.Kriv"));
   QApplication::setQuitOnLastWindowClosed(false);
   kriv::qt::InstallLook();
 
   kriv::qt::QtPlatform platform;
+  kriv::qt::StopSignals stop(platform);
+  const std::string settingsFile = kriv::FindFilePlaces(platform.ProgramFilePath()).SettingsFile;
+  kriv::qt::SingleCopy copy(settingsFile);
+  if (!copy.Owner()) return kriv::qt::HandOverToOwner(copy, settingsFile, platform);
+  QPointer<QWidget> mainWindow;
+  copy.Serve([&mainWindow] { BringToFront(mainWindow); });
   {
     kriv::TFrmMain frmMain(platform);
     frmMain.FormCreate();
+    // A signal during a start-up box ends the start as a halt would.
+    if (stop.Stopped()) frmMain.Halting = true;
     kriv::TAboutBox aboutBox;
     kriv::TFrmStats frmStats(platform);
     frmMain.AboutBox = &aboutBox;
@@ -63,10 +75,16 @@ int main(int argc, char** argv) {
     kriv::qt::FormView view(frmMain, platform);
     kriv::qt::FormView aboutView(aboutBox, platform, &view);
     kriv::qt::FormView statsView(frmStats, platform, &view);
+    mainWindow = &view;
     frmMain.FormShow();
     view.Sync();
     if (!frmMain.CloseRequested) {
-      CloseOnSignals(view, frmMain);
+      // A logout, a kill or Ctrl+C in a terminal closes the window the
+      // normal way, so the statistics are saved rather than lost.
+      stop.OnStop([&view, &frmMain] {
+        frmMain.Close();
+        view.close();
+      });
       view.show();
       view.Sync();
       // The loop ends when the main window closes, whatever other window is open.
@@ -81,6 +99,7 @@ int main(int argc, char** argv) {
       QApplication::exec();
     }
     frmMain.FormDestroy();
+    stop.OnStop(nullptr);
   }
   return 0;
 }

@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QEventLoop>
 #include <QFileInfo>
+#include <QLayout>
 #include <QLocale>
 #include <QMessageBox>
 #include <QPushButton>
@@ -18,6 +19,67 @@
 #include <algorithm>
 
 namespace kriv::qt {
+namespace {
+
+// A box placed once Qt has laid it out for good, which it does only as the
+// box is shown: centred on the screen, or at the corner given.
+class PlacedBox final : public QMessageBox {
+ public:
+  PlacedBox(QWidget* owner, std::optional<int> left, std::optional<int> top)
+      : QMessageBox(owner), left_(left), top_(top) {}
+
+ protected:
+  void showEvent(QShowEvent* event) override {
+    QMessageBox::showEvent(event);
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    if (const int frame = frameGeometry().width() - width(); width() + frame > screen.width()) {
+      // A last resort, should a text still be too wide: narrower, and as
+      // tall as its wrapped lines then need.
+      const int room = screen.width() - frame;
+      const int tall = layout() != nullptr && layout()->hasHeightForWidth() ? layout()->totalHeightForWidth(room) : 0;
+      setFixedSize(room, std::max(height(), tall));
+    }
+    // The outer size, frame included, as far as the window system has told it.
+    const QSize outer = frameGeometry().size();
+    move(left_.value_or(screen.x() + (screen.width() - outer.width()) / 2),
+         top_.value_or(screen.y() + (screen.height() - outer.height()) / 2));
+  }
+
+ private:
+  std::optional<int> left_;
+  std::optional<int> top_;
+};
+
+// A long run without a blank, such as a folder's path, may break after a
+// "/" or anywhere after so many characters, so the box wraps it.
+QString Breakable(const QString& text) {
+  constexpr qsizetype LongestRun = 40;
+  const QChar breakHere(0x200B);  // zero width space
+  QString result;
+  qsizetype start = 0;
+  while (start < text.size()) {
+    qsizetype end = start;
+    while (end < text.size() && !text[end].isSpace()) ++end;
+    const QString run = text.mid(start, end - start);
+    if (run.size() <= LongestRun) {
+      result += run;
+    } else {
+      qsizetype since = 0;
+      for (const QChar c : run) {
+        result += c;
+        if (c == QLatin1Char('/') || ++since >= LongestRun) {
+          result += breakHere;
+          since = 0;
+        }
+      }
+    }
+    if (end < text.size()) result += text[end];
+    start = end + 1;
+  }
+  return result;
+}
+
+}  // namespace
 
 QtPlatform::QtPlatform() { InstallAccessibility(); }
 QtPlatform::~QtPlatform() = default;
@@ -39,8 +101,12 @@ void QtPlatform::SyncViews() {
 
 ui::ModalResult QtPlatform::MessageBox(std::string_view text, MessageKind kind, MessageButtons buttons,
                                        std::int32_t helpContext, std::optional<int> left, std::optional<int> top) {
+  if (stopping_) return ui::ModalResult::Cancel;
   SyncViews();
-  QMessageBox box;
+  // Modal to the game's windows only, so help stays usable beside a box.
+  QWidget* const owner = ModalOwner();
+  PlacedBox box(owner, left, top);
+  if (owner != nullptr) box.setWindowModality(Qt::WindowModal);
   box.setObjectName(QStringLiteral("MessageBox"));
   switch (kind) {
     case MessageKind::Warning:
@@ -65,7 +131,7 @@ ui::ModalResult QtPlatform::MessageBox(std::string_view text, MessageKind kind, 
       break;
   }
   // The game breaks its lines with a carriage return.
-  box.setText(ToQString(text).replace(QLatin1Char('\r'), QLatin1Char('\n')));
+  box.setText(Breakable(ToQString(text).replace(QLatin1Char('\r'), QLatin1Char('\n'))));
   box.setTextFormat(Qt::PlainText);
   QPushButton* ok = box.addButton(QMessageBox::Ok);
   box.setDefaultButton(ok);
@@ -81,13 +147,10 @@ ui::ModalResult QtPlatform::MessageBox(std::string_view text, MessageKind kind, 
     QObject::connect(help, &QShortcut::activated, &box, [this, helpContext] { ShowHelp(helpContext); });
   }
 
-  box.adjustSize();
-  const QRect screen = QGuiApplication::primaryScreen()->geometry();
-  const QSize size = box.sizeHint().expandedTo(box.size());
-  box.move(left.value_or(screen.x() + (screen.width() - size.width()) / 2),
-           top.value_or(screen.y() + (screen.height() - size.height()) / 2));
   QWidget* const active = QApplication::activeWindow();
+  boxes_.emplace_back(&box);
   box.exec();
+  boxes_.pop_back();
   // Give the keyboard back where it was, also without a window manager.
   if (active != nullptr) active->activateWindow();
   SyncViews();
@@ -95,31 +158,59 @@ ui::ModalResult QtPlatform::MessageBox(std::string_view text, MessageKind kind, 
 }
 
 ui::ModalResult QtPlatform::ShowModal(ui::Form& form) {
+  if (stopping_) return ui::ModalResult::Cancel;
   SyncViews();
   FormView* view = ViewOf(form);
   if (view == nullptr) return ui::ModalResult::Cancel;
   form.CloseRequested = false;
   form.FormShow();
   form.FormActivate();
-  view->setWindowModality(Qt::ApplicationModal);
+  // The dialog holds the main window (its parent), not the help window.
+  view->setWindowModality(view->parentWidget() != nullptr ? Qt::WindowModal : Qt::ApplicationModal);
   view->Sync();
   view->show();
   view->update();
   // Ends when the form closes, or when the main window does and takes it along.
   QEventLoop loop;
-  while (!form.CloseRequested && view->isVisible()) loop.processEvents(QEventLoop::WaitForMoreEvents);
+  while (!form.CloseRequested && view->isVisible() && !stopping_) loop.processEvents(QEventLoop::WaitForMoreEvents);
   view->hide();
   if (QWidget* owner = view->parentWidget(); owner != nullptr) owner->activateWindow();
   SyncViews();
   return ui::ModalResult::Ok;
 }
 
+void QtPlatform::Stop() {
+  stopping_ = true;
+  for (const QPointer<QWidget>& box : boxes_) {
+    if (auto* dialog = qobject_cast<QDialog*>(box.data())) dialog->reject();
+  }
+}
+
 void QtPlatform::ShowHelp(std::int32_t topic) {
   if (!help_) {
-    const QString folder = QFileInfo(ToQString(ProgramFilePath())).absolutePath();
-    help_ = std::make_unique<HelpViewer>(folder + QLatin1Char('/') + ToQString(HelpFileName));
+    // Beside the program until the game has found its files.
+    const QString file = !HelpFile().empty() ? QString::fromLocal8Bit(HelpFile().c_str())
+                                             : QFileInfo(ToQString(ProgramFilePath())).absolutePath() +
+                                                   QLatin1Char('/') + ToQString(HelpFileName);
+    help_ = std::make_unique<HelpViewer>(file);
   }
-  help_->ShowTopic(topic);
+  help_->ShowTopic(topic, std::vector<const QWidget*>(views_.begin(), views_.end()));
+}
+
+QWidget* QtPlatform::MainWindow() const {
+  for (FormView* view : views_) {
+    if (view->parentWidget() == nullptr) return view;
+  }
+  return nullptr;
+}
+
+QWidget* QtPlatform::ModalOwner() const {
+  // The dialog on top if one is up, else the main window once it is shown.
+  for (auto it = views_.rbegin(); it != views_.rend(); ++it) {
+    if ((*it)->isVisible() && (*it)->isModal()) return *it;
+  }
+  QWidget* const main = MainWindow();
+  return main != nullptr && main->isVisible() ? main : nullptr;
 }
 
 void QtPlatform::QuitHelp() {
@@ -132,18 +223,26 @@ ui::ScreenSize QtPlatform::Screen() const {
   return {screen.width(), screen.height()};
 }
 
-ui::Platform::Separators QtPlatform::NumberSeparators() const {
-  const QLocale locale = QLocale::system();
-  const auto latin1 = [](const QString& text, char fallback) {
-    if (text.size() != 1) return fallback;
-    const char c = ToLatin1(text[0]);
-    return c != '\0' ? c : fallback;
+std::vector<ui::ScreenArea> QtPlatform::Screens() const {
+  std::vector<ui::ScreenArea> areas;
+  const QScreen* primary = QGuiApplication::primaryScreen();
+  const auto add = [&areas](const QScreen* screen) {
+    const QRect place = screen->geometry();
+    areas.push_back({place.x(), place.y(), place.width(), place.height()});
   };
+  if (primary != nullptr) add(primary);
+  for (const QScreen* screen : QGuiApplication::screens()) {
+    if (screen != primary) add(screen);
+  }
+  return areas;
+}
+
+ui::Platform::Separators QtPlatform::NumberSeparators() const {
+  // The default locale is the system's unless a test sets one.
+  const QLocale locale;
   Separators separators;
-  // A group separator outside Latin-1 (a narrow no-break space) becomes a
-  // no-break space, so it never reads as a decimal comma.
-  separators.Thousands = latin1(locale.groupSeparator(), '\xA0');
-  separators.Decimal = latin1(locale.decimalPoint(), '.');
+  if (!locale.groupSeparator().isEmpty()) separators.Thousands = locale.groupSeparator().toStdString();
+  if (!locale.decimalPoint().isEmpty()) separators.Decimal = locale.decimalPoint().toStdString();
   return separators;
 }
 

@@ -25,6 +25,7 @@ class QtPlatform final : public ui::Platform {
   void ShowHelp(std::int32_t topic) override;
   void QuitHelp() override;
   [[nodiscard]] ui::ScreenSize Screen() const override;
+  [[nodiscard]] std::vector<ui::ScreenArea> Screens() const override;
   [[nodiscard]] std::string ProgramFilePath() const override;
   [[nodiscard]] Separators NumberSeparators() const override;
 
@@ -38,10 +39,20 @@ class QtPlatform final : public ui::Platform {
   void SyncViews();
   [[nodiscard]] HelpViewer* Help() const { return help_.get(); }
 
+  // The game is ending on a signal: the box or dialog showing now closes,
+  // and no other is shown (each answers Cancel at once).
+  void Stop();
+  [[nodiscard]] bool Stopping() const { return stopping_; }
+
  private:
+  [[nodiscard]] QWidget* MainWindow() const;
+  [[nodiscard]] QWidget* ModalOwner() const;
+
   std::vector<FormView*> views_;
   std::string programFile_;
   std::unique_ptr<HelpViewer> help_;
+  std::vector<QPointer<QWidget>> boxes_;
+  bool stopping_ = false;
 };
 
 }  // namespace kriv::qt

@@ -2,7 +2,6 @@
 // theme's fixed sizes.
 //   kriv_render_icon ICON.svg SIZE OUT.png
 
-#include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 #include <QSvgRenderer>
@@ -15,8 +14,8 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: kriv_render_icon ICON.svg SIZE OUT.png\n");
     return 2;
   }
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  QGuiApplication app(argc, argv);
+  // No application object: the icon has no text, and raster painting needs
+  // no platform, so nothing is looked up and nothing is printed.
   const int size = std::atoi(argv[2]);
   QSvgRenderer renderer(QString::fromLocal8Bit(argv[1]));
   if (!renderer.isValid() || size <= 0) {

@@ -1,19 +1,42 @@
 #include "qt/widgets.h"
 
 #include <QApplication>
+#include <QFontInfo>
+#include <QFontMetricsF>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStyleOptionButton>
 #include <QStylePainter>
 
+#include <algorithm>
+#include <optional>
+
 namespace kriv::qt {
+
+namespace {
+std::optional<QPalette> platformPalette;
+}
 
 void InstallLook() {
   QApplication::setStyle(QStringLiteral("Fusion"));
-  QPalette palette = QApplication::palette();
-  palette.setColor(QPalette::Window, ToQColor(ui::Grey));
-  palette.setColor(QPalette::Button, QColor(212, 212, 212));
-  QApplication::setPalette(palette);
+  if (!platformPalette) platformPalette = QApplication::palette();
+  // Every colour follows from the two faces, text included, so a dark
+  // platform theme never leaves light text on the game's grey.
+  QApplication::setPalette(QPalette(QColor(212, 212, 212), ToQColor(ui::Grey)));
+}
+
+QPalette PlatformPalette() {
+  const QPalette source = platformPalette.value_or(QApplication::palette());
+  // Every colour set, so a window given this palette no longer inherits the game's.
+  QPalette palette;
+  for (int group = 0; group < QPalette::NColorGroups; ++group) {
+    for (int role = 0; role < QPalette::NColorRoles; ++role) {
+      const auto g = static_cast<QPalette::ColorGroup>(group);
+      const auto r = static_cast<QPalette::ColorRole>(role);
+      palette.setBrush(g, r, source.brush(g, r));
+    }
+  }
+  return palette;
 }
 
 QColor ToQColor(ui::Color colour) { return {colour.Red, colour.Green, colour.Blue}; }
@@ -71,6 +94,44 @@ void BevelPanel::paintEvent(QPaintEvent* /*event*/) {
   };
   bevel(outer_);
   bevel(inner_);
+}
+
+ClickLabel::ClickLabel(QWidget* parent) : QLabel(parent), wanted_(font()) {
+  setContentsMargins(TextMargin, 0, TextMargin, 0);
+}
+
+void ClickLabel::SetCaption(const QString& text) {
+  if (text == this->text()) return;
+  setText(text);
+  Fit();
+}
+
+void ClickLabel::SetWantedFont(const QFont& font) {
+  if (font == wanted_) return;
+  wanted_ = font;
+  Fit();
+}
+
+void ClickLabel::resizeEvent(QResizeEvent* event) {
+  QLabel::resizeEvent(event);
+  Fit();
+}
+
+void ClickLabel::Fit() {
+  const qreal room = contentsRect().width();
+  const QStringList lines = text().split(QLatin1Char('\n'));
+  const auto widest = [&lines](const QFont& font) {
+    const QFontMetricsF metrics(font);
+    qreal width = 0;
+    for (const QString& line : lines) width = std::max(width, metrics.horizontalAdvance(line));
+    return width;
+  };
+  QFont fitted = wanted_;
+  if (widest(fitted) > room) {
+    int size = fitted.pixelSize() > 0 ? fitted.pixelSize() : QFontInfo(fitted).pixelSize();
+    while (size > SmallestPixelSize && widest(fitted) > room) fitted.setPixelSize(--size);
+  }
+  if (fitted != font()) setFont(fitted);
 }
 
 void ClickLabel::mousePressEvent(QMouseEvent* event) {

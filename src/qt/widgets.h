@@ -11,6 +11,9 @@ namespace kriv::qt {
 
 // One look everywhere, with the grey face of the game's panels.
 void InstallLook();
+// The desktop's own colours, as they were before the game's look: windows
+// that are not the game's, such as help, follow them.
+QPalette PlatformPalette();
 
 QColor ToQColor(ui::Color colour);
 QFont ToQFont(const ui::Font& font);
@@ -33,14 +36,28 @@ class BevelPanel final : public QWidget {
   QColor colour_;
 };
 
-// A label that reports clicks, like the status totals.
+// A label that reports clicks, like the status totals. Its text keeps a
+// small margin from the edges, and a text too wide for the room is shown in
+// a smaller size of the font, so that no character is cut off.
 class ClickLabel final : public QLabel {
  public:
-  explicit ClickLabel(QWidget* parent) : QLabel(parent) {}
+  explicit ClickLabel(QWidget* parent);
   std::function<void()> OnClick;
+  void SetCaption(const QString& text);
+  void SetWantedFont(const QFont& font);
+
+  // Room between the text and each side edge.
+  static constexpr int TextMargin = 2;
+  // Text is never shrunk below this, in pixels.
+  static constexpr int SmallestPixelSize = 6;
 
  protected:
   void mousePressEvent(QMouseEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+
+ private:
+  void Fit();
+  QFont wanted_;
 };
 
 // A dialog button with a glyph and a caption: the glyph 2 pixels from the

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <utility>
 
 namespace kriv {
 namespace {
@@ -121,8 +122,8 @@ TIniRecord::Bytes TIniRecord::ToBytes() const {
   return bytes;
 }
 
-TIniClass::TIniClass(const std::string& programDir, ui::Platform& platform)
-    : platform_(platform), FileName(programDir + "KRIV.INI") {
+TIniClass::TIniClass(std::string fileName, ui::Platform& platform)
+    : platform_(platform), FileName(std::move(fileName)) {
   Load();
 }
 
@@ -134,8 +135,14 @@ void TIniClass::Load() {
   FileDescriptor file(::open(FileName.c_str(), O_RDWR | O_CLOEXEC | O_NONBLOCK));
   TIniRecord::Bytes bytes{};
   struct stat info {};
-  const bool read = file.Get() >= 0 && ::fstat(file.Get(), &info) == 0 && S_ISREG(info.st_mode) &&
-                    ReadAll(file.Get(), bytes.data(), bytes.size());
+  const bool regular = file.Get() >= 0 && ::fstat(file.Get(), &info) == 0 && S_ISREG(info.st_mode);
+  const bool read = regular && ReadAll(file.Get(), bytes.data(), bytes.size());
+  if (regular && !read) {
+    // Shorter than the record, so a read from the start gets all of it.
+    std::string held(bytes.size(), '\0');
+    const ssize_t got = ::pread(file.Get(), held.data(), held.size(), 0);
+    if (got > 0) DamagedBytes = held.substr(0, static_cast<std::size_t>(got));
+  }
   file.Close();
   if (read) {
     Rec = TIniRecord::FromBytes(bytes);
@@ -146,12 +153,19 @@ void TIniClass::Load() {
                        MessageKind::Information, MessageButtons::Ok, 0, std::nullopt, std::nullopt);
 }
 
-bool TIniClass::Save() {
+bool TIniClass::Save(bool quiet) {
   const TIniRecord::Bytes bytes = Rec.ToBytes();
   try {
+    if (FileName.empty()) throw FileError("no folder for the settings");
+    if (const std::size_t slash = FileName.rfind('/'); slash != std::string::npos && slash > 0)
+      MakeFolders(FileName.substr(0, slash));
+    // Kept first; a copy that cannot be made keeps the damaged file in place.
+    if (DamagedBytes) WriteFileAtomically(DamagedCopyName(FileName), *DamagedBytes);
+    DamagedBytes.reset();
     WriteFileAtomically(FileName, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
     return true;
   } catch (const FileError&) {
+    if (quiet) return false;
     platform_.MessageBox("Unable save stats and options to " + FileName + ".", MessageKind::Information,
                          MessageButtons::Ok, 0, std::nullopt, std::nullopt);
     return false;

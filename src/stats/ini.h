@@ -7,6 +7,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace kriv {
@@ -49,18 +50,26 @@ static_assert(sizeof(TIniRecord::Reserved0) + sizeof(TIniRecord::Reserved6) + si
                   TIniRecord::Size,
               "the settings record is 405 bytes");
 
-// KRIV.INI beside the program: read when made, written by Save. Failures
-// are reported in an information box and never stop the game.
+// KRIV.INI: read when made, written by Save. Failures are reported in an
+// information box and never stop the game.
 class TIniClass {
  public:
-  // Loads at once; a missing, unreadable or short file is reported and
-  // leaves a zero record.
-  TIniClass(const std::string& programDir, ui::Platform& platform);
+  // Loads the file at that full path at once; a missing, unreadable or short
+  // file is reported and leaves a zero record. An empty path is a file that
+  // cannot be had (no home to keep it in).
+  TIniClass(std::string fileName, ui::Platform& platform);
 
   // Replaces the file whole: a new file beside it, flushed to disk, renamed
   // over the old one, so a crash or a full disk never leaves it cut short.
-  // Returns false after showing the failure message.
-  bool Save();
+  // Its folder is made first when missing (a player's first save), and a
+  // damaged file is first kept beside itself (see DamagedCopyName).
+  // Returns false after showing the failure message, or silently when asked.
+  bool Save(bool quiet = false);
+
+  // Where a file that was there but too short to read is kept before the
+  // first save replaces it: the player may still want what it held.
+  [[nodiscard]] static std::string DamagedCopyName(const std::string& fileName) { return fileName + ".damaged"; }
+  [[nodiscard]] const std::string& GetFileName() const { return FileName; }
 
   [[nodiscard]] bool IsLoaded() const { return Loaded; }
 
@@ -109,6 +118,8 @@ class TIniClass {
   // Kept whole: a path cut short could name another file.
   std::string FileName;
   bool Loaded = false;
+  // What a damaged file held, until it is kept safe beside the new one.
+  std::optional<std::string> DamagedBytes;
 };
 
 }  // namespace kriv

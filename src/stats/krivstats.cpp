@@ -2,6 +2,7 @@
 
 #include "about/help_topics.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdlib>
@@ -9,9 +10,16 @@
 namespace kriv {
 namespace {
 
+// Characters, not bytes: a separator may take several bytes of UTF-8.
+std::size_t Length(std::string_view text) {
+  return static_cast<std::size_t>(
+      std::count_if(text.begin(), text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+}
+
 std::string PadLeft(std::string text, int width) {
   const auto w = static_cast<std::size_t>(std::max(width, 0));
-  return text.size() >= w ? text : std::string(w - text.size(), ' ') + text;
+  const std::size_t length = Length(text);
+  return length >= w ? text : std::string(w - length, ' ') + text;
 }
 
 std::string PadRight(std::string text, int width) {
@@ -19,10 +27,10 @@ std::string PadRight(std::string text, int width) {
   return text.size() >= w ? text : text + std::string(w - text.size(), ' ');
 }
 
-std::string Grouped(std::uint64_t value, char separator) {
+std::string Grouped(std::uint64_t value, const std::string& separator) {
   std::string digits = std::to_string(value);
   for (int at = static_cast<int>(digits.size()) - 3; at > 0; at -= 3) {
-    digits.insert(static_cast<std::size_t>(at), 1, separator);
+    digits.insert(static_cast<std::size_t>(at), separator);
   }
   return digits;
 }
@@ -54,7 +62,7 @@ constexpr std::array<Row, 9> Rows = {{{"5 Letter", false, Number(PuzzleType::Fiv
 std::string FormatInteger(std::int64_t value, int width) { return PadLeft(std::to_string(value), width); }
 
 std::string FormatQuotient(std::int64_t numerator, std::int64_t denominator, std::int64_t scale, int decimals,
-                           bool thousands, ui::Platform::Separators separators, int width) {
+                           bool thousands, const ui::Platform::Separators& separators, int width) {
   if (denominator == 0) return PadLeft("0", width);
   std::int64_t unit = 1;
   for (int i = 0; i < decimals; ++i) unit *= 10;
@@ -191,11 +199,18 @@ void TFrmStats::DrawStats(ui::Canvas& canvas) {
   const auto X = [u](double k) { return Round(static_cast<double>(u) * k); };
   const auto Y = [h](double k) { return Round(static_cast<double>(h) * k); };
 
+  // Each white rule has its grey line on the row below; at some pitches
+  // (15 pixels) both would round to the same row and one would be lost.
+  const int headRule = Y(1.7);
+  const int headShade = std::max(Y(1.75), headRule + 1);
+  const int totalsRule = Y(11.2);
+  const int totalsShade = std::max(Y(11.25), totalsRule + 1);
+
   canvas.SetPenColour(PenGrey);
-  canvas.MoveTo(X(13), Y(1.75));
-  canvas.LineTo(X(350), Y(1.75));
-  canvas.MoveTo(X(13), Y(11.25));
-  canvas.LineTo(X(350), Y(11.25));
+  canvas.MoveTo(X(13), headShade);
+  canvas.LineTo(X(350), headShade);
+  canvas.MoveTo(X(13), totalsShade);
+  canvas.LineTo(X(350), totalsShade);
   canvas.MoveTo(X(13), h / 2);
   canvas.LineTo(X(350), h / 2);
   canvas.LineTo(X(350), Y(12.7));
@@ -203,10 +218,10 @@ void TFrmStats::DrawStats(ui::Canvas& canvas) {
   canvas.MoveTo(X(13), h / 2);
   canvas.LineTo(X(13), Y(12.7));
   canvas.LineTo(X(350), Y(12.7));
-  canvas.MoveTo(X(13), Y(1.7));
-  canvas.LineTo(X(350), Y(1.7));
-  canvas.MoveTo(X(13), Y(11.2));
-  canvas.LineTo(X(350), Y(11.2));
+  canvas.MoveTo(X(13), headRule);
+  canvas.LineTo(X(350), headRule);
+  canvas.MoveTo(X(13), totalsRule);
+  canvas.LineTo(X(350), totalsRule);
 
   std::string headings;
   for (const std::string& heading : StatsHeadings()) headings += (headings.empty() ? "" : " ") + heading;

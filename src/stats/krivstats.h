@@ -18,7 +18,8 @@ namespace kriv {
 // numerator / denominator * scale to the given decimals, exactly; with or
 // without the thousands separator.
 [[nodiscard]] std::string FormatQuotient(std::int64_t numerator, std::int64_t denominator, std::int64_t scale,
-                                         int decimals, bool thousands, ui::Platform::Separators separators, int width);
+                                         int decimals, bool thousands, const ui::Platform::Separators& separators,
+                                         int width);
 
 // The statistics table's texts exactly as painted, one source for the paint
 // and for a screen reader: a row label padded to its field, then starts,

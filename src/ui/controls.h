@@ -93,6 +93,11 @@ class Panel final : public Control {
   Bevel BevelOuter = Bevel::Raised;
   int BevelWidth = 1;
   Color Colour = Grey;
+  // What the bevels take from each edge; a control that fills the panel
+  // fills the room inside them.
+  [[nodiscard]] int BorderWidth() const {
+    return BevelWidth * ((BevelOuter != Bevel::None ? 1 : 0) + (BevelInner != Bevel::None ? 1 : 0));
+  }
 };
 
 class Label final : public Control {

@@ -5,10 +5,15 @@
 
 namespace kriv::ui {
 
-std::string Platform::ProgramFilePath() const {
+std::string RunningProgramFile() {
   std::error_code error;
   const std::filesystem::path path = std::filesystem::read_symlink("/proc/self/exe", error);
   return error ? std::string() : path.string();
+}
+
+std::vector<ScreenArea> Platform::Screens() const {
+  const ScreenSize primary = Screen();
+  return {{0, 0, primary.Width, primary.Height}};
 }
 
 }  // namespace kriv::ui

@@ -7,6 +7,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace kriv::ui {
 
@@ -17,9 +19,21 @@ struct ScreenSize {
   int Height = 0;
 };
 
+// One screen's place and size on the desktop, in pixels.
+struct ScreenArea {
+  int Left = 0;
+  int Top = 0;
+  int Width = 0;
+  int Height = 0;
+};
+
 // What the game needs of the real platform. The Qt back end provides it for
 // play; tests record every call and answer from a script. A service with a
 // sensible fallback has one, so a new service need not break every platform.
+// The running program file's full path, symlinks resolved; "" when the
+// system cannot tell.
+[[nodiscard]] std::string RunningProgramFile();
+
 class Platform {
  public:
   virtual ~Platform() = default;
@@ -34,18 +48,28 @@ class Platform {
   // one, asking for help does nothing.
   virtual void ShowHelp(std::int32_t /*topic*/) {}
   virtual void QuitHelp() {}
+  // The help file's full path, set once the game has found its files; ""
+  // before that.
+  void SetHelpFile(std::string path) { helpFile_ = std::move(path); }
+  [[nodiscard]] const std::string& HelpFile() const { return helpFile_; }
 
   [[nodiscard]] virtual ScreenSize Screen() const = 0;
-  // The running program file's full path, symlinks resolved; "" when the
-  // system cannot tell.
-  [[nodiscard]] virtual std::string ProgramFilePath() const;
+  // Every screen of the desktop, the primary one first; by default the
+  // primary screen alone, at the origin.
+  [[nodiscard]] virtual std::vector<ScreenArea> Screens() const;
+  // RunningProgramFile, unless a platform knows better.
+  [[nodiscard]] virtual std::string ProgramFilePath() const { return RunningProgramFile(); }
 
-  // The user's thousands and decimal separators, as Latin-1 characters.
+  // The user's thousands and decimal separators, each in UTF-8 as the
+  // locale gives it (the Swiss group separator is a quotation mark).
   struct Separators {
-    char Thousands = ',';
-    char Decimal = '.';
+    std::string Thousands = ",";
+    std::string Decimal = ".";
   };
   [[nodiscard]] virtual Separators NumberSeparators() const { return {}; }
+
+ private:
+  std::string helpFile_;
 };
 
 }  // namespace kriv::ui

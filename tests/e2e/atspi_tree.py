@@ -136,6 +136,8 @@ check("a letter button", find(frame, pyatspi.ROLE_PUSH_BUTTON, "Letter 1").name,
 # A Music puzzle ("Cat") in Hangman play: a wrong guess, then the letters.
 focus("^Kriv #")
 key("alt+m")
+if status(frame, "Display") != "Display: ###":
+    key("alt+m")  # the other entry was drawn; the next start draws "Cat"
 check("the display after the start", status(frame, "Display"), "Display: ###")
 check("the picture before a guess", find(frame, pyatspi.ROLE_IMAGE).name, "Puzzle in play")
 type_text("z")

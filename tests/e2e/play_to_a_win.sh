@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Starts the built game in a folder of its own under Xvfb, plays a puzzle to
-# a win with typed keys, closes the window and checks the counters that the
-# game wrote to KRIV.INI, byte by byte.
+# a win with typed keys, reads every window's title at the X level, closes
+# the window and checks the counters that the game wrote to KRIV.INI, byte
+# by byte.
 #   play_to_a_win.sh KRIV KRIVDAT
 set -euo pipefail
 kriv=$1
@@ -11,7 +12,8 @@ work=$(mktemp -d)
 xvfb_pid=""
 game_pid=""
 cleanup() {
-  [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null || true
+  # The game saves as it ends; let it finish before its folder goes.
+  [ -n "$game_pid" ] && { kill "$game_pid" 2>/dev/null; wait "$game_pid" 2>/dev/null; } || true
   [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
   rm -rf "$work"
 }
@@ -26,9 +28,14 @@ words garden bottle winter candle forest silver rabbit pepper monkey castle dinn
 words kitchen blanket morning teacher holiday giraffe pumpkin chicken balloon rainbow library > "$work/7.txt"
 words "Break the ice" "Time flies" "Hit the hay" "Spill the beans" "Cut corners" "Go the extra mile" \
   "A piece of cake" "Bite the bullet" "Under the weather" "Call it a day" "You snooze, you lose" > "$work/cliche.txt"
-words Cat Cat > "$work/music.txt"
-words Jaws Jaws > "$work/movies.txt"
-"$krivdat" build "$work"/{5,6,7,cliche,music,movies}.txt -o "$work/KRIV.DAT"
+words Cat Dog > "$work/music.txt"
+words Jaws Alien > "$work/movies.txt"
+"$krivdat" build "$work"/{5,6,7,cliche,music,movies}.txt -o "$work/built.dat"
+# krivdat refuses an answer twice in a list, but the game may draw either
+# entry, so the second entry of [Music] and [Movies] becomes the first.
+awk 'BEGIN { RS = "\r\n"; ORS = "\r\n" }
+  /^\[(Music|Movies)\]$/ { print; getline first; print first; getline; print first; next }
+  { print }' "$work/built.dat" > "$work/KRIV.DAT"
 head -c 405 /dev/zero > "$work/KRIV.INI"
 
 exec 3> "$work/display"
@@ -42,14 +49,39 @@ export DISPLAY=":$(cat "$work/display")"
 cd /
 "$work/kriv" > "$work/kriv.log" 2>&1 &
 game_pid=$!
+# A window's title as the window manager reads it: both properties, exactly
+# the game's caption with nothing added.
+expect_title() {
+  local id=$1 pattern=$2 net wm
+  net=$(xprop -id "$id" _NET_WM_NAME | sed -n 's/^_NET_WM_NAME(UTF8_STRING) = "\(.*\)"$/\1/p')
+  wm=$(xprop -id "$id" WM_NAME | sed -n 's/^WM_NAME([A-Z_]*) = "\(.*\)"$/\1/p')
+  [[ $net =~ $pattern ]] || fail "_NET_WM_NAME is \"$net\", expected $pattern"
+  [[ $wm =~ $pattern ]] || fail "WM_NAME is \"$wm\", expected $pattern"
+}
 window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Kriv #') || fail "no game window"
+expect_title "$window" '^Kriv #0$'
 xdotool windowfocus --sync "$window"
 xdotool key --delay 100 alt+m
 sleep 0.3
+expect_title "$window" '^Kriv #[0-9]+$'
 xdotool type --delay 100 cat
 praise=$(timeout 10 xdotool search --sync --onlyvisible --name '^kriv$') || fail "no praise box"
+expect_title "$praise" '^kriv$'
 xdotool windowfocus --sync "$praise" key Return
 sleep 0.3
+# Outside play a letter only says so, in an Information box.
+xdotool windowfocus --sync "$window" type c
+info=$(timeout 10 xdotool search --sync --onlyvisible --name '^Information') || fail "no Information box"
+expect_title "$info" '^Information$'
+xdotool windowfocus --sync "$info" key Return
+sleep 0.3
+# The statistics dialog, closed with Esc.
+xdotool windowfocus --sync "$window" key F9
+stats=$(timeout 10 xdotool search --sync --onlyvisible --name '^Kriv - Statistics') || fail "no statistics dialog"
+expect_title "$stats" '^Kriv - Statistics$'
+xdotool windowfocus --sync "$stats" key Escape
+for _ in $(seq 50); do xdotool search --onlyvisible --name '^Kriv - Statistics' > /dev/null || break; sleep 0.1; done
+xdotool search --onlyvisible --name '^Kriv - Statistics' > /dev/null && fail "Esc left the statistics dialog open"
 xdotool windowfocus --sync "$window" key alt+F4
 for _ in $(seq 100); do kill -0 "$game_pid" 2>/dev/null || break; sleep 0.1; done
 kill -0 "$game_pid" 2>/dev/null && fail "the game did not end"

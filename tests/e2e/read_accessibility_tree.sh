@@ -31,8 +31,9 @@ words garden bottle winter candle forest silver rabbit pepper monkey castle dinn
 words kitchen blanket morning teacher holiday giraffe pumpkin chicken balloon rainbow library > "$work/7.txt"
 words "Break the ice" "Time flies" "Hit the hay" "Spill the beans" "Cut corners" "Go the extra mile" \
   "A piece of cake" "Bite the bullet" "Under the weather" "Call it a day" "You snooze, you lose" > "$work/cliche.txt"
-words Cat Cat > "$work/music.txt"
-words Jaws Jaws > "$work/movies.txt"
+# Two entries a section; the game never draws the same one twice in a row.
+words Cat "Hey Jude" > "$work/music.txt"
+words Jaws Alien > "$work/movies.txt"
 "$krivdat" build "$work"/{5,6,7,cliche,music,movies}.txt -o "$work/KRIV.DAT"
 
 # 5 Letter and Hangman in force; 3 wins and 225 points over two types.

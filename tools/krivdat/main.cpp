@@ -1,12 +1,14 @@
 // krivdat: writes, checks and prints the puzzle file of the game.
 
 #include "base/file_io.h"
+#include "base/version.h"
 #include "puzzle/line_list.h"
 #include "puzzle_file_tool.h"
 
 #include <iostream>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -22,9 +24,10 @@ constexpr std::string_view MainHelp =
     "  check   report every fault of a puzzle file\n"
     "  dump    print the decoded sections of a puzzle file\n"
     "\n"
+    "'krivdat --version' prints the version.\n"
     "'krivdat COMMAND --help' tells more.\n";
 
-constexpr std::string_view BuildHelp =
+constexpr std::string_view BuildUsage =
     "Usage: krivdat build FIVE SIX SEVEN CLICHE MUSIC MOVIES -o OUTPUT\n"
     "Encodes one plain-text list per puzzle type, in this order, into a puzzle\n"
     "file that the game accepts. A list holds one answer a line; blank lines and\n"
@@ -34,16 +37,27 @@ constexpr std::string_view BuildHelp =
     "letter; words are split by single blanks, have at most 10 characters, and\n"
     "there are at most 4 of them. The first three lists hold single words of 5,\n"
     "6 and 7 letters. The first four lists need 11 answers or more, the others 2.\n"
-    "Answers are moved where needed so that the file carries its signature.\n"
+    "An answer may stand only once in a list (letter case ignored); one that\n"
+    "stands in two lists is reported as a warning.\n"
     "\n"
-    "Any fault is reported as FILE:LINE: reason, and nothing is written.\n";
+    "Answers are moved where needed so that the file carries its signature.\n"
+    "For that the first four lists need answers that start with these letters,\n"
+    "in this case: a list written in capitals cannot supply a lower-case one.\n";
+
+constexpr std::string_view BuildFaults =
+    "\n"
+    "Any fault is reported as FILE:LINE: reason, and nothing is written. OUTPUT\n"
+    "may not be one of the lists.\n";
+
+std::string BuildHelp() { return std::string(BuildUsage) + krivdat::SignatureHelp() + std::string(BuildFaults); }
 
 constexpr std::string_view CheckHelp =
     "Usage: krivdat check FILE\n"
     "Reads a puzzle file exactly as the game does and reports every fault: a\n"
     "heading missing or out of order, the signature, a section with fewer than\n"
     "two entries that can be drawn, a line over 255 characters, an entry that\n"
-    "breaks the answer rules or would not fit the board.\n"
+    "breaks the answer rules or would not fit the board, a Ctrl-Z that ends the\n"
+    "text early, a UTF-8 byte-order mark and UTF-8 text.\n"
     "\n"
     "Lines are counted from 1, as editors do; the puzzle number the game shows\n"
     "is the line number less one. Exits with 1 when there is a fault.\n";
@@ -51,8 +65,8 @@ constexpr std::string_view CheckHelp =
 constexpr std::string_view DumpHelp =
     "Usage: krivdat dump FILE\n"
     "Prints each section heading and its decoded entries, one a line, after the\n"
-    "puzzle number the game shows for it. Bytes outside printable ASCII are shown\n"
-    "as \\xNN.\n";
+    "puzzle number the game shows for it; only the entries the game can draw.\n"
+    "Bytes outside printable ASCII are shown as \\xNN.\n";
 
 constexpr int Usage = 2;
 
@@ -68,8 +82,8 @@ int UsageError(std::string_view message, std::string_view help) {
   return Usage;
 }
 
-void PrintFaults(const std::vector<krivdat::Fault>& faults) {
-  for (const auto& fault : faults) std::cerr << fault.where << ": " << fault.message << "\n";
+void PrintFaults(const std::vector<krivdat::Fault>& faults, std::string_view kind = "") {
+  for (const auto& fault : faults) std::cerr << fault.where << ": " << kind << fault.message << "\n";
 }
 
 int Build(const std::vector<std::string_view>& args) {
@@ -77,18 +91,19 @@ int Build(const std::vector<std::string_view>& args) {
   std::string output;
   for (std::size_t i = 0; i < args.size(); ++i) {
     if (IsHelp(args[i])) {
-      std::cout << BuildHelp;
+      std::cout << BuildHelp();
       return 0;
     }
     if (args[i] == "-o") {
-      if (i + 1 == args.size()) return UsageError("-o needs a file name", BuildHelp);
+      if (i + 1 == args.size()) return UsageError("-o needs a file name", BuildHelp());
       output = args[++i];
     } else {
       inputs.emplace_back(args[i]);
     }
   }
-  if (inputs.size() != TypeCount) return UsageError("build takes six lists", BuildHelp);
-  if (output.empty()) return UsageError("build needs -o OUTPUT", BuildHelp);
+  if (inputs.size() != TypeCount) return UsageError("build takes six lists", BuildHelp());
+  if (output.empty()) return UsageError("build needs -o OUTPUT", BuildHelp());
+  if (auto clash = krivdat::OutputOverInput(output, inputs)) return Fail(*clash);
 
   std::array<krivdat::ListFile, TypeCount> lists;
   try {
@@ -99,6 +114,7 @@ int Build(const std::vector<std::string_view>& args) {
     return Fail(e.what());
   }
   const krivdat::BuildResult result = krivdat::BuildPuzzleFile(lists);
+  PrintFaults(result.warnings, "warning: ");
   if (!result.faults.empty()) {
     PrintFaults(result.faults);
     return 1;
@@ -125,7 +141,7 @@ int Check(const std::vector<std::string_view>& args) {
   } catch (const FileError& e) {
     return Fail(e.what());
   }
-  const auto faults = krivdat::CheckPuzzleFile(path, bytes);
+  const auto faults = krivdat::CheckPuzzleFile(path, std::move(bytes));
   PrintFaults(faults);
   if (!faults.empty()) {
     std::cerr << faults.size() << (faults.size() == 1 ? " fault\n" : " faults\n");
@@ -142,7 +158,8 @@ int Dump(const std::vector<std::string_view>& args) {
   }
   if (args.size() != 1) return UsageError("dump takes one file", DumpHelp);
   try {
-    std::cout << krivdat::DumpPuzzleFile(ReadWholeFile(std::string(args[0]), LineList::MaxFileBytes));
+    const std::string path(args[0]);
+    std::cout << krivdat::DumpPuzzleFile(path, ReadWholeFile(path, LineList::MaxFileBytes));
   } catch (const FileError& e) {
     return Fail(e.what());
   }
@@ -158,6 +175,10 @@ int main(int argc, char** argv) {
   const std::string_view command = all[0];
   if (IsHelp(command)) {
     std::cout << MainHelp;
+    return 0;
+  }
+  if (command == "--version" || command == "-v") {
+    std::cout << "krivdat (Kriv) " << ProgramVersion() << "\n";
     return 0;
   }
   if (command == "build") return Build(rest);

@@ -9,17 +9,73 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
+#include <map>
 #include <optional>
+#include <utility>
 
 namespace kriv::krivdat {
 namespace {
+
+constexpr char CtrlZ = 26;
+constexpr std::string_view ByteOrderMark = "\xEF\xBB\xBF";
 
 struct ListAnswer {
   std::size_t line;
   std::string text;
 };
 
+constexpr bool IsUpperLetter(char c) { return c >= 'A' && c <= 'Z'; }
+
 std::string At(const std::string& name, std::size_t line) { return name + ":" + std::to_string(line); }
+
+std::string Count(std::size_t n, std::string_view one, std::string_view many) {
+  return std::to_string(n) + " " + std::string(n == 1 ? one : many);
+}
+
+// The length of the UTF-8 sequence of two to four bytes at text[i], or 0
+// when none starts there.
+std::size_t Utf8SequenceAt(std::string_view text, std::size_t i) {
+  const auto lead = static_cast<unsigned char>(text[i]);
+  std::size_t length = 0;
+  if (lead >= 0xC2 && lead <= 0xDF) {
+    length = 2;
+  } else if (lead >= 0xE0 && lead <= 0xEF) {
+    length = 3;
+  } else if (lead >= 0xF0 && lead <= 0xF4) {
+    length = 4;
+  } else {
+    return 0;
+  }
+  if (i + length > text.size()) return 0;
+  for (std::size_t k = 1; k < length; ++k) {
+    if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80) return 0;
+  }
+  return length;
+}
+
+bool HoldsUtf8(std::string_view text) {
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (Utf8SequenceAt(text, i) != 0) return true;
+  }
+  return false;
+}
+
+// True when every byte over 127 belongs to a UTF-8 sequence and there is one.
+bool IsUtf8Text(std::string_view text) {
+  bool any = false;
+  for (std::size_t i = 0; i < text.size();) {
+    if (static_cast<unsigned char>(text[i]) < 0x80) {
+      ++i;
+      continue;
+    }
+    const std::size_t length = Utf8SequenceAt(text, i);
+    if (length == 0) return false;
+    any = true;
+    i += length;
+  }
+  return any;
+}
 
 std::optional<std::string> SectionFault(PuzzleType t, std::string_view answer) {
   const std::size_t length = WordTypeLength(t);
@@ -31,73 +87,118 @@ std::optional<std::string> SectionFault(PuzzleType t, std::string_view answer) {
 }
 
 std::optional<std::string> EntryFault(PuzzleType t, std::string_view answer) {
-  if (auto fault = AnswerFault(answer)) return fault;
+  if (auto fault = AnswerFault(answer)) {
+    // An accented letter saved by an editor is the usual cause, so say so.
+    if (HoldsUtf8(answer)) return *fault + "; it is UTF-8 text, and the game shows each of its bytes as a character";
+    return fault;
+  }
   if (auto fault = BoardFault(answer)) return fault;
   return SectionFault(t, answer);
 }
 
+std::string Lowered(std::string_view text) {
+  std::string result(text);
+  for (char& c : result) c = LowerLetter(c);
+  return result;
+}
+
 std::vector<ListAnswer> ReadList(PuzzleType t, const ListFile& list, std::vector<Fault>& faults) {
   std::vector<ListAnswer> answers;
+  std::string_view text = list.text;
+  if (text.starts_with(ByteOrderMark)) {
+    faults.push_back({At(list.name, 1), "starts with a UTF-8 byte-order mark; save the list as plain ASCII"});
+    text.remove_prefix(ByteOrderMark.size());
+  }
+  std::map<std::string, std::size_t> seen;  // lower-cased answer, its first line
   std::size_t lineNumber = 0;
-  std::size_t start = 0;
-  while (start < list.text.size()) {
-    std::size_t end = list.text.find('\n', start);
-    if (end == std::string::npos) end = list.text.size();
-    std::string_view line(list.text.data() + start, end - start);
-    start = end + 1;
+  for (const std::string_view line : SplitLines(text)) {
     ++lineNumber;
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
     if (line.find_first_not_of(" \t") == std::string_view::npos || line.front() == '#') continue;
     if (auto fault = EntryFault(t, line)) {
       faults.push_back({At(list.name, lineNumber), "\"" + Printable(line) + "\": " + *fault});
-    } else {
-      answers.push_back({lineNumber, std::string(line)});
+      continue;
     }
+    const auto [first, fresh] = seen.emplace(Lowered(line), lineNumber);
+    if (!fresh) {
+      faults.push_back({At(list.name, lineNumber), "\"" + std::string(line) + "\" repeats line " +
+                                                       std::to_string(first->second) + " (letter case ignored)"});
+      continue;
+    }
+    answers.push_back({lineNumber, std::string(line)});
   }
   return answers;
 }
 
+// A player shown one answer's letters cannot tell which of two sections it
+// came from, so an answer in two lists is worth a second look.
+void WarnOfSharedAnswers(const std::array<ListFile, TypeCount>& lists,
+                         const std::array<std::vector<ListAnswer>, TypeCount>& answers, std::vector<Fault>& warnings) {
+  std::map<std::string, std::pair<std::size_t, std::size_t>> firstSeen;  // list index, line
+  for (std::size_t i = 0; i < answers.size(); ++i) {
+    for (const ListAnswer& answer : answers[i]) {
+      const auto [first, fresh] = firstSeen.emplace(Lowered(answer.text), std::pair{i, answer.line});
+      if (fresh || first->second.first == i) continue;
+      warnings.push_back(
+          {At(lists[i].name, answer.line),
+           "\"" + answer.text + "\" is also in " + At(lists[first->second.first].name, first->second.second)});
+    }
+  }
+}
+
+std::string SignatureNeed(int section, std::size_t slot) {
+  const char letter = SignatureLetter(section, slot);
+  return std::string("'") + letter + "' (" + (IsUpperLetter(letter) ? "upper" : "lower") + " case) for entry " +
+         std::to_string(SignatureEntries[slot]) + " of " + std::string(SectionHeading(PuzzleTypeFrom(section)));
+}
+
 // Moves answers whose first characters are the signature letters onto the
-// checked places, keeping the rest in list order.
+// checked places, keeping the rest in list order. Reports every letter that
+// no answer supplies.
 bool PlaceSignature(int section, const ListFile& list, std::vector<ListAnswer>& answers, std::vector<Fault>& faults) {
+  bool placeable = true;
   const auto needed = static_cast<std::size_t>(SignatureEntries.back());
   if (answers.size() < needed) {
-    faults.push_back({list.name, std::to_string(answers.size()) + " answers; the signature needs at least " +
+    faults.push_back({list.name, Count(answers.size(), "answer", "answers") + "; the signature needs at least " +
                                      std::to_string(needed)});
-    return false;
+    placeable = false;
   }
-  std::array<std::size_t, 2> chosen{};
+  std::array<std::optional<std::size_t>, SignatureEntries.size()> chosen{};
   for (std::size_t k = 0; k < SignatureEntries.size(); ++k) {
     const char letter = SignatureLetter(section, k);
     const auto place = static_cast<std::size_t>(SignatureEntries[k] - 1);
-    const auto usable = [&](std::size_t i) { return answers[i].text.front() == letter && (k == 0 || i != chosen[0]); };
-    std::optional<std::size_t> pick;
-    if (usable(place)) {
-      pick = place;
+    const auto usable = [&](std::size_t i) {
+      return answers[i].text.front() == letter &&
+             std::none_of(chosen.begin(), chosen.begin() + static_cast<std::ptrdiff_t>(k),
+                          [&](const auto& c) { return c == i; });
+    };
+    if (place < answers.size() && usable(place)) {
+      chosen[k] = place;
     } else {
-      for (std::size_t i = 0; i < answers.size() && !pick; ++i) {
-        if (usable(i)) pick = i;
+      for (std::size_t i = 0; i < answers.size() && !chosen[k]; ++i) {
+        if (usable(i)) chosen[k] = i;
       }
     }
-    if (!pick) {
-      faults.push_back({list.name, std::string("no answer left that starts with '") + letter +
-                                       "', which the file's signature needs"});
-      return false;
+    if (chosen[k]) continue;
+    std::string message = "no answer starts with " + SignatureNeed(section, k) + ", which the file's signature needs";
+    const char other = IsUpperLetter(letter) ? LowerLetter(letter) : UpperLetter(letter);
+    if (std::any_of(answers.begin(), answers.end(), [&](const ListAnswer& a) { return a.text.front() == other; })) {
+      message += std::string("; answers starting with '") + other + "' do not count";
     }
-    chosen[k] = *pick;
+    faults.push_back({list.name, message});
+    placeable = false;
   }
+  if (!placeable) return false;
 
   std::vector<ListAnswer> rest;
   for (std::size_t i = 0; i < answers.size(); ++i) {
-    if (i != chosen[0] && i != chosen[1]) rest.push_back(answers[i]);
+    if (std::find(chosen.begin(), chosen.end(), i) == chosen.end()) rest.push_back(answers[i]);
   }
   std::vector<ListAnswer> placed;
   std::size_t next = 0;
   for (std::size_t slot = 0; slot < answers.size(); ++slot) {
-    if (slot == static_cast<std::size_t>(SignatureEntries[0] - 1)) {
-      placed.push_back(answers[chosen[0]]);
-    } else if (slot == static_cast<std::size_t>(SignatureEntries[1] - 1)) {
-      placed.push_back(answers[chosen[1]]);
+    const auto* entry = std::find(SignatureEntries.begin(), SignatureEntries.end(), static_cast<int>(slot) + 1);
+    if (entry != SignatureEntries.end()) {
+      placed.push_back(answers[*chosen[static_cast<std::size_t>(entry - SignatureEntries.begin())]]);
     } else {
       placed.push_back(rest[next++]);
     }
@@ -110,6 +211,38 @@ bool IsHeading(std::string_view line) {
   const std::string upper = UpperText(line);
   return std::any_of(PuzzleTypes.begin(), PuzzleTypes.end(),
                      [&](PuzzleType t) { return UpperText(SectionHeading(t)) == upper; });
+}
+
+// The line, counted from 1, on which byte offset lies.
+std::size_t LineOf(std::string_view bytes, std::size_t offset) {
+  std::size_t line = 1;
+  for (std::size_t i = 0; i < offset; ++i) {
+    if (bytes[i] == '\n' || (bytes[i] == '\r' && (i + 1 == bytes.size() || bytes[i + 1] != '\n'))) ++line;
+  }
+  return line;
+}
+
+// Faults of the bytes themselves, which the game never reports: it stops at
+// a Ctrl-Z, and reads a byte-order mark or UTF-8 as characters of their own.
+void CheckBytes(const std::string& name, std::string_view bytes, std::vector<Fault>& faults) {
+  if (bytes.starts_with(ByteOrderMark)) {
+    faults.push_back({At(name, 1), "starts with a UTF-8 byte-order mark, which the game reads as part of the line"});
+  }
+  const std::size_t stop = bytes.find(CtrlZ);
+  const std::string_view text = bytes.substr(0, stop);
+  if (stop != std::string_view::npos && stop + 1 < bytes.size()) {
+    faults.push_back({At(name, LineOf(bytes, stop)), "a Ctrl-Z ends the text here; the game ignores the " +
+                                                         Count(bytes.size() - stop - 1, "byte", "bytes") +
+                                                         " after it"});
+  }
+  const std::size_t from = text.starts_with(ByteOrderMark) ? ByteOrderMark.size() : 0;
+  if (IsUtf8Text(text.substr(from))) {
+    const auto high = std::find_if(text.begin() + static_cast<std::ptrdiff_t>(from), text.end(),
+                                   [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
+    faults.push_back({At(name, LineOf(bytes, static_cast<std::size_t>(high - text.begin()))),
+                      "UTF-8 text from here on: the file was likely saved as UTF-8 by an editor, and the game, "
+                      "which reads single bytes, decodes its entries wrong"});
+  }
 }
 
 void CheckSignaturePlaces(const std::string& name, const LineList& lines, const TClueClass& clue,
@@ -154,12 +287,12 @@ void CheckSections(const std::string& name, const LineList& lines, const TClueCl
     }
     const LineNumber drawable = end - start - 2;
     if (drawable < 2) {
-      faults.push_back(
-          {At(name, static_cast<std::size_t>(start) + 1), heading + " has " + std::to_string(std::max(drawable, 0)) +
-                                                              " entries that can be drawn; at least 2 are needed"});
+      faults.push_back({At(name, static_cast<std::size_t>(start) + 1),
+                        heading + " has " + Count(static_cast<std::size_t>(std::max(drawable, 0)), "entry", "entries") +
+                            " that can be drawn; at least 2 are needed"});
     }
     for (LineNumber i = start + 1; i <= end - 2; ++i) {
-      const std::string& stored = lines.Get(i);
+      const std::string_view stored = lines.Get(i);
       const std::string where = At(name, static_cast<std::size_t>(i) + 1);
       if (IsHeading(stored)) {
         faults.push_back({where, "heading " + Printable(stored) + " appears again; the game reads it as an entry"});
@@ -179,6 +312,19 @@ void CheckSections(const std::string& name, const LineList& lines, const TClueCl
 
 }  // namespace
 
+std::vector<std::string_view> SplitLines(std::string_view text) {
+  std::vector<std::string_view> lines;
+  std::size_t start = 0;
+  while (start < text.size()) {
+    std::size_t end = text.find_first_of("\r\n", start);
+    if (end == std::string_view::npos) end = text.size();
+    lines.push_back(text.substr(start, end - start));
+    start = end + 1;
+    if (end + 1 < text.size() && text[end] == '\r' && text[end + 1] == '\n') ++start;  // CR LF is one line end
+  }
+  return lines;
+}
+
 std::string Printable(std::string_view text) {
   std::string result;
   for (char c : text) {
@@ -194,6 +340,32 @@ std::string Printable(std::string_view text) {
   return result;
 }
 
+std::string SignatureHelp() {
+  std::string help;
+  for (int section = 1; section <= SignedSections; ++section) {
+    help += "  " + std::string(SectionHeading(PuzzleTypeFrom(section))) + ":";
+    for (std::size_t k = 0; k < SignatureEntries.size(); ++k) {
+      const char letter = SignatureLetter(section, k);
+      help += std::string(k == 0 ? " '" : " and '") + letter + "' (" + (IsUpperLetter(letter) ? "upper" : "lower") +
+              " case)";
+    }
+    help += "\n";
+  }
+  return help;
+}
+
+std::optional<std::string> OutputOverInput(const std::string& output, const std::vector<std::string>& inputs) {
+  for (std::size_t i = 0; i < inputs.size(); ++i) {
+    std::error_code error;
+    // Links are followed, so another name for the same list is caught too.
+    if (std::filesystem::equivalent(output, inputs[i], error)) {
+      return "-o " + output + " is list " + std::to_string(i + 1) + " (" + inputs[i] +
+             "); writing it would replace that list with the encoded file";
+    }
+  }
+  return std::nullopt;
+}
+
 BuildResult BuildPuzzleFile(const std::array<ListFile, TypeCount>& lists) {
   BuildResult result;
   std::array<std::vector<ListAnswer>, TypeCount> answers;
@@ -204,9 +376,10 @@ BuildResult BuildPuzzleFile(const std::array<ListFile, TypeCount>& lists) {
       PlaceSignature(section, lists[i], answers[i], result.faults);
     } else if (answers[i].size() < 2) {
       result.faults.push_back(
-          {lists[i].name, std::to_string(answers[i].size()) + " answers; every section needs at least 2"});
+          {lists[i].name, Count(answers[i].size(), "answer", "answers") + "; every section needs at least 2"});
     }
   }
+  WarnOfSharedAnswers(lists, answers, result.warnings);
   if (!result.faults.empty()) return result;
 
   std::string& out = result.puzzleFile;
@@ -222,11 +395,12 @@ BuildResult BuildPuzzleFile(const std::array<ListFile, TypeCount>& lists) {
   return result;
 }
 
-std::vector<Fault> CheckPuzzleFile(const std::string& name, std::string_view bytes) {
+std::vector<Fault> CheckPuzzleFile(const std::string& name, std::string bytes) {
   std::vector<Fault> faults;
+  CheckBytes(name, bytes, faults);
   LineList lines;
   try {
-    lines.LoadFromText(bytes);
+    lines.LoadFromText(std::move(bytes));
   } catch (const FileError& e) {
     faults.push_back({name, std::string("the game cannot load it: ") + e.what()});
     return faults;
@@ -247,9 +421,13 @@ std::vector<Fault> CheckPuzzleFile(const std::string& name, std::string_view byt
   return faults;
 }
 
-std::string DumpPuzzleFile(std::string_view bytes) {
+std::string DumpPuzzleFile(const std::string& name, std::string bytes) {
   LineList lines;
-  lines.LoadFromText(bytes);
+  try {
+    lines.LoadFromText(std::move(bytes));
+  } catch (const FileError& e) {
+    throw FileError(name + ": " + e.what());
+  }
   IgnoreMessages noMessages;
   TClueClass clue(lines, noMessages);
   clue.BuildCatalogue();
@@ -257,13 +435,19 @@ std::string DumpPuzzleFile(std::string_view bytes) {
   std::string out;
   for (const PuzzleType t : PuzzleTypes) {
     const LineNumber start = clue.GetSectionStart(t);
+    const LineNumber end = clue.SectionEnd(t);
     out += SectionHeading(t);
     if (start < 0) {
       out += " (missing)\n";
       continue;
     }
+    // The game draws nothing from a section whose next heading is missing
+    // or comes first, so neither does the dump.
+    if (end < 0 || end - start - 2 <= 0) {
+      out += " (nothing the game can draw)\n";
+      continue;
+    }
     out += "\n";
-    const LineNumber end = clue.SectionEnd(t) < 0 ? lines.Count() : clue.SectionEnd(t);
     for (LineNumber i = start + 1; i <= end - 2; ++i) {
       char number[16];
       std::snprintf(number, sizeof number, "%7d  ", static_cast<int>(i));

@@ -3,6 +3,7 @@
 #include "puzzle/game_types.h"
 
 #include <array>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -25,6 +26,7 @@ struct ListFile {
 struct BuildResult {
   std::string puzzleFile;  // the bytes of KRIV.DAT, when faults is empty
   std::vector<Fault> faults;
+  std::vector<Fault> warnings;  // worth a look, but the file is written all the same
 };
 
 // Encodes one list per puzzle type, in type order, into a puzzle file the
@@ -32,11 +34,26 @@ struct BuildResult {
 // looks for it.
 [[nodiscard]] BuildResult BuildPuzzleFile(const std::array<ListFile, TypeCount>& lists);
 
-// Reads a puzzle file as the game does and reports every broken rule.
-[[nodiscard]] std::vector<Fault> CheckPuzzleFile(const std::string& name, std::string_view bytes);
+// The letters each signed list must supply, for the tool's help.
+[[nodiscard]] std::string SignatureHelp();
 
-// The decoded sections, one entry a line with the puzzle number the game shows.
-[[nodiscard]] std::string DumpPuzzleFile(std::string_view bytes);
+// Why writing output would destroy one of the inputs (the same file under
+// any name or link), or nothing when it would not.
+[[nodiscard]] std::optional<std::string> OutputOverInput(const std::string& output,
+                                                         const std::vector<std::string>& inputs);
+
+// Reads a puzzle file as the game does and reports every broken rule. The
+// bytes are taken over, as the game's reader keeps its lines in them.
+[[nodiscard]] std::vector<Fault> CheckPuzzleFile(const std::string& name, std::string bytes);
+
+// The decoded sections, one entry a line with the puzzle number the game
+// shows; only the entries the game can draw. Throws FileError naming the
+// file when the game could not load it.
+[[nodiscard]] std::string DumpPuzzleFile(const std::string& name, std::string bytes);
+
+// The lines of a text, split where the game splits them: at CR LF, a lone
+// LF or a lone CR. A line end at the very end adds no empty line.
+[[nodiscard]] std::vector<std::string_view> SplitLines(std::string_view text);
 
 // Text safe to print: bytes outside printable ASCII become \xNN.
 [[nodiscard]] std::string Printable(std::string_view text);

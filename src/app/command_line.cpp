@@ -1,0 +1,119 @@
+#include "app/command_line.h"
+
+#include "base/version.h"
+#include "ui/platform.h"
+
+#include <array>
+#include <ostream>
+
+namespace kriv {
+namespace {
+
+struct QtOption {
+  std::string_view name;
+  bool takesValue;
+};
+
+// Qt reads these itself, with one dash or two.
+constexpr std::array QtOptions = {
+    QtOption{"platform", true},
+    QtOption{"platformpluginpath", true},
+    QtOption{"platformtheme", true},
+    QtOption{"plugin", true},
+    QtOption{"qwindowgeometry", true},
+    QtOption{"qwindowicon", true},
+    QtOption{"qwindowtitle", true},
+    QtOption{"session", true},
+    QtOption{"display", true},
+    QtOption{"geometry", true},
+    QtOption{"style", true},
+    QtOption{"stylesheet", true},
+    QtOption{"name", true},
+    QtOption{"title", true},
+    QtOption{"reverse", false},
+    QtOption{"widgetcount", false},
+    QtOption{"nograb", false},
+    QtOption{"dograb", false},
+    QtOption{"sync", false},
+};
+
+const QtOption* FindQtOption(std::string_view arg) {
+  if (arg.size() < 2 || arg[0] != '-') return nullptr;
+  arg.remove_prefix(arg[1] == '-' ? 2 : 1);
+  for (const QtOption& option : QtOptions)
+    if (option.name == arg.substr(0, arg.find('='))) return &option;
+  return nullptr;
+}
+
+std::string HelpText(const FilePlaces& places) {
+  std::string text =
+      "Usage: kriv [--help | --version]\n"
+      "Kriv is a word-puzzle game: rebuild a hidden word or phrase from its\n"
+      "letters, scrambled word by word on a grid of 50 letter buttons. Puzzles\n"
+      "are 5, 6 and 7 letter words, sayings and cliches, song titles and film\n"
+      "titles, played Standard, De-Vowel, Wild Card or Hangman.\n"
+      "\n"
+      "Options:\n"
+      "  -h, --help     print this help and exit\n"
+      "  -v, --version  print the version and exit\n"
+      "Qt's own options (-platform NAME, -display DISPLAY, -style NAME, ...) are\n"
+      "passed on to Qt.\n"
+      "\n";
+  switch (places.Mode) {
+    case RunMode::Portable:
+      text += "Files, all beside the program (a KRIV.DAT lies there):\n";
+      break;
+    case RunMode::Installed:
+      text += "Files (installed):\n";
+      break;
+  }
+  text += "  puzzles              " + places.PuzzleFile + "\n";
+  text += "  help                 " + places.HelpFile + "\n";
+  text += "  statistics, settings " + (places.SettingsFile.empty() ? "(no home folder)" : places.SettingsFile) + "\n";
+  switch (places.Mode) {
+    case RunMode::Portable:
+      break;
+    case RunMode::Installed:
+      text += "A KRIV.DAT or kriv.hlp in " + places.PlayerDir +
+              " is played in place\n"
+              "of the installed one; krivdat(1) writes and checks puzzle files.\n";
+      break;
+  }
+  text += "\nSee kriv(6).\n";
+  return text;
+}
+
+}  // namespace
+
+CommandLineAnswer ReadCommandLine(const std::vector<std::string_view>& args, const FilePlaces& places) {
+  const auto usage = [](std::string line) {
+    return CommandLineAnswer{false, CommandLineUsageError, {}, "kriv: " + line + "; 'kriv --help' lists the options\n"};
+  };
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string_view arg = args[i];
+    if (arg == "-h" || arg == "--help") return {false, 0, HelpText(places), {}};
+    if (arg == "-v" || arg == "--version") return {false, 0, "Kriv " + std::string(ProgramVersion()) + "\n", {}};
+    if (const QtOption* option = FindQtOption(arg); option != nullptr) {
+      if (option->takesValue && arg.find('=') == std::string_view::npos) {
+        if (i + 1 == args.size()) return usage("option '" + std::string(arg) + "' needs a value");
+        ++i;
+      }
+      continue;
+    }
+    if (!arg.empty() && arg[0] == '-') return usage("unknown option '" + std::string(arg) + "'");
+    return usage("unexpected argument '" + std::string(arg) + "'");
+  }
+  return {};
+}
+
+std::optional<int> HandleCommandLine(int argc, const char* const* argv, std::ostream& out, std::ostream& err) {
+  if (argc <= 1) return std::nullopt;
+  const std::vector<std::string_view> args(argv + 1, argv + argc);
+  const CommandLineAnswer answer = ReadCommandLine(args, FindFilePlaces(ui::RunningProgramFile()));
+  out << answer.Out << std::flush;
+  err << answer.Err << std::flush;
+  if (answer.Play) return std::nullopt;
+  return answer.ExitCode;
+}
+
+}  // namespace kriv

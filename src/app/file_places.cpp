@@ -1,0 +1,115 @@
+#include "app/file_places.h"
+
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+
+namespace kriv {
+namespace {
+
+bool IsAbsolute(std::string_view path) { return !path.empty() && path.front() == '/'; }
+
+std::string WithSlash(std::string path) {
+  if (path.empty() || path.back() != '/') path += '/';
+  return path;
+}
+
+// The folder's own name, so "/usr/bin/" gives "bin".
+std::string_view LastPart(std::string_view folder) {
+  while (!folder.empty() && folder.back() == '/') folder.remove_suffix(1);
+  const std::size_t slash = folder.rfind('/');
+  return slash == std::string_view::npos ? folder : folder.substr(slash + 1);
+}
+
+// "/usr/bin/" + "../share/kriv" gives "/usr/share/kriv/": the path is taken
+// apart by its text, so a staged or moved tree resolves where it lies.
+std::string Join(const std::string& folder, std::string_view relative) {
+  std::string path = folder;
+  while (!relative.empty()) {
+    const std::size_t slash = relative.find('/');
+    const std::string_view part = relative.substr(0, slash);
+    relative = slash == std::string_view::npos ? std::string_view() : relative.substr(slash + 1);
+    if (part.empty() || part == ".") continue;
+    if (part == "..") {
+      const std::size_t cut = path.rfind('/', path.size() >= 2 ? path.size() - 2 : 0);
+      if (cut != std::string::npos) path.erase(cut + 1);
+      continue;
+    }
+    path += std::string(part) + '/';
+  }
+  return path;
+}
+
+std::string PlayerDataDir(const UserEnvironment& user) {
+  if (IsAbsolute(user.XdgDataHome)) return WithSlash(user.XdgDataHome) + "kriv/";
+  if (IsAbsolute(user.Home)) return WithSlash(user.Home) + ".local/share/kriv/";
+  return {};
+}
+
+}  // namespace
+
+std::string ProgramDirOf(std::string_view programFile) {
+  const std::size_t slash = programFile.rfind('/');
+  return slash == std::string_view::npos ? std::string() : std::string(programFile.substr(0, slash + 1));
+}
+
+std::string FilePlaces::PuzzleFileInMessages() const {
+  switch (Mode) {
+    case RunMode::Portable:
+      return std::string(PuzzleFileName);
+    case RunMode::Installed:
+      return PuzzleFile;
+  }
+  return PuzzleFile;
+}
+
+InstallLayout BuiltInstallLayout() { return {KRIV_INSTALL_BIN_FOLDER, KRIV_INSTALL_DATA_FROM_BIN}; }
+
+UserEnvironment ReadUserEnvironment() {
+  UserEnvironment user;
+  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg != nullptr) user.XdgDataHome = xdg;
+  if (const char* home = std::getenv("HOME"); home != nullptr && *home != '\0') {
+    user.Home = home;
+  } else if (const passwd* entry = ::getpwuid(::getuid()); entry != nullptr && entry->pw_dir != nullptr) {
+    user.Home = entry->pw_dir;
+  }
+  return user;
+}
+
+FilePlaces FindFilePlaces(std::string_view programFile, const UserEnvironment& user, const InstallLayout& layout,
+                          const PathExists& exists) {
+  FilePlaces places;
+  places.ProgramDir = ProgramDirOf(programFile);
+  const bool installed = !exists(places.ProgramDir + std::string(PuzzleFileName)) && !places.ProgramDir.empty() &&
+                         LastPart(places.ProgramDir) == layout.BinFolder;
+  if (!installed) {
+    places.Mode = RunMode::Portable;
+    places.SharedDir = places.ProgramDir;
+    places.PlayerDir = places.ProgramDir;
+  } else {
+    places.Mode = RunMode::Installed;
+    places.SharedDir = Join(places.ProgramDir, layout.DataFromBin);
+    places.PlayerDir = PlayerDataDir(user);
+  }
+  // The player's own copy, when there is one, in place of the shared file.
+  const auto pick = [&](std::string_view name) {
+    std::string own = places.PlayerDir + std::string(name);
+    if (places.Mode == RunMode::Installed && !places.PlayerDir.empty() && exists(own)) return own;
+    return places.SharedDir + std::string(name);
+  };
+  places.PuzzleFile = pick(PuzzleFileName);
+  places.HelpFile = pick(HelpFileName);
+  places.SettingsFile = places.PlayerDir.empty() ? std::string() : places.PlayerDir + std::string(SettingsFileName);
+  return places;
+}
+
+FilePlaces FindFilePlaces(std::string_view programFile) {
+  return FindFilePlaces(programFile, ReadUserEnvironment(), BuiltInstallLayout(), [](const std::string& path) {
+    struct stat info {};
+    return ::lstat(path.c_str(), &info) == 0;
+  });
+}
+
+}  // namespace kriv

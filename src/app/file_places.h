@@ -1,0 +1,61 @@
+#pragma once
+
+#include "puzzle/clue.h"
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace kriv {
+
+inline constexpr std::string_view SettingsFileName = "KRIV.INI";
+inline constexpr std::string_view HelpFileName = "kriv.hlp";
+
+// The folder of a program file, with its final "/"; "" when the path has
+// none. On Linux ":" and "\" are ordinary characters of a folder name.
+[[nodiscard]] std::string ProgramDirOf(std::string_view programFile);
+
+// Portable: a KRIV.DAT lies beside the program (the build tree, an unpacked
+// folder), and every file lives there. Installed: the program lies in a bin
+// folder without one; the data is shared and read-only, and the player's
+// files live in a folder of their own.
+enum class RunMode { Portable, Installed };
+
+// Where an installed game keeps its data, seen from the program's folder.
+struct InstallLayout {
+  std::string BinFolder;    // the name of the program's folder
+  std::string DataFromBin;  // the shared data folder, relative to the program's folder
+};
+// The layout this build installs.
+[[nodiscard]] InstallLayout BuiltInstallLayout();
+
+struct UserEnvironment {
+  std::string XdgDataHome;  // as set; ignored unless an absolute path
+  std::string Home;
+};
+// $XDG_DATA_HOME and $HOME, or the password entry's home when $HOME is unset.
+[[nodiscard]] UserEnvironment ReadUserEnvironment();
+
+struct FilePlaces {
+  RunMode Mode = RunMode::Portable;
+  std::string ProgramDir;  // each folder ends with its "/"
+  std::string SharedDir;   // the installed KRIV.DAT and kriv.hlp; the program's folder when portable
+  std::string PlayerDir;   // KRIV.INI and the player's own files; the program's folder when portable
+  std::string PuzzleFile;  // full paths of the files in use
+  std::string HelpFile;
+  std::string SettingsFile;
+
+  // How a message names the puzzle file: its bare name beside the program,
+  // its full path once installed, where more than one may be in play.
+  [[nodiscard]] std::string PuzzleFileInMessages() const;
+};
+
+// Whether anything at all (a file, a folder, a dangling link) lies at a path.
+using PathExists = std::function<bool(const std::string&)>;
+
+[[nodiscard]] FilePlaces FindFilePlaces(std::string_view programFile, const UserEnvironment& user,
+                                        const InstallLayout& layout, const PathExists& exists);
+// The same for this process, this build's layout and the real file system.
+[[nodiscard]] FilePlaces FindFilePlaces(std::string_view programFile);
+
+}  // namespace kriv

@@ -1,0 +1,7 @@
+#include "base/version.h"
+
+namespace kriv {
+
+std::string_view ProgramVersion() { return KRIV_VERSION; }
+
+}  // namespace kriv

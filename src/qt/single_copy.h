@@ -1,0 +1,44 @@
+#pragma once
+
+#include "base/file_io.h"
+
+#include <QObject>
+#include <QString>
+
+#include <functional>
+#include <string>
+
+class QLocalServer;
+
+namespace kriv::qt {
+
+// One copy of the game owns its settings file from start to exit, so two
+// copies never overwrite each other's wins. A later copy asks the owner to
+// come to the front and ends without touching the file.
+class SingleCopy final : public QObject {
+ public:
+  explicit SingleCopy(const std::string& settingsFile);
+
+  // False when another copy owns the file. Where no lock can be had (a
+  // folder that cannot be opened), the game runs as the owner.
+  [[nodiscard]] bool Owner() const { return lock_.Get() != FolderLock::State::HeldElsewhere; }
+  // For the owner: answers later copies by calling toFront.
+  void Serve(std::function<void()> toFront);
+  // For a later copy: asks the owner to come to the front; false when it
+  // does not answer.
+  [[nodiscard]] bool AskOwnerToFront() const;
+
+ private:
+  FolderLock lock_;
+  QString name_;
+  QLocalServer* server_ = nullptr;
+  std::function<void()> toFront_;
+};
+
+class QtPlatform;
+
+// What a later copy does: asks the owner to the front, or says in a box that
+// it does not answer. Gives the exit code.
+int HandOverToOwner(const SingleCopy& copy, const std::string& settingsFile, QtPlatform& platform);
+
+}  // namespace kriv::qt

@@ -1,0 +1,39 @@
+#!/bin/sh
+# Feeds the list checker small lists with one fault of each kind and a
+# dictionary of its own, and fails unless each fault is named.
+#   check_bad_puzzle_lists.sh PYTHON CHECKER
+python=$1 checker=$2
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+words() { printf '%s\n' "$@"; }
+words apple heart earth apple Lemon > "$work/5letter.txt"
+words garden bottle zzzzzz > "$work/6letter.txt"
+words kitchen blanket morning > "$work/7letter.txt"
+words "Break the ice" "Time flies" "One two three four five" > "$work/cliche.txt"
+printf 'Let It Be\rHey Jude\r' > "$work/music.txt"
+words "Jaws" "Hey Jude" "The Extraordinary" "Let it be!" > "$work/movies.txt"
+words apple heart earth lemon garden bottle kitchen blanket morning > "$work/words"
+
+out=$("$python" "$checker" --min-words 3 --min-phrases 3 --dictionary "$work/words" "$work" 2>&1)
+code=$?
+status=0
+while read -r expected; do
+  case "$out" in
+    *"$expected"*) ;;
+    *) echo "not reported: $expected"; status=1 ;;
+  esac
+done <<'TABLE'
+5letter.txt:2: "heart" is an anagram of "earth" (line 3)
+5letter.txt:4: "apple" repeats line 1
+5letter.txt:5: "Lemon": not a word in lower-case letters a to z
+6letter.txt:3: "zzzzzz" is not in
+cliche.txt: 2 answers; at least 3 are needed
+cliche.txt:3: "One two three four five": 5 words
+music.txt: 2 answers; at least 3 are needed
+movies.txt:2: "Hey Jude" is also in
+movies.txt:3: "The Extraordinary": "Extraordinary" has 13 characters
+movies.txt:4: "Let it be!" is also in
+TABLE
+[ "$code" -eq 1 ] || { echo "the checker exited with $code instead of 1"; status=1; }
+[ "$status" -eq 0 ] || echo "$out"
+exit "$status"

@@ -1,0 +1,88 @@
+#include "app/command_line.h"
+#include "base/version.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <vector>
+
+namespace kriv {
+namespace {
+
+FilePlaces Installed() {
+  return FindFilePlaces("/usr/bin/kriv", {"", "/home/ann"}, {"bin", "../share/kriv"},
+                        [](const std::string&) { return false; });
+}
+
+struct ArgsCase {
+  std::vector<std::string_view> args;
+  bool play;
+  int exitCode;
+  std::string err;
+};
+
+TEST(CommandLine, OptionsAndTheirAnswers) {
+  const std::vector<ArgsCase> cases = {
+      {{}, true, 0, ""},
+      {{"-platform", "offscreen"}, true, 0, ""},
+      {{"--style=fusion", "-reverse", "--display", ":1"}, true, 0, ""},
+      {{"--help"}, false, 0, ""},
+      {{"-h"}, false, 0, ""},
+      {{"--version"}, false, 0, ""},
+      {{"-platform", "xcb", "--version"}, false, 0, ""},
+      {{"--fullscreen"}, false, 2, "kriv: unknown option '--fullscreen'; 'kriv --help' lists the options\n"},
+      {{"-"}, false, 2, "kriv: unknown option '-'; 'kriv --help' lists the options\n"},
+      {{"KRIV.DAT"}, false, 2, "kriv: unexpected argument 'KRIV.DAT'; 'kriv --help' lists the options\n"},
+      {{"-platform"}, false, 2, "kriv: option '-platform' needs a value; 'kriv --help' lists the options\n"},
+      // The unknown option is reported even after a good one.
+      {{"-reverse", "--bogus", "--help"},
+       false,
+       2,
+       "kriv: unknown option '--bogus'; 'kriv --help' lists the options\n"},
+  };
+  for (const auto& c : cases) {
+    std::string shown;
+    for (auto arg : c.args) shown += std::string(arg) + " ";
+    const CommandLineAnswer answer = ReadCommandLine(c.args, Installed());
+    EXPECT_EQ(answer.Play, c.play) << shown;
+    EXPECT_EQ(answer.ExitCode, c.exitCode) << shown;
+    EXPECT_EQ(answer.Err, c.err) << shown;
+    EXPECT_EQ(answer.Out.empty(), c.play || c.exitCode != 0) << shown;
+  }
+}
+
+TEST(CommandLine, TheVersionIsTheBuildsOne) {
+  EXPECT_EQ(ReadCommandLine({"--version"}, Installed()).Out, "Kriv " + std::string(ProgramVersion()) + "\n");
+  EXPECT_EQ(ProgramVersion(), KRIV_TEST_PROJECT_VERSION);
+}
+
+TEST(CommandLine, TheHelpNamesTheFilesOfThisRun) {
+  const std::string installed = ReadCommandLine({"--help"}, Installed()).Out;
+  for (const char* part :
+       {"word-puzzle game", "/usr/share/kriv/KRIV.DAT", "/usr/share/kriv/kriv.hlp",
+        "/home/ann/.local/share/kriv/KRIV.INI", "A KRIV.DAT or kriv.hlp in /home/ann/.local/share/kriv/"})
+    EXPECT_NE(installed.find(part), std::string::npos) << part << "\n" << installed;
+
+  const FilePlaces portable = FindFilePlaces("/games/kriv/kriv", {"", "/home/ann"}, {"bin", "../share/kriv"},
+                                             [](const std::string&) { return true; });
+  const std::string beside = ReadCommandLine({"-h"}, portable).Out;
+  EXPECT_NE(beside.find("beside the program"), std::string::npos) << beside;
+  EXPECT_NE(beside.find("/games/kriv/KRIV.INI"), std::string::npos) << beside;
+  EXPECT_EQ(beside.find(".local"), std::string::npos) << beside;
+}
+
+TEST(CommandLine, HandlingPrintsAndSaysWhetherToPlay) {
+  std::ostringstream out;
+  std::ostringstream err;
+  const char* const help[] = {"kriv", "--help"};
+  EXPECT_EQ(HandleCommandLine(2, help, out, err), 0);
+  EXPECT_NE(out.str().find("Usage: kriv"), std::string::npos);
+  const char* const none[] = {"kriv"};
+  EXPECT_EQ(HandleCommandLine(1, none, out, err), std::nullopt);
+  const char* const bad[] = {"kriv", "--nope"};
+  EXPECT_EQ(HandleCommandLine(2, bad, out, err), CommandLineUsageError);
+  EXPECT_EQ(err.str(), "kriv: unknown option '--nope'; 'kriv --help' lists the options\n");
+}
+
+}  // namespace
+}  // namespace kriv

@@ -1,0 +1,72 @@
+#!/usr/bin/env bash
+# Starts the built game under Xvfb, opens the statistics and asks for help
+# from there: the help window must stand beside both windows, on the screen,
+# and take keys through the window system while the dialog holds the game.
+#   help_beside_the_game.sh KRIV KRIV.DAT KRIV.HLP
+set -euo pipefail
+kriv=$1
+dat=$2
+hlp=$3
+
+work=$(mktemp -d)
+xvfb_pid=""
+game_pid=""
+cleanup() {
+  [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null || true
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+fail() { echo "help_beside_the_game: $*" >&2; exit 1; }
+
+cp "$kriv" "$dat" "$hlp" "$work/"
+head -c 405 /dev/zero > "$work/KRIV.INI"
+
+exec 3> "$work/display"
+Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp > "$work/xvfb.log" 2>&1 &
+xvfb_pid=$!
+exec 3>&-
+for _ in $(seq 50); do [ -s "$work/display" ] && break; sleep 0.1; done
+[ -s "$work/display" ] || fail "Xvfb did not start"
+export DISPLAY=":$(cat "$work/display")"
+
+cd /
+"$work/kriv" > "$work/kriv.log" 2>&1 &
+game_pid=$!
+window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Kriv #') || fail "no game window"
+xdotool windowfocus --sync "$window" key F9
+stats=$(timeout 10 xdotool search --sync --onlyvisible --name '^Kriv - Statistics') || fail "no statistics dialog"
+xdotool windowfocus --sync "$stats" key F1
+help=$(timeout 10 xdotool search --sync --onlyvisible --name '^Kriv Help: Statistics') || fail "no help at Statistics"
+
+# x y width height of a window, as the X server has it.
+frame() { xdotool getwindowgeometry --shell "$1" | awk -F= '/^(X|Y|WIDTH|HEIGHT)=/ {printf "%s ", $2}'; }
+read -r hx hy hw hh <<< "$(frame "$help")"
+for other in "$window" "$stats"; do
+  read -r ox oy ow oh <<< "$(frame "$other")"
+  if [ $((hx < ox + ow && ox < hx + hw && hy < oy + oh && oy < hy + hh)) -eq 1 ]; then
+    fail "help at $hx,$hy ${hw}x$hh covers $(xdotool getwindowname "$other") at $ox,$oy ${ow}x$oh"
+  fi
+done
+[ "$hx" -ge 0 ] && [ "$hy" -ge 0 ] && [ $((hx + hw)) -le 1280 ] && [ $((hy + hh)) -le 800 ] ||
+  fail "help at $hx,$hy ${hw}x$hh is not on the 1280x800 screen"
+
+# Keys reach the help window while the dialog is open.
+xdotool windowfocus --sync "$help" key alt+Home
+timeout 10 xdotool search --sync --onlyvisible --name '^Kriv Help: Contents' > /dev/null ||
+  fail "Alt+Home did not reach the help window: $(xdotool getwindowname "$help")"
+xdotool key alt+Left
+timeout 10 xdotool search --sync --onlyvisible --name '^Kriv Help: Statistics' > /dev/null ||
+  fail "Alt+Left did not go back: $(xdotool getwindowname "$help")"
+xdotool key Escape
+for _ in $(seq 50); do xdotool search --onlyvisible --name '^Kriv Help' > /dev/null || break; sleep 0.1; done
+xdotool search --onlyvisible --name '^Kriv Help' > /dev/null && fail "Esc did not close the help window"
+
+xdotool windowfocus --sync "$stats" key Return
+sleep 0.3
+xdotool windowfocus --sync "$window" key alt+F4
+for _ in $(seq 100); do kill -0 "$game_pid" 2>/dev/null || break; sleep 0.1; done
+kill -0 "$game_pid" 2>/dev/null && fail "the game did not end"
+wait "$game_pid" || fail "the game ended with a non-zero exit code"
+game_pid=""
+echo "help_beside_the_game: help opened beside the game and its dialog, and answered keys while the dialog was open"

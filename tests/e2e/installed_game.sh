@@ -1,0 +1,123 @@
+#!/usr/bin/env bash
+# Stages an install and plays it under Xvfb as an ordinary player whose home
+# is a fresh folder (as root: user nobody, the home a tmpfs mounted noexec
+# when this machine lets us mount). The player's KRIV.INI must appear in the
+# data home with the start counted, and the installed tree must not change.
+#   installed_game.sh BUILD_DIR           stages the build's install
+#   installed_game.sh --installed PREFIX  plays what is installed there
+set -euo pipefail
+
+work=$(mktemp -d)
+chmod 755 "$work"
+stage="$work/stage"
+home="$work/home"
+mkdir "$home"
+xvfb_pid=""
+game_pid=""
+mounted=""
+cleanup() {
+  [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null || true
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
+  [ -n "$mounted" ] && umount "$home" 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+fail() {
+  echo "installed_game: $*" >&2
+  [ -s "$work/kriv.log" ] && sed 's/^/  kriv: /' "$work/kriv.log" >&2
+  exit 1
+}
+
+if [ "$1" = --installed ]; then
+  prefix=$2
+else
+  DESTDIR="$stage" cmake --install "$1" --prefix /usr > "$work/install.log" 2>&1 || fail "install failed"
+  chmod -R a+rX "$stage"
+  prefix="$stage/usr"
+fi
+snapshot() { find "$prefix/bin/kriv" "$prefix/bin/krivdat" "$prefix/share/kriv" -printf '%p %s %T@ %m %U\n' | LC_ALL=C sort; }
+before=$(snapshot)
+
+# Root plays as nobody; anyone else plays as themselves.
+if [ "$(id -u)" -eq 0 ]; then
+  player=nobody
+  if mount -t tmpfs -o noexec,nosuid,nodev,size=16m tmpfs "$home" 2>/dev/null; then mounted=yes; fi
+  chown nobody: "$home"
+  as_player() { runuser -u nobody -- "$@"; }
+else
+  player=$(id -un)
+  as_player() { "$@"; }
+fi
+chmod 700 "$home"
+
+exec 3> "$work/display"
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -ac > "$work/xvfb.log" 2>&1 &
+xvfb_pid=$!
+exec 3>&-
+for _ in $(seq 50); do [ -s "$work/display" ] && break; sleep 0.1; done
+[ -s "$work/display" ] || fail "Xvfb did not start"
+export DISPLAY=":$(cat "$work/display")"
+
+# A sanitizer build keeps its options, with the leak suppressions copied
+# where the player may read them.
+sanitizer_env=()
+for name in ASAN_OPTIONS UBSAN_OPTIONS LSAN_OPTIONS; do
+  value=${!name:-}
+  [ -n "$value" ] || continue
+  if [[ "$value" =~ suppressions=([^:]*) ]]; then
+    cp "${BASH_REMATCH[1]}" "$work/$name.supp"
+    chmod 644 "$work/$name.supp"
+    value=${value/"${BASH_REMATCH[1]}"/"$work/$name.supp"}
+  fi
+  sanitizer_env+=("$name=$value")
+done
+
+play() {
+  cd /
+  as_player env -i HOME="$home" PATH=/usr/bin:/bin DISPLAY="$DISPLAY" LANG=C.UTF-8 "${sanitizer_env[@]}" \
+    "$prefix/bin/kriv" > "$work/kriv.log" 2>&1 &
+  game_pid=$!
+}
+finish() {
+  for _ in $(seq 100); do kill -0 "$game_pid" 2>/dev/null || break; sleep 0.1; done
+  kill -0 "$game_pid" 2>/dev/null && fail "the game did not end"
+  wait "$game_pid" || fail "the game ended with a non-zero exit code"
+  game_pid=""
+}
+
+# The first run says it will make KRIV.INI, then plays a 5 Letter puzzle.
+play
+info=$(timeout 20 xdotool search --sync --onlyvisible --name '^Information$') || fail "no word of a new KRIV.INI"
+xdotool windowfocus --sync "$info" key Return
+window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Kriv #') || fail "no game window"
+wm_class=$(xprop -id "$window" WM_CLASS)
+grep -q '"kriv"' <<< "$wm_class" || fail "WM_CLASS is $wm_class, not kriv as the desktop entry says"
+# The start counts at the first letter played: every word has a vowel.
+xdotool windowfocus --sync "$window" key --delay 100 alt+5
+xdotool type --delay 100 aeiouy
+sleep 0.3
+xdotool windowfocus --sync "$window" key alt+F4
+finish
+
+ini="$home/.local/share/kriv/KRIV.INI"
+[ -f "$ini" ] || fail "no KRIV.INI in the player's data folder; the home holds: $(cd "$home" && find . | tr '\n' ' ')"
+[ "$(stat -c %s "$ini")" -eq 405 ] || fail "KRIV.INI is not 405 bytes"
+[ "$(stat -c %U "$ini")" = "$player" ] || fail "KRIV.INI belongs to $(stat -c %U "$ini"), not $player"
+starts=$(od -A n -t d4 -j 53 -N 4 "$ini" | tr -d ' ')
+[ "$starts" = 1 ] || fail "KRIV.INI counts $starts starts, not 1"
+[ -z "$(find "$home" -type f -perm /111)" ] || fail "a program was copied into the home"
+[ "$(snapshot)" = "$before" ] || { diff <(echo "$before") <(snapshot) >&2 || true; fail "the installed tree changed"; }
+
+# The second run reads it without a word, and a puzzle author's own file
+# takes the place of the installed one.
+as_player mkdir -p "$home/.local/share/kriv"
+as_player cp "$prefix/share/kriv/KRIV.DAT" "$home/.local/share/kriv/KRIV.DAT"
+as_player truncate -s 100 "$home/.local/share/kriv/KRIV.DAT"
+play
+error=$(timeout 20 xdotool search --sync --onlyvisible --name '^Error$') || fail "the player's own KRIV.DAT was not read"
+xdotool windowfocus --sync "$error" key Return
+finish
+[ "$(snapshot)" = "$before" ] || fail "the installed tree changed on the second run"
+where="a fresh home"
+[ -n "$mounted" ] && where="a home mounted noexec"
+echo "installed_game: $player played $prefix from $where; KRIV.INI saved there, the installed tree unchanged"

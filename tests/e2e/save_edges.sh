@@ -1,0 +1,139 @@
+#!/usr/bin/env bash
+# The built game under Xvfb at the edges of its saved state:
+#   - a SIGTERM while the first-start box shows ends it with exit code 0 and
+#     leaves the empty record a halted start leaves;
+#   - a second copy beside a running one brings the first to the front and
+#     ends with 0, touching nothing; the first then wins, and the win is saved;
+#   - a file-size limit fails the save with its box (not a SIGXFSZ), and a
+#     SIGTERM closes that box and ends the game with 0;
+#   - a killed X server mid-session keeps the last finished puzzle.
+#   save_edges.sh KRIV KRIVDAT
+set -euo pipefail
+kriv=$1
+krivdat=$2
+
+work=$(mktemp -d)
+xvfb_pid=""
+game_pid=""
+other_pid=""
+cleanup() {
+  for pid in "$game_pid" "$other_pid" "$xvfb_pid"; do
+    [ -n "$pid" ] && kill "$pid" 2>/dev/null || true
+  done
+  rm -rf "$work"
+}
+trap cleanup EXIT
+fail() { echo "save_edges: $*" >&2; exit 1; }
+
+cp "$kriv" "$work/kriv"
+words() { printf '%s\n' "$@"; }
+words apple bread chair dance eagle flame water grape house igloo ocean > "$work/5.txt"
+words garden bottle winter candle forest silver rabbit pepper monkey castle dinner > "$work/6.txt"
+words kitchen blanket morning teacher holiday giraffe pumpkin chicken balloon rainbow library > "$work/7.txt"
+words "Break the ice" "Time flies" "Hit the hay" "Spill the beans" "Cut corners" "Go the extra mile" \
+  "A piece of cake" "Bite the bullet" "Under the weather" "Call it a day" "You snooze, you lose" > "$work/cliche.txt"
+# Two entries, both won by typing "cat": only the letters are compared.
+words Cat Cat. > "$work/music.txt"
+words Jaws Alien > "$work/movies.txt"
+"$krivdat" build "$work"/{5,6,7,cliche,music,movies}.txt -o "$work/KRIV.DAT"
+
+start_x() {
+  exec 3> "$work/display"
+  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp > "$work/xvfb.log" 2>&1 &
+  xvfb_pid=$!
+  exec 3>&-
+  for _ in $(seq 50); do [ -s "$work/display" ] && break; sleep 0.1; done
+  [ -s "$work/display" ] || fail "Xvfb did not start"
+  export DISPLAY=":$(cat "$work/display")"
+  : > "$work/display"
+}
+start_game() {
+  "$work/kriv" > "$work/kriv.log" 2>&1 &
+  game_pid=$!
+}
+# Waits for the game to end and leaves its exit code in $code.
+end_of_game() {
+  for _ in $(seq 100); do kill -0 "$game_pid" 2>/dev/null || break; sleep 0.1; done
+  kill -0 "$game_pid" 2>/dev/null && fail "$1: the game did not end"
+  code=0
+  wait "$game_pid" || code=$?
+  game_pid=""
+}
+counter() { od -A n -t d4 -j "$1" -N 4 "$work/KRIV.INI" | tr -d ' '; }
+expect() { [ "$2" = "$3" ] || fail "$1: expected $3, found $2"; }
+# Plays the Music puzzle "Cat" to a win and closes the praise box.
+win_cat() {
+  xdotool windowfocus --sync "$1" key --delay 100 alt+m
+  sleep 0.3
+  xdotool type --delay 100 cat
+  local praise
+  praise=$(timeout 10 xdotool search --sync --onlyvisible --name '^kriv$') || fail "no praise box"
+  xdotool windowfocus --sync "$praise" key Return
+  sleep 0.3
+}
+
+start_x
+cd /
+
+# 1. SIGTERM while the first-start box shows.
+rm -f "$work/KRIV.INI"
+start_game
+timeout 20 xdotool search --sync --onlyvisible --name '^Information$' > /dev/null || fail "no first-start box"
+kill -TERM "$game_pid"
+end_of_game "SIGTERM in the first-start box"
+expect "exit code after SIGTERM in the first-start box" "$code" 0
+cmp -s "$work/KRIV.INI" <(head -c 405 /dev/zero) || fail "a halted first start must leave the empty record"
+
+# 2. A second copy beside a running one.
+start_game
+window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Kriv #') || fail "no game window"
+# A window over the game's, so that coming to the front shows in the stacking order.
+xmessage -geometry 400x400+0+0 "in front" > /dev/null 2>&1 &
+other_pid=$!
+timeout 10 xdotool search --sync --onlyvisible --name '^xmessage$' > /dev/null || fail "no other window"
+sleep 0.3
+before=$(stat -c '%i %s %Y' "$work/KRIV.INI")
+topmost() { xwininfo -root -children | grep -oE '"(Kriv #[^"]*|xmessage)"' | head -n 1; }
+expect "the window on top before the second copy" "$(topmost)" '"xmessage"'
+second_code=0
+timeout 20 "$work/kriv" > "$work/second.log" 2>&1 || second_code=$?
+expect "exit code of the second copy" "$second_code" 0
+sleep 0.3
+topmost | grep -q '^"Kriv #' || fail "the second copy did not bring the first to the front"
+expect "KRIV.INI after the second copy" "$(stat -c '%i %s %Y' "$work/KRIV.INI")" "$before"
+kill "$other_pid" 2>/dev/null || true
+wait "$other_pid" 2>/dev/null || true
+other_pid=""
+win_cat "$window"
+xdotool windowfocus --sync "$window" key alt+F4
+end_of_game "the first copy"
+expect "exit code of the first copy" "$code" 0
+expect "wins after the second copy" "$(counter 97)" 1
+
+# 3. A file-size limit: the save fails with its box, and a SIGTERM closes it.
+(ulimit -f 0; exec "$work/kriv" > "$work/kriv.log" 2>&1) &
+game_pid=$!
+window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Kriv #') || fail "no game window under a size limit"
+win_cat "$window"
+xdotool windowfocus --sync "$window" key alt+F4
+timeout 10 xdotool search --sync --onlyvisible --name '^Information$' > /dev/null || fail "no save-failure box"
+kill -TERM "$game_pid"
+end_of_game "SIGTERM in the save-failure box"
+expect "exit code after SIGTERM in the save-failure box" "$code" 0
+expect "wins after a failed save" "$(counter 97)" 1
+ls -A "$work" | grep -q '^\.KRIV\.INI\.' && fail "a failed save left a temporary file"
+
+# 4. The X server killed mid-session: the finished puzzle is kept.
+start_game
+window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Kriv #') || fail "no game window before the X server goes"
+win_cat "$window"
+xdotool windowfocus --sync "$window" key --delay 100 alt+m
+xdotool type --delay 100 c
+sleep 0.3
+kill -KILL "$xvfb_pid"
+wait "$xvfb_pid" 2>/dev/null || true
+xvfb_pid=""
+end_of_game "the lost display"
+expect "wins after the X server went" "$(counter 97)" 2
+expect "Music starts after the X server went" "$(counter $((53 + 4 * 5)))" 2
+echo "save_edges: a SIGTERM in a box, a second copy, a size limit and a lost display all kept KRIV.INI right"

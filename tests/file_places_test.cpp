@@ -1,0 +1,283 @@
+#include "app/file_places.h"
+#include "app/kriv_win.h"
+#include "fixtures.h"
+#include "recording_platform.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <set>
+#include <vector>
+
+namespace kriv {
+namespace {
+
+namespace fs = std::filesystem;
+
+const InstallLayout Layout{"bin", "../share/kriv"};
+
+struct PlacesCase {
+  const char* name;
+  std::string program;
+  UserEnvironment user;
+  std::set<std::string> present;
+  RunMode mode;
+  std::string puzzle;
+  std::string help;
+  std::string settings;
+};
+
+TEST(FilePlaces, FollowWhereTheFilesLie) {
+  const UserEnvironment home{"", "/home/ann"};
+  const std::vector<PlacesCase> cases = {
+      {"build tree: all beside the program",
+       "/src/build/game/kriv",
+       home,
+       {"/src/build/game/KRIV.DAT"},
+       RunMode::Portable,
+       "/src/build/game/KRIV.DAT",
+       "/src/build/game/kriv.hlp",
+       "/src/build/game/KRIV.INI"},
+      {"an unpacked copy in a bin folder is still portable",
+       "/opt/games/bin/kriv",
+       home,
+       {"/opt/games/bin/KRIV.DAT", "/opt/games/share/kriv/KRIV.DAT"},
+       RunMode::Portable,
+       "/opt/games/bin/KRIV.DAT",
+       "/opt/games/bin/kriv.hlp",
+       "/opt/games/bin/KRIV.INI"},
+      {"a folder without KRIV.DAT that is no bin folder stays portable",
+       "/tmp/x/kriv",
+       home,
+       {},
+       RunMode::Portable,
+       "/tmp/x/KRIV.DAT",
+       "/tmp/x/kriv.hlp",
+       "/tmp/x/KRIV.INI"},
+      {"installed: shared data, settings in the data home",
+       "/usr/bin/kriv",
+       home,
+       {"/usr/share/kriv/KRIV.DAT", "/usr/share/kriv/kriv.hlp"},
+       RunMode::Installed,
+       "/usr/share/kriv/KRIV.DAT",
+       "/usr/share/kriv/kriv.hlp",
+       "/home/ann/.local/share/kriv/KRIV.INI"},
+      {"installed, even when the shared data went missing",
+       "/usr/bin/kriv",
+       home,
+       {},
+       RunMode::Installed,
+       "/usr/share/kriv/KRIV.DAT",
+       "/usr/share/kriv/kriv.hlp",
+       "/home/ann/.local/share/kriv/KRIV.INI"},
+      {"XDG_DATA_HOME wins over HOME",
+       "/usr/local/bin/kriv",
+       {"/data/ann/", "/home/ann"},
+       {"/usr/local/share/kriv/KRIV.DAT"},
+       RunMode::Installed,
+       "/usr/local/share/kriv/KRIV.DAT",
+       "/usr/local/share/kriv/kriv.hlp",
+       "/data/ann/kriv/KRIV.INI"},
+      {"a relative XDG_DATA_HOME is ignored",
+       "/usr/bin/kriv",
+       {"data", "/home/ann"},
+       {},
+       RunMode::Installed,
+       "/usr/share/kriv/KRIV.DAT",
+       "/usr/share/kriv/kriv.hlp",
+       "/home/ann/.local/share/kriv/KRIV.INI"},
+      {"the player's own puzzle file and help in place of the shared ones",
+       "/usr/bin/kriv",
+       home,
+       {"/usr/share/kriv/KRIV.DAT", "/home/ann/.local/share/kriv/KRIV.DAT", "/home/ann/.local/share/kriv/kriv.hlp"},
+       RunMode::Installed,
+       "/home/ann/.local/share/kriv/KRIV.DAT",
+       "/home/ann/.local/share/kriv/kriv.hlp",
+       "/home/ann/.local/share/kriv/KRIV.INI"},
+      {"a staged install resolves inside the stage",
+       "/tmp/stage/usr/bin/kriv",
+       home,
+       {"/tmp/stage/usr/share/kriv/KRIV.DAT"},
+       RunMode::Installed,
+       "/tmp/stage/usr/share/kriv/KRIV.DAT",
+       "/tmp/stage/usr/share/kriv/kriv.hlp",
+       "/home/ann/.local/share/kriv/KRIV.INI"},
+      {"installed at the root",
+       "/bin/kriv",
+       home,
+       {},
+       RunMode::Installed,
+       "/share/kriv/KRIV.DAT",
+       "/share/kriv/kriv.hlp",
+       "/home/ann/.local/share/kriv/KRIV.INI"},
+      {"no home at all: no settings file rather than one in the wrong place",
+       "/usr/bin/kriv",
+       {"", ""},
+       {},
+       RunMode::Installed,
+       "/usr/share/kriv/KRIV.DAT",
+       "/usr/share/kriv/kriv.hlp",
+       ""},
+  };
+  for (const auto& c : cases) {
+    const auto exists = [&c](const std::string& path) { return c.present.count(path) > 0; };
+    const FilePlaces places = FindFilePlaces(c.program, c.user, Layout, exists);
+    EXPECT_EQ(places.Mode, c.mode) << c.name;
+    EXPECT_EQ(places.PuzzleFile, c.puzzle) << c.name;
+    EXPECT_EQ(places.HelpFile, c.help) << c.name;
+    EXPECT_EQ(places.SettingsFile, c.settings) << c.name;
+    EXPECT_EQ(places.PuzzleFileInMessages(), c.mode == RunMode::Portable ? "KRIV.DAT" : c.puzzle) << c.name;
+  }
+}
+
+TEST(FilePlaces, ALayoutWithOtherFoldersIsFollowed) {
+  const FilePlaces places = FindFilePlaces("/usr/games/kriv", {"", "/home/ann"}, {"games", "../share/games/kriv"},
+                                           [](const std::string&) { return false; });
+  EXPECT_EQ(places.Mode, RunMode::Installed);
+  EXPECT_EQ(places.PuzzleFile, "/usr/share/games/kriv/KRIV.DAT");
+}
+
+TEST(FilePlaces, ThisBuildInstallsTheProgramInBinAndTheDataInShare) {
+  const InstallLayout built = BuiltInstallLayout();
+  EXPECT_EQ(built.BinFolder, "bin");
+  EXPECT_EQ(built.DataFromBin, "../share/kriv");
+}
+
+// Sets an environment variable for one test, and puts it back after.
+class ScopedEnv {
+ public:
+  ScopedEnv(const char* name, const std::optional<std::string>& value) : name_(name) {
+    if (const char* old = std::getenv(name); old != nullptr) old_ = old;
+    Set(value);
+  }
+  ScopedEnv(const ScopedEnv&) = delete;
+  ScopedEnv& operator=(const ScopedEnv&) = delete;
+  ~ScopedEnv() { Set(old_); }
+
+ private:
+  void Set(const std::optional<std::string>& value) const {
+    if (value) {
+      ::setenv(name_, value->c_str(), 1);
+    } else {
+      ::unsetenv(name_);
+    }
+  }
+  const char* name_;
+  std::optional<std::string> old_;
+};
+
+// A game installed under a prefix of its own, played by a player whose data
+// home is another folder.
+class InstalledGameTest : public ::testing::Test {
+ public:
+  void SetUp() override {
+    fs::create_directories(prefix() / "bin");
+    fs::create_directories(shared());
+    std::ofstream(shared() / "KRIV.DAT", std::ios::binary) << test::PuzzleText(test::GoodSections());
+    std::ofstream(shared() / "kriv.hlp", std::ios::binary) << "KRIV HELP 1\n";
+    platform.programFile = (prefix() / "bin" / "kriv").string();
+  }
+  [[nodiscard]] fs::path prefix() const { return root.Path() / "usr"; }
+  [[nodiscard]] fs::path shared() const { return prefix() / "share" / "kriv"; }
+  [[nodiscard]] fs::path own() const { return root.Path() / "data" / "kriv"; }
+
+  // Every path under the prefix with its size and time, to see that nothing changed.
+  [[nodiscard]] std::vector<std::string> PrefixListing() const {
+    std::vector<std::string> listing;
+    for (const auto& entry : fs::recursive_directory_iterator(prefix())) {
+      struct stat info {};
+      ::lstat(entry.path().c_str(), &info);
+      listing.push_back(entry.path().string() + " " + std::to_string(info.st_size) + " " +
+                        std::to_string(info.st_mtim.tv_sec) + "." + std::to_string(info.st_mtim.tv_nsec));
+    }
+    std::sort(listing.begin(), listing.end());
+    return listing;
+  }
+
+  void Play() {
+    TFrmMain window(platform);
+    window.FormCreate();
+    window.FormShow();
+    places = window.Files;
+    halted = window.Halting;
+    window.FormDestroy();
+  }
+
+  test::TempDir root;
+  ScopedEnv xdg{"XDG_DATA_HOME", (root.Path() / "data").string()};
+  test::RecordingPlatform platform;
+  FilePlaces places;
+  bool halted = false;
+};
+
+TEST_F(InstalledGameTest, TheFirstSaveMakesThePlayersFolderAndWritesNothingUnderThePrefix) {
+  const auto before = PrefixListing();
+  Play();
+  EXPECT_FALSE(halted);
+  EXPECT_EQ(places.Mode, RunMode::Installed);
+  ASSERT_EQ(platform.boxes.size(), 1U);
+  EXPECT_EQ(platform.boxes[0].text,
+            "Unable to find and/or read " + (own() / "KRIV.INI").string() + ".\rWill create new kriv.ini on exit.");
+  EXPECT_EQ(platform.HelpFile(), (shared() / "kriv.hlp").string());
+  EXPECT_EQ(fs::file_size(own() / "KRIV.INI"), TIniRecord::Size);
+  EXPECT_EQ(fs::status(own()).permissions() & fs::perms::all, fs::perms::owner_all);
+  EXPECT_EQ(PrefixListing(), before);
+
+  // The second run reads what the first wrote, and says nothing.
+  platform.boxes.clear();
+  Play();
+  EXPECT_TRUE(platform.boxes.empty());
+}
+
+TEST_F(InstalledGameTest, APuzzleAuthorsOwnFilesAreUsedAndNamedInFull) {
+  fs::create_directories(own());
+  std::ofstream(own() / "KRIV.DAT", std::ios::binary) << "[5 Letter]\r\n";
+  std::ofstream(own() / "kriv.hlp", std::ios::binary) << "KRIV HELP 1\n";
+  Play();
+  EXPECT_TRUE(halted);
+  EXPECT_EQ(platform.HelpFile(), (own() / "kriv.hlp").string());
+  const std::string path = (own() / "KRIV.DAT").string();
+  ASSERT_FALSE(platform.boxes.empty());
+  EXPECT_EQ(platform.boxes.back().text, path + " has become corrupt- halting! Please restore " + path +
+                                            " from distribution archive then try again.");
+}
+
+TEST_F(InstalledGameTest, AMissingSectionOfTheOwnFileIsNamedInFull) {
+  fs::create_directories(own());
+  auto sections = test::GoodSections();
+  sections.pop_back();  // no [Movies]
+  std::ofstream(own() / "KRIV.DAT", std::ios::binary) << test::PuzzleText(sections);
+  TFrmMain window(platform);
+  window.FormCreate();
+  window.FormShow();
+  window.btnMovie.Click();
+  ASSERT_FALSE(platform.boxes.empty());
+  EXPECT_EQ(platform.boxes.back().text,
+            "No entries for this puzzle type could be retrieved from " + (own() / "KRIV.DAT").string() + "!");
+  window.FormDestroy();
+}
+
+TEST_F(InstalledGameTest, AMissingSharedPuzzleFileIsNamedInFull) {
+  fs::remove(shared() / "KRIV.DAT");
+  Play();
+  EXPECT_TRUE(halted);
+  ASSERT_FALSE(platform.boxes.empty());
+  EXPECT_EQ(platform.boxes.back().text,
+            "Unable to find or load puzzles from " + (shared() / "KRIV.DAT").string() + " - halting!");
+  // Nothing lands in the program's folder, whatever went wrong.
+  EXPECT_FALSE(fs::exists(prefix() / "bin" / "KRIV.INI"));
+}
+
+TEST_F(InstalledGameTest, ASettingsFolderThatCannotBeMadeIsReportedAtExit) {
+  std::ofstream(root.Path() / "data", std::ios::binary) << "a file where the folder should be";
+  Play();
+  ASSERT_EQ(platform.boxes.size(), 2U);
+  EXPECT_EQ(platform.boxes[1].text, "Unable save stats and options to " + (own() / "KRIV.INI").string() + ".");
+}
+
+}  // namespace
+}  // namespace kriv
