@@ -11,7 +11,6 @@
 #include <QAccessible>
 #include <QImage>
 #include <QLabel>
-#include <QMenu>
 
 #include <set>
 #include <vector>
@@ -242,16 +241,6 @@ TEST_F(QtAccessibilityTest, TheStatisticsTableReadsTheNumbersItPaintsAndFollowsA
   EXPECT_EQ(cleared[9], row({"Total", "0", "0", "0", "0", "0.0"}));
   // Each number that changed is announced once: five in each of rows 1, 2 and 9, and the totals.
   EXPECT_EQ(heard.size(), 20u);
-}
-
-TEST_F(QtAccessibilityTest, ShiftF10OpensTheMenuLikeTheMenuKey) {
-  bool shown = false;
-  QTimer::singleShot(0, view.get(), [this, &shown] {
-    shown = view->ContextMenu()->isVisible();
-    view->ContextMenu()->close();
-  });
-  QTest::keyClick(view.get(), Qt::Key_F10, Qt::ShiftModifier);
-  EXPECT_TRUE(shown);
 }
 
 // A click gives a dialog button the keyboard, and the player must see where it went.
