@@ -1,7 +1,6 @@
 // The game as a screen reader sees it through Qt's accessibility interfaces.
 
 #include "base/letters.h"
-#include "qt/accessible.h"
 #include "qt_fixtures.h"
 #include "stats/ini.h"
 
@@ -66,8 +65,9 @@ QAccessibleInterface* Accessible(QObject* object) { return QAccessible::queryAcc
 
 QString NameOf(QObject* object) { return Accessible(object)->text(QAccessible::Name); }
 
-// A game left at 5 Letter and Hangman, with 3 wins and 225 points over two
-// types; the 6 Letter average needs the thousands separator.
+// A game left at 5 Letter and Hangman. The status panels show the stored
+// totals, 3 wins and 225 points; the table adds up its own rows, and the
+// 6 Letter average needs the thousands separator.
 class QtAccessibilityTest : public test::QtWindowTest {
  protected:
   [[nodiscard]] std::string SettingsRecord() const override {
@@ -106,7 +106,7 @@ class QtAccessibilityTest : public test::QtWindowTest {
     });
     std::set<char> typed;
     for (const char c : window->ClueObj->GetAnswerUpper()) {
-      if (c != ' ' && typed.insert(c).second) QTest::keyClick(view.get(), static_cast<char>(c - 'A' + 'a'));
+      if (c != ' ' && typed.insert(c).second) QTest::keyClick(view.get(), LowerLetter(c));
     }
   }
   // The painted table's cells, read while the dialog is open.
@@ -239,7 +239,8 @@ TEST_F(QtAccessibilityTest, TheStatisticsTableReadsTheNumbersItPaintsAndFollowsA
   ASSERT_EQ(cleared.size(), 10u);
   EXPECT_EQ(cleared[1], row({"6 Letter", "0", "0", "0", "0", "0"}));
   EXPECT_EQ(cleared[9], row({"Total", "0", "0", "0", "0", "0.0"}));
-  // Each number that changed is announced once: five in each of rows 1, 2 and 9, and the totals.
+  // Each number that changed is announced once: five each in the 5 Letter,
+  // 6 Letter and Hangman rows and in the totals.
   EXPECT_EQ(heard.size(), 20u);
 }
 
