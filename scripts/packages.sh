@@ -28,7 +28,7 @@ kriv_need_packages() {
 
 # What the game, its tools, tests and benchmarks build with.
 KRIV_BUILD_PACKAGES=(cmake ninja-build g++ libgtest-dev libgmock-dev libbenchmark-dev
-  qt6-base-dev qt6-svg-dev libqt6svg6 fonts-dejavu-core fonts-liberation2
+  qt6-base-dev qt6-svg-dev libqt6svg6 libxcb1-dev fonts-dejavu-core fonts-liberation2
   xvfb xdotool x11-utils)
 # The sanitizer build uses clang and its runtime.
 KRIV_SANITIZER_PACKAGES=(clang libclang-rt-14-dev)

@@ -2,9 +2,11 @@
 
 #include "ui/form.h"
 
+#include <QMargins>
 #include <QWidget>
 
 #include <functional>
+#include <optional>
 #include <unordered_map>
 
 class QAction;
@@ -47,6 +49,8 @@ class FormView final : public QWidget {
   void Build();
   void BuildMenu(ui::PopupMenu& menu);
   void SyncControl(const ui::Control& control, QWidget& widget);
+  // Puts the window's outer corner at the form's Left and Top.
+  void Place();
   bool PreviewKey(QKeyEvent* event);
 
   ui::Form& form_;
@@ -59,6 +63,8 @@ class FormView final : public QWidget {
   int appliedLeft_ = 0;
   int appliedTop_ = 0;
   bool placed_ = false;
+  // The frame the window manager said it would give, before the first show.
+  std::optional<QMargins> frame_;
 };
 
 }  // namespace kriv::qt
