@@ -27,7 +27,8 @@ kriv_need_packages() {
 }
 
 # What the game and its puzzle-file tool build and run with.
-KRIV_GAME_PACKAGES=(cmake ninja-build g++ qt6-base-dev qt6-svg-dev libqt6svg6 fonts-dejavu-core fonts-liberation2)
+KRIV_GAME_PACKAGES=(cmake ninja-build g++ qt6-base-dev qt6-svg-dev libqt6svg6 fonts-dejavu-core fonts-liberation2
+  libxcb1-dev)  # asks the window manager for the frame before the first show
 # What the tests and benchmarks add: the test and benchmark libraries, a
 # display to drive, the validators of the installed files, and the tools
 # that make and check the Debian package.

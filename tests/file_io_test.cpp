@@ -62,6 +62,38 @@ TEST(WriteFileAtomically, AnExistingFileKeepsItsMode) {
   EXPECT_EQ(ReadBytes(file), "new");
 }
 
+TEST(WriteFileAtomically, AsAPlayerModesFollowTheUmaskAndAnotherUsersFileKeepsItsMode) {
+  test::TempDir dir;
+  fs::permissions(dir.Path(), fs::perms::all);
+  const fs::path folder = dir.Path() / "shared";
+  fs::create_directory(folder);
+  ASSERT_EQ(::chmod(folder.c_str(), 0777), 0);
+  // Someone else's file that the player may write: its mode stays, and its
+  // owner only where the system lets the player give it away.
+  const fs::path theirs = folder / "theirs.ini";
+  std::ofstream(theirs) << "old";
+  ASSERT_EQ(::chmod(theirs.c_str(), 0666), 0);
+  const int result = test::RunInChild(
+      [&] {
+        ::umask(077);
+        try {
+          WriteFileAtomically((folder / "KRIV.INI").string(), "new");
+          WriteFileAtomically(theirs.string(), "new");
+        } catch (const FileError&) {
+          return 1;
+        }
+        return 0;
+      },
+      true);
+  EXPECT_EQ(result, 0);
+  EXPECT_EQ(ModeOf(folder / "KRIV.INI"), 0600u);
+  EXPECT_EQ(ModeOf(theirs), 0666u);
+  EXPECT_EQ(ReadBytes(theirs), "new");
+  struct stat info {};
+  ASSERT_EQ(::stat((folder / "KRIV.INI").c_str(), &info), 0);
+  EXPECT_EQ(info.st_uid, test::ChildUser());
+}
+
 TEST(WriteFileAtomically, ALinkToAFileNotYetMadeStaysALinkAndTheFileIsMade) {
   test::TempDir dir;
   // Relative, so it is followed from the link's folder, not the current one.

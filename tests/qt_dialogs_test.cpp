@@ -12,6 +12,9 @@
 #include <QMenu>
 #include <QPainter>
 
+#include <functional>
+#include <vector>
+
 namespace kriv {
 namespace {
 
@@ -295,6 +298,50 @@ TEST_F(QtDialogsTest, ComingBackToTheAboutBoxFocusesItsOkButtonAgain) {
   });
   window->mnuAbout.Click();
   EXPECT_TRUE(focused);
+}
+
+// A signal ends the game: whatever box or dialog shows closes at once, and
+// no other opens in its place. A stop is for good, so the box has a platform
+// of its own.
+TEST_F(QtDialogsTest, AStopClosesTheBoxOrDialogShowingAndOpensNoOther) {
+  qt::QtPlatform boxes;
+  struct Case {
+    const char* what;
+    qt::QtPlatform& platform;
+    std::function<ui::ModalResult(qt::QtPlatform&)> show;
+  };
+  const std::vector<Case> cases = {
+      {"a box", boxes,
+       [](qt::QtPlatform& p) {
+         return p.MessageBox("Unable to find and/or read KRIV.INI.", MessageKind::Information, MessageButtons::Ok, 0,
+                             std::nullopt, std::nullopt);
+       }},
+      {"a dialog", platform, [this](qt::QtPlatform& p) { return p.ShowModal(stats); }},
+  };
+  for (const Case& c : cases) {
+    bool shown = false;
+    QTimer::singleShot(0, [&] {
+      shown = QApplication::activeModalWidget() != nullptr || statsView->isVisible();
+      c.platform.Stop();
+    });
+    // A box or dialog left open would never return; this gives up on the test instead.
+    QTimer rescue;
+    rescue.setSingleShot(true);
+    bool rescued = false;
+    QObject::connect(&rescue, &QTimer::timeout, [this, &rescued] {
+      rescued = true;
+      if (QWidget* open = QApplication::activeModalWidget()) open->close();
+      statsView->close();
+    });
+    rescue.start(5000);
+    EXPECT_EQ(c.show(c.platform), ui::ModalResult::Cancel) << c.what;
+    EXPECT_TRUE(shown) << c.what;
+    EXPECT_FALSE(rescued) << c.what;
+    EXPECT_FALSE(statsView->isVisible()) << c.what;
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << c.what;
+    // Stopped, the platform shows nothing more.
+    EXPECT_EQ(c.show(c.platform), ui::ModalResult::Cancel) << c.what;
+  }
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include "qt/accessible.h"
 #include "qt/canvas_qt.h"
+#include "qt/frame_extents.h"
 #include "qt/platform_qt.h"
 #include "qt/text.h"
 #include "qt/widgets.h"
@@ -89,6 +90,8 @@ FormView::FormView(ui::Form& form, QtPlatform& platform, QWidget* parent)
     form_.ActiveControl = found == controlOf_.end() ? nullptr : found->second;
   });
   platform_.AddView(this);
+  frame_ = FrameBeforeShow(*this);
+  if (frame_) form_.SetFrame(frame_->left() + frame_->right(), frame_->top() + frame_->bottom());
   Sync();
 }
 
@@ -189,7 +192,7 @@ void FormView::Sync() {
   const QString title = ToQString(form_.Caption);
   if (windowTitle() != title) setWindowTitle(title);
   if (!placed_ || form_.Left != appliedLeft_ || form_.Top != appliedTop_) {
-    move(form_.Left, form_.Top);
+    Place();
     appliedLeft_ = form_.Left;
     appliedTop_ = form_.Top;
     placed_ = true;
@@ -211,6 +214,16 @@ void FormView::Sync() {
     repaint();
   }
   if (form_.CloseRequested && isVisible()) close();
+}
+
+void FormView::Place() {
+  if (!frame_ || isVisible()) {
+    move(form_.Left, form_.Top);
+    return;
+  }
+  // The place is the frame's corner; with the frame known, the inner window
+  // goes where the frame leaves it, and the window manager keeps it there.
+  setGeometry(QRect(QPoint(form_.Left + frame_->left(), form_.Top + frame_->top()), size()));
 }
 
 void FormView::SyncControl(const ui::Control& control, QWidget& widget) {
@@ -373,9 +386,13 @@ void FormView::closeEvent(QCloseEvent* event) {
 
 void FormView::moveEvent(QMoveEvent* event) {
   QWidget::moveEvent(event);
-  // Where the player dragged the window is where the game thinks it is.
-  form_.Left = appliedLeft_ = x();
-  form_.Top = appliedTop_ = y();
+  // Where the player dragged the window is where the game thinks it is: its
+  // outer corner, from the frame Qt measured or, until it has, the one the
+  // window manager announced.
+  const bool measured = frameGeometry().topLeft() != geometry().topLeft();
+  const QPoint corner = measured || !frame_ ? pos() : geometry().topLeft() - QPoint(frame_->left(), frame_->top());
+  form_.Left = appliedLeft_ = corner.x();
+  form_.Top = appliedTop_ = corner.y();
 }
 
 void FormView::showEvent(QShowEvent* event) {
@@ -383,8 +400,10 @@ void FormView::showEvent(QShowEvent* event) {
   // Qt hides the focus frame of a window just shown until Tab is pressed;
   // it shows after a mouse click too.
   setAttribute(Qt::WA_KeyboardFocusChange);
+  // Before the window manager has framed it, a window measures no frame;
+  // one asked for before the show stays until a real one is measured.
   const QRect frame = frameGeometry();
-  form_.SetFrame(frame.width() - width(), frame.height() - height());
+  if (frame.size() != size()) form_.SetFrame(frame.width() - width(), frame.height() - height());
 }
 
 void FormView::changeEvent(QEvent* event) {

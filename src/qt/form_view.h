@@ -2,9 +2,11 @@
 
 #include "ui/form.h"
 
+#include <QMargins>
 #include <QWidget>
 
 #include <functional>
+#include <optional>
 #include <unordered_map>
 
 class QAction;
@@ -48,6 +50,8 @@ class FormView final : public QWidget {
   void Build();
   void BuildMenu(ui::PopupMenu& menu);
   void SyncControl(const ui::Control& control, QWidget& widget);
+  // Puts the window's outer corner at the form's Left and Top.
+  void Place();
   bool PreviewKey(QKeyEvent* event);
   bool DialogKey(QKeyEvent* event, QWidget* focus);
   void OpenMenuFromKeyboard();
@@ -63,6 +67,8 @@ class FormView final : public QWidget {
   int appliedLeft_ = 0;
   int appliedTop_ = 0;
   bool placed_ = false;
+  // The frame the window manager said it would give, before the first show.
+  std::optional<QMargins> frame_;
 };
 
 }  // namespace kriv::qt

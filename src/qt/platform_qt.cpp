@@ -176,7 +176,7 @@ ui::ModalResult QtPlatform::ShowModal(ui::Form& form) {
   view->hide();
   if (QWidget* owner = view->parentWidget(); owner != nullptr) owner->activateWindow();
   SyncViews();
-  return ui::ModalResult::Ok;
+  return stopping_ ? ui::ModalResult::Cancel : ui::ModalResult::Ok;
 }
 
 void QtPlatform::Stop() {

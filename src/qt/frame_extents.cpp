@@ -1,0 +1,93 @@
+#include "qt/frame_extents.h"
+
+#include <QGuiApplication>
+#include <QWidget>
+
+#ifdef KRIV_HAVE_XCB
+#include <xcb/xcb.h>
+
+#include <chrono>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <thread>
+#endif
+
+namespace kriv::qt {
+
+#ifdef KRIV_HAVE_XCB
+namespace {
+
+template <typename Reply>
+using Owned = std::unique_ptr<Reply, decltype(&std::free)>;
+
+xcb_atom_t Atom(xcb_connection_t* connection, const char* name) {
+  const Owned<xcb_intern_atom_reply_t> reply(
+      xcb_intern_atom_reply(
+          connection, xcb_intern_atom(connection, 0, static_cast<std::uint16_t>(std::strlen(name)), name), nullptr),
+      &std::free);
+  return reply ? reply->atom : static_cast<xcb_atom_t>(XCB_ATOM_NONE);
+}
+
+Owned<xcb_get_property_reply_t> Property(xcb_connection_t* connection, xcb_window_t window, xcb_atom_t name,
+                                         xcb_atom_t type, std::uint32_t longs) {
+  return {xcb_get_property_reply(connection, xcb_get_property(connection, 0, window, name, type, 0, longs), nullptr),
+          &std::free};
+}
+
+// Whether the window manager says it answers the request; without one
+// (a bare X server) nobody would, and waiting would only slow the start.
+bool Answered(xcb_connection_t* connection, xcb_window_t root, xcb_atom_t request) {
+  const auto supported = Property(connection, root, Atom(connection, "_NET_SUPPORTED"), XCB_ATOM_ATOM, 4096);
+  if (!supported || supported->format != 32) return false;
+  const auto* atoms = static_cast<const xcb_atom_t*>(xcb_get_property_value(supported.get()));
+  const int count = xcb_get_property_value_length(supported.get()) / static_cast<int>(sizeof(xcb_atom_t));
+  for (int i = 0; i < count; ++i) {
+    if (atoms[i] == request) return true;
+  }
+  return false;
+}
+
+}  // namespace
+#endif
+
+std::optional<QMargins> FrameBeforeShow(QWidget& window) {
+#ifdef KRIV_HAVE_XCB
+  auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+  if (x11 == nullptr || x11->connection() == nullptr) return std::nullopt;
+  xcb_connection_t* const connection = x11->connection();
+  const xcb_atom_t request = Atom(connection, "_NET_REQUEST_FRAME_EXTENTS");
+  const xcb_atom_t extents = Atom(connection, "_NET_FRAME_EXTENTS");
+  const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
+  if (request == XCB_ATOM_NONE || extents == XCB_ATOM_NONE || !Answered(connection, root, request)) return std::nullopt;
+
+  // The native window exists from here on, with the hints that decide its frame.
+  const auto id = static_cast<xcb_window_t>(window.winId());
+  xcb_client_message_event_t message{};
+  message.response_type = XCB_CLIENT_MESSAGE;
+  message.format = 32;
+  message.window = id;
+  message.type = request;
+  xcb_send_event(connection, 0, root, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                 reinterpret_cast<const char*>(&message));
+  xcb_flush(connection);
+  // The answer is a property on our window, set as soon as the window
+  // manager has read the request; a window manager takes milliseconds.
+  for (int attempt = 0; attempt < 50; ++attempt) {
+    const auto reply = Property(connection, id, extents, XCB_ATOM_CARDINAL, 4);
+    if (reply && reply->format == 32 && xcb_get_property_value_length(reply.get()) == 16) {
+      const auto* sides = static_cast<const std::uint32_t*>(xcb_get_property_value(reply.get()));
+      // Left, right, top, bottom.
+      return QMargins(static_cast<int>(sides[0]), static_cast<int>(sides[2]), static_cast<int>(sides[1]),
+                      static_cast<int>(sides[3]));
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(4));
+  }
+#else
+  (void)window;
+#endif
+  return std::nullopt;
+}
+
+}  // namespace kriv::qt
