@@ -7,12 +7,14 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
+#include <string_view>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);
-  (void)kriv::krivdat::CheckPuzzleFile("fuzz", bytes);
+  (void)kriv::krivdat::CheckPuzzleFile("fuzz", std::string(bytes));
   try {
-    (void)kriv::krivdat::DumpPuzzleFile(bytes);
+    (void)kriv::krivdat::DumpPuzzleFile("fuzz", std::string(bytes));
   } catch (const kriv::FileError&) {
   }
   return 0;

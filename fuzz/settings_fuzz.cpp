@@ -112,7 +112,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
 
   CountingPlatform platform;
-  kriv::TIniClass settings(folder.string() + "/", platform);
+  kriv::TIniClass settings(ini.string(), platform);
   const bool whole = regular && contents.size() >= kriv::TIniRecord::Size;
   if (settings.IsLoaded() != whole || platform.boxes != (whole ? 0 : 1)) std::abort();
   kriv::TIniRecord::Bytes expected{};
