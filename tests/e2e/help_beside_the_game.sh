@@ -8,27 +8,13 @@ kriv=$1
 dat=$2
 hlp=$3
 
-work=$(mktemp -d)
-xvfb_pid=""
-game_pid=""
-cleanup() {
-  [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null || true
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-fail() { echo "help_beside_the_game: $*" >&2; exit 1; }
+e2e_name=help_beside_the_game
+. "$(dirname "$0")/lib.sh"
 
 cp "$kriv" "$dat" "$hlp" "$work/"
 head -c 405 /dev/zero > "$work/KRIV.INI"
 
-exec 3> "$work/display"
-Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp > "$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-exec 3>&-
-for _ in $(seq 50); do [ -s "$work/display" ] && break; sleep 0.1; done
-[ -s "$work/display" ] || fail "Xvfb did not start"
-export DISPLAY=":$(cat "$work/display")"
+start_xvfb 1280x800
 
 cd /
 "$work/kriv" > "$work/kriv.log" 2>&1 &

@@ -7,21 +7,14 @@
 #   installed_game.sh --installed PREFIX  plays what is installed there
 set -euo pipefail
 
-work=$(mktemp -d)
+e2e_name=installed_game
+. "$(dirname "$0")/lib.sh"
 chmod 755 "$work"
 stage="$work/stage"
 home="$work/home"
 mkdir "$home"
-xvfb_pid=""
-game_pid=""
 mounted=""
-cleanup() {
-  [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null || true
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
-  [ -n "$mounted" ] && umount "$home" 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
+e2e_more_cleanup() { [ -n "$mounted" ] && umount "$home" 2>/dev/null || true; }
 fail() {
   echo "installed_game: $*" >&2
   [ -s "$work/kriv.log" ] && sed 's/^/  kriv: /' "$work/kriv.log" >&2
@@ -50,13 +43,7 @@ else
 fi
 chmod 700 "$home"
 
-exec 3> "$work/display"
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -ac > "$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-exec 3>&-
-for _ in $(seq 50); do [ -s "$work/display" ] && break; sleep 0.1; done
-[ -s "$work/display" ] || fail "Xvfb did not start"
-export DISPLAY=":$(cat "$work/display")"
+start_xvfb 1024x768 -ac
 
 # A sanitizer build keeps its options, with the leak suppressions copied
 # where the player may read them.

@@ -8,29 +8,15 @@ set -euo pipefail
 kriv=$1
 krivdat=$2
 
-work=$(mktemp -d)
-xvfb_pid=""
-game_pid=""
-cleanup() {
-  # The game saves as it ends; let it finish before its folder goes.
-  [ -n "$game_pid" ] && { kill "$game_pid" 2>/dev/null; wait "$game_pid" 2>/dev/null; } || true
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-fail() { echo "play_to_a_win: $*" >&2; exit 1; }
+e2e_name=play_to_a_win
+. "$(dirname "$0")/lib.sh"
 
 # The game finds its files beside the program, so it runs from a copy.
 cp "$kriv" "$work/kriv"
-words() { printf '%s\n' "$@"; }
-words apple bread chair dance eagle flame water grape house igloo ocean > "$work/5.txt"
-words garden bottle winter candle forest silver rabbit pepper monkey castle dinner > "$work/6.txt"
-words kitchen blanket morning teacher holiday giraffe pumpkin chicken balloon rainbow library > "$work/7.txt"
-words "Break the ice" "Time flies" "Hit the hay" "Spill the beans" "Cut corners" "Go the extra mile" \
-  "A piece of cake" "Bite the bullet" "Under the weather" "Call it a day" "You snooze, you lose" > "$work/cliche.txt"
+write_signed_lists
 words Cat Dog > "$work/music.txt"
 words Jaws Alien > "$work/movies.txt"
-"$krivdat" build "$work"/{5,6,7,cliche,music,movies}.txt -o "$work/built.dat"
+build_puzzles "$krivdat" "$work/built.dat"
 # krivdat refuses an answer twice in a list, but the game may draw either
 # entry, so the second entry of [Music] and [Movies] becomes the first.
 awk 'BEGIN { RS = "\r\n"; ORS = "\r\n" }
@@ -38,13 +24,7 @@ awk 'BEGIN { RS = "\r\n"; ORS = "\r\n" }
   { print }' "$work/built.dat" > "$work/KRIV.DAT"
 head -c 405 /dev/zero > "$work/KRIV.INI"
 
-exec 3> "$work/display"
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp > "$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-exec 3>&-
-for _ in $(seq 50); do [ -s "$work/display" ] && break; sleep 0.1; done
-[ -s "$work/display" ] || fail "Xvfb did not start"
-export DISPLAY=":$(cat "$work/display")"
+start_xvfb 1024x768
 
 cd /
 "$work/kriv" > "$work/kriv.log" 2>&1 &

@@ -13,28 +13,15 @@ if [ -z "${KRIV_IN_SESSION:-}" ]; then
   KRIV_IN_SESSION=1 exec dbus-run-session -- "$0" "$@"
 fi
 
-work=$(mktemp -d)
-xvfb_pid=""
-game_pid=""
-cleanup() {
-  [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null || true
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-fail() { echo "read_accessibility_tree: $*" >&2; exit 1; }
+e2e_name=read_accessibility_tree
+. "$here/lib.sh"
 
 cp "$kriv" "$work/kriv"
-words() { printf '%s\n' "$@"; }
-words apple bread chair dance eagle flame water grape house igloo ocean > "$work/5.txt"
-words garden bottle winter candle forest silver rabbit pepper monkey castle dinner > "$work/6.txt"
-words kitchen blanket morning teacher holiday giraffe pumpkin chicken balloon rainbow library > "$work/7.txt"
-words "Break the ice" "Time flies" "Hit the hay" "Spill the beans" "Cut corners" "Go the extra mile" \
-  "A piece of cake" "Bite the bullet" "Under the weather" "Call it a day" "You snooze, you lose" > "$work/cliche.txt"
+write_signed_lists
 # Two entries a section; the game never draws the same one twice in a row.
 words Cat "Hey Jude" > "$work/music.txt"
 words Jaws Alien > "$work/movies.txt"
-"$krivdat" build "$work"/{5,6,7,cliche,music,movies}.txt -o "$work/KRIV.DAT"
+build_puzzles "$krivdat" "$work/KRIV.DAT"
 
 # 5 Letter and Hangman in force; 3 wins and 225 points over two types.
 /usr/bin/python3 - "$work/KRIV.INI" <<'PY'
@@ -54,13 +41,7 @@ counters(277, [225, 0, 0, 23])
 open(sys.argv[1], "wb").write(record)
 PY
 
-exec 3> "$work/display"
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp > "$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-exec 3>&-
-for _ in $(seq 50); do [ -s "$work/display" ] && break; sleep 0.1; done
-[ -s "$work/display" ] || fail "Xvfb did not start"
-export DISPLAY=":$(cat "$work/display")"
+start_xvfb 1024x768
 
 cd /
 # The plain C locale: a comma between thousands, a full stop before decimals.

@@ -12,41 +12,16 @@ set -euo pipefail
 kriv=$1
 krivdat=$2
 
-work=$(mktemp -d)
-xvfb_pid=""
-game_pid=""
-other_pid=""
-cleanup() {
-  for pid in "$game_pid" "$other_pid" "$xvfb_pid"; do
-    [ -n "$pid" ] && kill "$pid" 2>/dev/null || true
-  done
-  rm -rf "$work"
-}
-trap cleanup EXIT
-fail() { echo "save_edges: $*" >&2; exit 1; }
+e2e_name=save_edges
+. "$(dirname "$0")/lib.sh"
 
 cp "$kriv" "$work/kriv"
-words() { printf '%s\n' "$@"; }
-words apple bread chair dance eagle flame water grape house igloo ocean > "$work/5.txt"
-words garden bottle winter candle forest silver rabbit pepper monkey castle dinner > "$work/6.txt"
-words kitchen blanket morning teacher holiday giraffe pumpkin chicken balloon rainbow library > "$work/7.txt"
-words "Break the ice" "Time flies" "Hit the hay" "Spill the beans" "Cut corners" "Go the extra mile" \
-  "A piece of cake" "Bite the bullet" "Under the weather" "Call it a day" "You snooze, you lose" > "$work/cliche.txt"
+write_signed_lists
 # Two entries, both won by typing "cat": only the letters are compared.
 words Cat Cat. > "$work/music.txt"
 words Jaws Alien > "$work/movies.txt"
-"$krivdat" build "$work"/{5,6,7,cliche,music,movies}.txt -o "$work/KRIV.DAT"
+build_puzzles "$krivdat" "$work/KRIV.DAT"
 
-start_x() {
-  exec 3> "$work/display"
-  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp > "$work/xvfb.log" 2>&1 &
-  xvfb_pid=$!
-  exec 3>&-
-  for _ in $(seq 50); do [ -s "$work/display" ] && break; sleep 0.1; done
-  [ -s "$work/display" ] || fail "Xvfb did not start"
-  export DISPLAY=":$(cat "$work/display")"
-  : > "$work/display"
-}
 start_game() {
   "$work/kriv" > "$work/kriv.log" 2>&1 &
   game_pid=$!
@@ -72,7 +47,7 @@ win_cat() {
   sleep 0.3
 }
 
-start_x
+start_xvfb 1024x768
 cd /
 
 # 1. SIGTERM while the first-start box shows.

@@ -1,0 +1,56 @@
+# Sourced by the end-to-end runs once they have set e2e_name: a work folder
+# that goes when the run ends, together with the processes it started
+# ($game_pid, $other_pid, $xvfb_pid); fail(); a display of the run's own;
+# and the small puzzle lists the runs build their KRIV.DAT from.
+
+work=$(mktemp -d)
+xvfb_pid=""
+game_pid=""
+other_pid=""
+e2e_cleanup() {
+  # The game saves as it ends; let it finish before its folder goes.
+  if [ -n "$game_pid" ]; then
+    kill "$game_pid" 2>/dev/null || true
+    wait "$game_pid" 2>/dev/null || true
+  fi
+  for pid in "$other_pid" "$xvfb_pid"; do
+    [ -n "$pid" ] && kill "$pid" 2>/dev/null || true
+  done
+  if declare -F e2e_more_cleanup > /dev/null; then e2e_more_cleanup; fi
+  rm -rf "$work"
+}
+trap e2e_cleanup EXIT
+fail() { echo "$e2e_name: $*" >&2; exit 1; }
+
+# Starts Xvfb at SIZE (1024x768, say), with any further Xvfb options, and
+# points DISPLAY at it.
+start_xvfb() {
+  local size=$1
+  shift
+  exec 3> "$work/display"
+  Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp "$@" > "$work/xvfb.log" 2>&1 &
+  xvfb_pid=$!
+  exec 3>&-
+  for _ in $(seq 50); do [ -s "$work/display" ] && break; sleep 0.1; done
+  [ -s "$work/display" ] || fail "Xvfb did not start"
+  export DISPLAY=":$(cat "$work/display")"
+  # Emptied, so that a second start waits for its own number.
+  : > "$work/display"
+}
+
+words() { printf '%s\n' "$@"; }
+
+# The four signed lists, in $work; each run writes its own music.txt and
+# movies.txt, then calls build_puzzles.
+write_signed_lists() {
+  words apple bread chair dance eagle flame water grape house igloo ocean > "$work/5.txt"
+  words garden bottle winter candle forest silver rabbit pepper monkey castle dinner > "$work/6.txt"
+  words kitchen blanket morning teacher holiday giraffe pumpkin chicken balloon rainbow library > "$work/7.txt"
+  words "Break the ice" "Time flies" "Hit the hay" "Spill the beans" "Cut corners" "Go the extra mile" \
+    "A piece of cake" "Bite the bullet" "Under the weather" "Call it a day" "You snooze, you lose" > "$work/cliche.txt"
+}
+
+# build_puzzles KRIVDAT OUTPUT
+build_puzzles() {
+  "$1" build "$work"/{5,6,7,cliche,music,movies}.txt -o "$2"
+}
