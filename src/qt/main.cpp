@@ -8,12 +8,14 @@
 #include "qt/widgets.h"
 
 #include <QApplication>
+#include <QFontDatabase>
 #include <QSocketNotifier>
 
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <csignal>
+#include <thread>
 
 namespace {
 
@@ -46,6 +48,9 @@ void CloseOnSignals(QWidget& window, kriv::ui::Form& form) {
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
+  // Reading the system's font list takes longer than building the windows,
+  // and the first text drawn waits for it: a helper thread reads it meanwhile.
+  std::jthread fontList([] { (void)QFontDatabase::families(); });
   QApplication::setApplicationName(kriv::qt::ToQString(kriv::ApplicationTitle));
   QApplication::setApplicationDisplayName(kriv::qt::ToQString(kriv::ApplicationTitle));
   QApplication::setDesktopFileName(QStringLiteral("io.github.kriv.Kriv"));
