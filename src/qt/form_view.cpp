@@ -80,7 +80,7 @@ FormView::FormView(ui::Form& form, QtPlatform& platform, QWidget* parent)
   // The board keeps the keyboard on the window; a dialog's focus is always
   // on one of its buttons, so Tab never lands on nothing.
   setFocusPolicy(form.KeyPreview ? Qt::StrongFocus : Qt::NoFocus);
-  setWindowIcon(QIcon(PicturePath("kriv")));
+  setWindowIcon(WindowIcon());
   Build();
   qApp->installEventFilter(this);
   // The game asks which control has the focus (Enter presses it).
@@ -125,13 +125,14 @@ void FormView::Build() {
       case ui::ControlKind::Button: {
         auto& model = static_cast<ui::Button&>(*control);
         const bool captioned = !model.Glyph.empty() && !model.Caption.empty();
-        auto* button = captioned ? new GlyphButton(parent) : new QPushButton(parent);
+        QPushButton* button = captioned ? new GlyphButton(parent) : new FaceButton(parent);
         button->setAutoDefault(false);
         // Dialog buttons take the focus with Tab; the board keeps it on the window.
         button->setFocusPolicy(form_.KeyPreview ? Qt::TabFocus : Qt::StrongFocus);
         if (!model.Glyph.empty()) {
-          button->setIcon(QIcon(PicturePath(model.Glyph)));
-          button->setIconSize(captioned ? QSize(18, 18) : QSize(20, 20));
+          const int side = captioned ? 18 : 20;
+          button->setIcon(PictureIcon(model.Glyph, {side}));
+          button->setIconSize(QSize(side, side));
         }
         connect(button, &QPushButton::clicked, this, [this, control] { Dispatch([control] { control->Click(); }); });
         widget = button;

@@ -12,10 +12,12 @@
 #include "qt/widgets.h"
 
 #include <QApplication>
+#include <QFontDatabase>
 #include <QPointer>
 
 #include <iostream>
 #include <string_view>
+#include <thread>
 
 namespace {
 
@@ -51,6 +53,9 @@ int main(int argc, char** argv) {
   }
   kriv::qt::CatchStopSignals();
   QApplication app(argc, argv);
+  // Reading the system's font list takes longer than building the windows,
+  // and the first text drawn waits for it: a helper thread reads it meanwhile.
+  std::jthread fontList([] { (void)QFontDatabase::families(); });
   QApplication::setApplicationName(kriv::qt::ToQString(kriv::ApplicationTitle));
   QApplication::setDesktopFileName(QStringLiteral("io.github.kriv.Kriv"));
   QApplication::setQuitOnLastWindowClosed(false);

@@ -1,7 +1,9 @@
 // Build tool: renders the program's SVG icon to a square PNG for the icon
-// theme's fixed sizes.
-//   kriv_render_icon ICON.svg SIZE OUT.png
+// theme's fixed sizes, or to the bare premultiplied ARGB32 pixels of the
+// window icon (OUT.argb), which the game reads with no decoding.
+//   kriv_render_icon ICON.svg SIZE OUT.png|OUT.argb
 
+#include <QFile>
 #include <QImage>
 #include <QPainter>
 #include <QSvgRenderer>
@@ -11,7 +13,7 @@
 
 int main(int argc, char** argv) {
   if (argc != 4) {
-    std::fprintf(stderr, "usage: kriv_render_icon ICON.svg SIZE OUT.png\n");
+    std::fprintf(stderr, "usage: kriv_render_icon ICON.svg SIZE OUT.png|OUT.argb\n");
     return 2;
   }
   // No application object: the icon has no text, and raster painting needs
@@ -28,5 +30,11 @@ int main(int argc, char** argv) {
   painter.setRenderHint(QPainter::Antialiasing);
   renderer.render(&painter);
   painter.end();
-  return image.save(QString::fromLocal8Bit(argv[3]), "PNG") ? 0 : 1;
+  const QString out = QString::fromLocal8Bit(argv[3]);
+  if (!out.endsWith(QStringLiteral(".argb"))) return image.save(out, "PNG") ? 0 : 1;
+  QFile file(out);
+  const auto bytes = static_cast<qint64>(image.sizeInBytes());
+  const bool written = file.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
+                       file.write(reinterpret_cast<const char*>(image.constBits()), bytes) == bytes;
+  return written && file.flush() ? 0 : 1;
 }

@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QFontInfo>
 #include <QFontMetricsF>
+#include <QFile>
+#include <QImage>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStyleOptionButton>
@@ -10,6 +12,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <vector>
 
 namespace kriv::qt {
 
@@ -62,6 +65,44 @@ QFont ToQFont(const ui::Font& font) {
 
 QString PicturePath(const std::string& picture) {
   return QStringLiteral(":/art/%1.svg").arg(QString::fromStdString(picture));
+}
+
+QIcon PictureIcon(const std::string& picture, std::initializer_list<int> sizes) {
+  QSvgRenderer renderer(PicturePath(picture));
+  QIcon icon;
+  // Sharp on the densest screen; the others scale down.
+  const qreal ratio = qApp->devicePixelRatio();
+  for (const int size : sizes) {
+    QPixmap pixmap(QSize(size, size) * ratio);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QSizeF fitted = renderer.defaultSize();
+    fitted.scale(QSizeF(pixmap.size()), Qt::KeepAspectRatio);
+    renderer.render(
+        &painter,
+        QRectF(QPointF((pixmap.width() - fitted.width()) / 2, (pixmap.height() - fitted.height()) / 2), fitted));
+    painter.end();
+    pixmap.setDevicePixelRatio(ratio);
+    icon.addPixmap(pixmap);
+  }
+  return icon;
+}
+
+const QIcon& WindowIcon() {
+  // Drawn at build time from the SVG, as bare pixels.
+  static const QIcon icon = [] {
+    QIcon sized;
+    for (const int size : {16, 32, 64, 128}) {
+      QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
+      QFile pixels(QStringLiteral(":/icon/%1.argb").arg(size));
+      if (!pixels.open(QIODevice::ReadOnly) || pixels.size() != image.sizeInBytes()) continue;
+      pixels.read(reinterpret_cast<char*>(image.bits()), image.sizeInBytes());
+      sized.addPixmap(QPixmap::fromImage(std::move(image)));
+    }
+    return sized;
+  }();
+  return icon;
 }
 
 void BevelPanel::SetLook(ui::Bevel outer, ui::Bevel inner, int width, ui::Color colour) {
@@ -142,6 +183,27 @@ void ClickLabel::mousePressEvent(QMouseEvent* event) {
   QLabel::mousePressEvent(event);
 }
 
+void FaceButton::initStyleOption(QStyleOptionButton* option) const {
+  QPushButton::initStyleOption(option);
+  // A handful of colour sets in all: a plain search is quick enough.
+  static std::vector<QPalette> shared;
+  const auto same = std::find(shared.begin(), shared.end(), option->palette);
+  if (same != shared.end()) {
+    const QPalette::ColorGroup group = option->palette.currentColorGroup();
+    option->palette = *same;
+    option->palette.setCurrentColorGroup(group);
+  } else {
+    shared.push_back(option->palette);
+  }
+}
+
+void FaceButton::paintEvent(QPaintEvent* /*event*/) {
+  QStylePainter painter(this);
+  QStyleOptionButton option;
+  initStyleOption(&option);
+  painter.drawControl(QStyle::CE_PushButton, option);
+}
+
 void GlyphButton::paintEvent(QPaintEvent* /*event*/) {
   QStylePainter painter(this);
   QStyleOptionButton option;
@@ -159,12 +221,17 @@ void GlyphButton::paintEvent(QPaintEvent* /*event*/) {
 void SvgImage::SetPicture(const std::string& picture) {
   if (picture == picture_) return;
   picture_ = picture;
-  renderer_.load(picture.empty() ? QString() : PicturePath(picture));
+  loaded_ = false;
   update();
 }
 
 void SvgImage::paintEvent(QPaintEvent* /*event*/) {
-  if (picture_.empty() || !renderer_.isValid()) return;
+  if (picture_.empty()) return;
+  if (!loaded_) {
+    renderer_.load(PicturePath(picture_));
+    loaded_ = true;
+  }
+  if (!renderer_.isValid()) return;
   QPainter painter(this);
   painter.setRenderHint(QPainter::Antialiasing);
   QSizeF size = renderer_.defaultSize();

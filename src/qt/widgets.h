@@ -2,10 +2,13 @@
 
 #include "ui/controls.h"
 
+#include <QIcon>
 #include <QLabel>
 #include <QPushButton>
 #include <QSvgRenderer>
 #include <QWidget>
+
+#include <initializer_list>
 
 namespace kriv::qt {
 
@@ -18,6 +21,12 @@ QPalette PlatformPalette();
 QColor ToQColor(ui::Color colour);
 QFont ToQFont(const ui::Font& font);
 QString PicturePath(const std::string& picture);
+// A picture drawn once for each of the given sizes. Icons made from the SVG
+// file itself would parse it again for every size and mode they are drawn
+// in, and load an icon plugin first, all on the way to the first paint.
+QIcon PictureIcon(const std::string& picture, std::initializer_list<int> sizes);
+// The window icon of every window.
+const QIcon& WindowIcon();
 
 // A panel with the window system's bevels: an outer and an inner one, each
 // raised or lowered, of a given width.
@@ -60,11 +69,24 @@ class ClickLabel final : public QLabel {
   QFont wanted_;
 };
 
+// A push button drawn as any other. The style keeps each face it draws by
+// palette, and a palette set on one button is its own even when its colours
+// are another's, so every letter button's face would be drawn afresh; this
+// one draws with the first palette of the same colours.
+class FaceButton : public QPushButton {
+ public:
+  explicit FaceButton(QWidget* parent) : QPushButton(parent) {}
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  void initStyleOption(QStyleOptionButton* option) const override;
+};
+
 // A dialog button with a glyph and a caption: the glyph 2 pixels from the
 // left edge, the caption centred in the room to its right.
-class GlyphButton final : public QPushButton {
+class GlyphButton final : public FaceButton {
  public:
-  explicit GlyphButton(QWidget* parent) : QPushButton(parent) {}
+  explicit GlyphButton(QWidget* parent) : FaceButton(parent) {}
 
  protected:
   void paintEvent(QPaintEvent* event) override;
@@ -81,6 +103,8 @@ class SvgImage final : public QWidget {
 
  private:
   std::string picture_;
+  // Read when first drawn: most pictures wait hidden for their turn.
+  bool loaded_ = false;
   QSvgRenderer renderer_;
 };
 

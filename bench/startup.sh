@@ -1,0 +1,107 @@
+#!/usr/bin/env bash
+# Start-up, memory and key latency of the built game against the floor (a
+# bare Qt window with 50 buttons), side by side in one run on a private X
+# server with no window manager. The passes of the two programs alternate,
+# so that a busy machine slows both alike; the medians are taken over all
+# passes.
+#
+#   bench/startup.sh [-b BUILD_DIR] [-t PERF_TOOLS] [-r ROUNDS] [-n RUNS]
+#
+#   -b  the built tree (default: build)
+#   -t  the measurement tools: measure.sh, mapwait.c, keylat.c and floor/
+#       (default: ../shared/perf beside the source tree, or $KRIV_PERF_TOOLS)
+#   -r  alternating rounds (default 5), each of
+#   -n  timed starts of each program (default 5)
+#
+# Needs xvfb, xdotool, libx11-dev, libxdamage-dev, libxtst-dev, qt6-base-dev,
+# cmake, ninja-build, g++ and time.
+set -euo pipefail
+
+SOURCE=$(cd "$(dirname "$0")/.." && pwd)
+BUILD=build
+TOOLS=${KRIV_PERF_TOOLS:-$SOURCE/../shared/perf}
+ROUNDS=5 RUNS=5
+while getopts "b:t:r:n:" o; do
+  case $o in
+    b) BUILD=$OPTARG ;; t) TOOLS=$OPTARG ;; r) ROUNDS=$OPTARG ;; n) RUNS=$OPTARG ;;
+    *) sed -n '2,16p' "$0"; exit 2 ;;
+  esac
+done
+BUILD=$(cd "$BUILD" && pwd)
+TOOLS=$(cd "$TOOLS" && pwd)
+for f in measure.sh mapwait.c keylat.c floor/CMakeLists.txt; do
+  [ -e "$TOOLS/$f" ] || { echo "startup.sh: no $TOOLS/$f (give the tools with -t)" >&2; exit 2; }
+done
+[ -x "$BUILD/game/kriv" ] || { echo "startup.sh: no $BUILD/game/kriv: build first" >&2; exit 2; }
+
+WORK=$(mktemp -d "${TMPDIR:-/tmp}/kriv-startup.XXXXXX")
+XPID=""
+cleanup() {
+  [ -n "$XPID" ] && kill "$XPID" 2>/dev/null
+  rm -rf "$WORK"
+}
+trap cleanup EXIT
+
+# The floor and the key timer, built once into the scratch folder.
+cmake -S "$TOOLS/floor" -B "$WORK/floor" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake --build "$WORK/floor" >/dev/null
+gcc -O2 -o "$WORK/keylat" "$TOOLS/keylat.c" -lX11 -lXdamage -lXtst
+
+# A copy of the game with its files, and a KRIV.INI, so that no first-start
+# box comes before the window.
+mkdir -p "$WORK/game"
+cp "$BUILD/game/kriv" "$BUILD/game/KRIV.DAT" "$BUILD/game/kriv.hlp" "$WORK/game/"
+head -c 405 /dev/zero >"$WORK/game/KRIV.INI"
+FLOOR=$WORK/floor/bareqt GAME=$WORK/game/kriv
+
+# A private X server on the first free display from :90.
+for ((d = 90; d < 140; d++)); do [ -e "/tmp/.X$d-lock" ] || [ -e "/tmp/.X11-unix/X$d" ] || break; done
+Xvfb ":$d" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+XPID=$!
+export DISPLAY=:$d
+for ((i = 0; i < 50; i++)); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+export PEERS_DIR=$WORK/peers
+# HOME and the XDG folders in the scratch folder too, so nothing is written elsewhere.
+. "$TOOLS/env.sh"
+
+echo "floor: $FLOOR"
+echo "game:  $GAME"
+echo "$ROUNDS rounds of $RUNS starts each, alternating, on $DISPLAY"
+for ((r = 1; r <= ROUNDS; r++)); do
+  for prog in "$FLOOR" "$GAME"; do
+    bash "$TOOLS/measure.sh" -n "$RUNS" -w 1 -r 1 -H 300 -l "$WORK/$(basename "$prog").log" -- "$prog" >/dev/null
+  done
+  printf '.'
+done
+echo
+
+# Key to repainted window: F2 starts a new puzzle in the game, and any key
+# relabels the floor's buttons.
+keylat() {  # program name-pattern -> last_med
+  local pid win
+  (cd "$(dirname "$1")" && exec "$1") >/dev/null 2>&1 &
+  pid=$!
+  win=$(xdotool search --sync --onlyvisible --name "$2" | head -1)
+  sleep 0.3
+  "$WORK/keylat" -w "$win" -n 15 F2 | sed -n 's/.*last_med=\([^ ]*\).*/\1/p'
+  kill "$pid" 2>/dev/null
+  wait "$pid" 2>/dev/null || true
+}
+KEY_FLOOR=$(keylat "$FLOOR" '^bareqt$')
+KEY_GAME=$(keylat "$GAME" '^Kriv #')
+
+median() { sort -n | awk '{a[++n] = $1} END {if (n == 0) {print "nan"; exit}
+  print (n % 2) ? a[(n + 1) / 2] : (a[n / 2] + a[n / 2 + 1]) / 2}'; }
+field() {  # log key [line-kind] -> median of key= over the lines of that kind
+  sed -n "s/^${3:-run} .*\b$2=\([0-9.]*\).*/\1/p" "$1" | median
+}
+row() {  # name floor game goal
+  printf '%-36s %10s %10s %8s   %s\n' "$1" "$2" "$3" "$(awk -v f="$2" -v g="$3" 'BEGIN {printf "%.2fx", g / f}')" "$4"
+}
+FL=$WORK/bareqt.log GL=$WORK/kriv.log
+printf '%-36s %10s %10s %8s   %s\n' figure floor game ratio goal
+row "launch to first mapped window, ms" "$(field "$FL" map_ms)" "$(field "$GL" map_ms)" "at most 1.10x"
+row "launch to first paint, ms" "$(field "$FL" paint_ms)" "$(field "$GL" paint_ms)" "at most 1.10x"
+row "peak RSS, KiB" "$(field "$FL" time_v_maxrss_kb rss)" "$(field "$GL" time_v_maxrss_kb rss)" "at most 1.10x"
+row "key to repainted window, ms" "$KEY_FLOOR" "$KEY_GAME" "at most 1.00x"
+echo "runs: $(grep -c '^run ' "$FL") of the floor, $(grep -c '^run ' "$GL") of the game"
