@@ -1,9 +1,9 @@
 #include "qt/widgets.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QFontInfo>
 #include <QFontMetricsF>
-#include <QFile>
 #include <QImage>
 #include <QMouseEvent>
 #include <QPainter>
