@@ -13,11 +13,12 @@
 #   -r  alternating rounds (default 5), each of
 #   -n  timed starts of each program (default 5)
 #
-# Needs xvfb, xdotool, libx11-dev, libxdamage-dev, libxtst-dev, qt6-base-dev,
-# cmake, ninja-build, g++ and time.
+# Installs what it needs from Debian's packages when it is missing.
 set -euo pipefail
 
 SOURCE=$(cd "$(dirname "$0")/.." && pwd)
+. "$SOURCE/scripts/packages.sh"
+kriv_need_packages "${KRIV_GAME_PACKAGES[@]}" "${KRIV_PERF_PACKAGES[@]}"
 BUILD=build
 TOOLS=${KRIV_PERF_TOOLS:-$SOURCE/../shared/perf}
 ROUNDS=5 RUNS=5

@@ -41,3 +41,5 @@ KRIV_TEST_PACKAGES=(libgtest-dev libbenchmark-dev xvfb xdotool x11-utils desktop
 KRIV_SANITIZER_PACKAGES=(clang libclang-rt-14-dev)
 # The format check.
 KRIV_FORMAT_PACKAGES=(clang-format)
+# The start-up measurement beside the floor (bench/startup.sh).
+KRIV_PERF_PACKAGES=(xvfb xdotool libx11-dev libxdamage-dev libxtst-dev time)
