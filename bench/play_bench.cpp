@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The engine's share of a puzzle start and of a letter click, under each
 // play option: what a player waits for, less the drawing of the widgets.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Loading a large puzzle file against the bare cost of reading and splitting
 // it, and the rate of puzzle starts under each play option.
 //

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Peak memory of reading a puzzle file as the game does (krivdat check), for a
 # 1,000,000-line word list of some 12 MB and for 60 MiB of bare line feeds.
 #

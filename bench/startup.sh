@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Start-up, memory and key latency of the built game against the floor (a
 # bare Qt window with 50 buttons), side by side in one run on a private X
 # server with no window manager. The passes of the two programs alternate,

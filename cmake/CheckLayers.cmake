@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Fails when the folders under src/ include each other in a circle: each
 # folder is a layer and may only include the layers below it.
 #   cmake -DSOURCE_DIR=<src> -P CheckLayers.cmake

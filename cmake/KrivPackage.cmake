@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The Debian package: cpack -G DEB on a Release build. Its dependencies are
 # read from the libraries the programs really link (dpkg-shlibdeps).
 set(CPACK_PACKAGE_NAME kriv)

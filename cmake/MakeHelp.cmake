@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Writes kriv.hlp from the readable help source:
 #   "# Title" (the first line) is dropped, "## NNNN Title" opens topic NNNN
 #   as "@NNNN Title", and every other line is kept as it stands (Markdown).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Any bytes as kriv.hlp: reading must end without a fault, and every topic
 // found must be found again by its number.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Any bytes as a puzzle file handed to krivdat: the checker and the dump
 // must end without a fault; the dump refuses a file that is not text with
 // the same FileError that krivdat reports.

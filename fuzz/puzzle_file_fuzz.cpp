@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Any bytes as KRIV.DAT, read as the game reads them: the lines, the
 // catalogue, the signature, and a puzzle of every type under every option
 // drawn from what was read. All must end without a fault.

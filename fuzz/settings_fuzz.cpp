@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Any bytes as KRIV.INI, loaded and saved as the game does. The first byte
 // picks what stands at the file's name (a file, a link to one, nothing, a
 // folder, a FIFO, a dangling link); the rest is the file's contents. The load

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Formats every C++ file of the tree with .clang-format.
 #   scripts/format.sh            rewrites the files in place
 #   scripts/format.sh --check    changes nothing; fails naming each file that would change

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the libFuzzer targets (clang, with the sanitizers) and runs each,
 # seeded with the small files in fuzz/corpus/. Each run stops at the first
 # of its limits: SECONDS a target (0: none) or RUNS inputs a target.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the Debian package as a packager would: a plain Release build with
 # the default options (no tests, no benchmarks), then cpack. Installs the
 # Debian packages it needs first. Any further arguments go to cmake.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Sourced by the build scripts: installs Debian packages that are missing.
 # As root it calls apt-get itself, otherwise it goes through sudo.
 

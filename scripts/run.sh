@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds Kriv and starts it from the build folder, where KRIV.DAT and
 # kriv.hlp lie beside the program. Installs the Debian packages that the game
 # needs first; the tests' own packages are left to scripts/test.sh.

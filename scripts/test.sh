@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds Kriv and runs every test. Installs missing Debian packages first.
 #   scripts/test.sh            the release build (g++)
 #   scripts/test.sh asan       AddressSanitizer and UndefinedBehaviorSanitizer (clang)

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Feeds the list checker small lists with one fault of each kind and a
 # dictionary of its own, and fails unless each fault is named.
 #   check_bad_puzzle_lists.sh PYTHON CHECKER

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs krivdat check on a copy of the shipped puzzle file whose [Music]
 # heading is misspelt. ctest ignores the exit code once it matches output, so
 # a wrong code is printed for the test's FAIL_REGULAR_EXPRESSION to see.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "puzzle/line_list.h"
 #include "base/file_io.h"
 #include "fixtures.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The game as a screen reader sees it through Qt's accessibility interfaces.
 
 #include "base/letters.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "about/help_topics.h"
 #include "qt/help_viewer.h"
 #include "qt/widgets.h"

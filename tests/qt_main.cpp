@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Qt tests run without a display unless one is asked for.
 
 #include "qt/widgets.h"

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Checks the answer lists that krivdat builds into KRIV.DAT.
 
     check_puzzle_lists.py [--min-words N] [--min-phrases N] [--dictionary FILE] FOLDER

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window's controls, laid out as the player sees them, its menu,
 // and the wiring of every control to its handler.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Starting a puzzle and laying it out on the letter grid.
 
 #include "app/kriv_win.h"

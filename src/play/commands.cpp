@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The play-option buttons, random play, play-same, help, statistics and about.
 
 #include "about/help_topics.h"

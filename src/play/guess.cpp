@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Entering letters, Hangman guesses and taking letters back.
 
 #include "app/kriv_win.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The end of a puzzle: solved, finished by its first and last letters,
 // lost, or given up.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "qt/help_viewer.h"
 
 #include "about/help_topics.h"

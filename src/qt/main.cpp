@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program entry: the main window runs until it is closed; the exit code
 // is 0 whatever happened, but for a command line that ends the run first.
 

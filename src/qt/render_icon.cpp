@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Build tool: renders the program's SVG icon to a square PNG for the icon
 // theme's fixed sizes, or to the bare premultiplied ARGB32 pixels of the
 // window icon (OUT.argb), which the game reads with no decoding.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "qt/stop_signals.h"
 
 #include "qt/platform_qt.h"

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Reads the game's live AT-SPI tree while xdotool plays: roles, the status
 names, the display line and its change events, the Hangman picture, the
 praise box and the statistics table, before and after a clear.

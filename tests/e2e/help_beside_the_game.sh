@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Starts the built game under Xvfb, opens the statistics and asks for help
 # from there: the help window must stand beside both windows, on the screen,
 # and take keys through the window system while the dialog holds the game.

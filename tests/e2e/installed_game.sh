@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Stages an install and plays it under Xvfb as an ordinary player whose home
 # is a fresh folder (as root: user nobody, the home a tmpfs mounted noexec
 # when this machine lets us mount). The player's KRIV.INI must appear in the

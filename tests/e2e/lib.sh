@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Sourced by the end-to-end runs once they have set e2e_name: a work folder
 # that goes when the run ends, together with the processes it started
 # ($game_pid, $other_pid, $xvfb_pid); fail(); a display of the run's own;

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Starts the built game in a folder of its own under Xvfb, plays a puzzle to
 # a win with typed keys, reads every window's title at the X level, closes
 # the window and checks the counters that the game wrote to KRIV.INI, byte

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Starts the built game under Xvfb on a session bus of its own with the
 # accessibility bus, and reads its live AT-SPI tree as a screen reader does
 # (atspi_tree.py), from a settings record with known counters.

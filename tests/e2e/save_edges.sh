@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The built game under Xvfb at the edges of its saved state:
 #   - a SIGTERM while the first-start box shows ends it with exit code 0 and
 #     leaves the empty record a halted start leaves;

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Stages an install with DESTDIR and checks what lands where: the programs in
 # bin, the data in share/kriv, pages, desktop entry and metainfo that their
 # validators pass, and programs that answer --help and --version with no display.

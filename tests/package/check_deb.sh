@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Checks a built Debian package: its files, dependencies read from the real
 # libraries, an install with apt, a game played by an ordinary player, and a
 # removal that leaves nothing behind. Run as root, on a machine that may

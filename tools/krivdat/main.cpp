@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // krivdat: writes, checks and prints the puzzle file of the game.
 
 #include "base/file_io.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "puzzle_file_tool.h"
 
 #include "base/file_io.h"

@@ -1,0 +1,25 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Fails naming each source file whose opening lines lack the licence's SPDX
+# line, so that a new file cannot leave it out.
+#   cmake -DSOURCE_DIR=<tree> -P CheckLicenceLines.cmake
+set(patterns "")
+foreach(folder src tests tools bench fuzz cmake scripts data)
+  foreach(kind *.cpp *.h *.sh *.py *.cmake CMakeLists.txt)
+    list(APPEND patterns "${SOURCE_DIR}/${folder}/${kind}")
+  endforeach()
+endforeach()
+file(GLOB_RECURSE sources ${patterns})
+list(APPEND sources "${SOURCE_DIR}/CMakeLists.txt" "${SOURCE_DIR}/.ci/run")
+set(missing "")
+foreach(source IN LISTS sources)
+  file(STRINGS "${source}" head LIMIT_COUNT 3)
+  if(NOT head MATCHES "SPDX-License-Identifier: GPL-3\\.0-or-later")
+    list(APPEND missing "${source}")
+  endif()
+endforeach()
+if(missing)
+  list(JOIN missing "\n  " text)
+  message(FATAL_ERROR "no SPDX licence line in:\n  ${text}")
+endif()
+list(LENGTH sources count)
+message(STATUS "${count} source files carry the licence line")
