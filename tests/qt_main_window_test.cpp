@@ -162,6 +162,27 @@ TEST_F(QtWindowTest, AFortyCharacterDisplayShowsItsFirstCharacter) {
   }
 }
 
+// A label is measured only once it shows, so a text too wide before the
+// window is first shown is fitted at its first paint.
+TEST(QtLabel, ATextSetBeforeTheFirstShowIsFittedWhenItShows) {
+  QWidget window;
+  window.resize(300, 40);
+  auto* label = new qt::ClickLabel(&window);
+  label->setGeometry(0, 0, 268, 21);
+  QFont font(QStringLiteral("Liberation Sans"));
+  font.setPixelSize(16);
+  font.setBold(true);
+  label->SetWantedFont(font);
+  const QString text(40, QLatin1Char('W'));
+  label->SetCaption(text);
+  EXPECT_NE(label->font(), font);  // nothing measured yet
+  window.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+  (void)label->grab();  // the first paint
+  EXPECT_LT(label->font().pixelSize(), 16);
+  EXPECT_LE(QFontMetrics(label->font()).horizontalAdvance(text), label->contentsRect().width());
+}
+
 TEST_F(QtWindowTest, StatusPanelsKeepTheirBevels) {
   auto* panel = view->findChild<QWidget*>(QStringLiteral("pnlGmCnt"));
   auto* label = view->findChild<QLabel*>(QStringLiteral("lblGmCnt"));

@@ -7,9 +7,11 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 #include <string>
+#include <vector>
 
-class QLocalServer;
+class QSocketNotifier;
 
 namespace kriv::qt {
 
@@ -19,6 +21,9 @@ namespace kriv::qt {
 class SingleCopy final : public QObject {
  public:
   explicit SingleCopy(const std::string& settingsFile);
+  ~SingleCopy() override;
+  SingleCopy(const SingleCopy&) = delete;
+  SingleCopy& operator=(const SingleCopy&) = delete;
 
   // False when another copy owns the file. Where no lock can be had (a
   // folder that cannot be opened), the game runs as the owner.
@@ -30,9 +35,12 @@ class SingleCopy final : public QObject {
   [[nodiscard]] bool AskOwnerToFront() const;
 
  private:
+  void Answer(int client);
+
   FolderLock lock_;
-  QString name_;
-  QLocalServer* server_ = nullptr;
+  std::string name_;
+  FileDescriptor server_{-1};
+  QSocketNotifier* listening_ = nullptr;
   std::function<void()> toFront_;
 };
 

@@ -159,7 +159,19 @@ void ClickLabel::resizeEvent(QResizeEvent* event) {
   Fit();
 }
 
+void ClickLabel::paintEvent(QPaintEvent* event) {
+  if (fitPending_) Fit();
+  QLabel::paintEvent(event);
+}
+
 void ClickLabel::Fit() {
+  // Measuring loads the font, which before the first show waits for the
+  // system's font list; a label not yet shown is fitted at its first paint.
+  if (!isVisible()) {
+    fitPending_ = true;
+    return;
+  }
+  fitPending_ = false;
   const qreal room = contentsRect().width();
   const QStringList lines = text().split(QLatin1Char('\n'));
   const auto widest = [&lines](const QFont& font) {

@@ -64,10 +64,12 @@ class ClickLabel final : public QLabel {
  protected:
   void mousePressEvent(QMouseEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
+  void paintEvent(QPaintEvent* event) override;
 
  private:
   void Fit();
   QFont wanted_;
+  bool fitPending_ = false;
 };
 
 // A push button drawn as any other. The style keeps each face it draws by
