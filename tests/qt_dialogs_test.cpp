@@ -3,17 +3,22 @@
 #include "qt/canvas_qt.h"
 #include "qt/help_viewer.h"
 #include "qt/text.h"
+#include "qt/widgets.h"
 
 #include <QTextBrowser>
 #include "qt_fixtures.h"
 #include "recording_platform.h"
 
+#include <QFile>
 #include <QImage>
 #include <QLocale>
 #include <QMenu>
 #include <QPainter>
+#include <QSvgRenderer>
 
 #include <functional>
+#include <set>
+#include <string>
 #include <vector>
 
 namespace kriv {
@@ -342,6 +347,80 @@ TEST_F(QtDialogsTest, AStopClosesTheBoxOrDialogShowingAndOpensNoOther) {
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << c.what;
     // Stopped, the platform shows nothing more.
     EXPECT_EQ(c.show(c.platform), ui::ModalResult::Cancel) << c.what;
+  }
+}
+
+// The dialogs' widgets are made when they are first shown, after the main
+// window's first paint, and belong to the main window from then on.
+class QtLaterDialogsTest : public QtWindowTest {
+ protected:
+  void SetUp() override {
+    QtWindowTest::SetUp();
+    window->AboutBox = &about;
+    window->FrmStats = &stats;
+    platform.AddViewWhenShown(about, view.get());
+    platform.AddViewWhenShown(stats, view.get());
+  }
+  TAboutBox about;
+  TFrmStats stats{platform};
+};
+
+TEST_F(QtLaterDialogsTest, ADialogIsMadeWhenFirstShownOnceAndOwnedByTheMainWindow) {
+  EXPECT_EQ(platform.ViewOf(about), nullptr);
+  EXPECT_EQ(platform.ViewOf(stats), nullptr);
+  std::vector<qt::FormView*> shown;
+  for (int round = 0; round < 2; ++round) {
+    QTimer::singleShot(0, [&] {
+      qt::FormView* dialog = platform.ViewOf(about);
+      shown.push_back(dialog);
+      if (dialog == nullptr) return;
+      EXPECT_TRUE(dialog->isVisible());
+      EXPECT_EQ(dialog->parentWidget(), view.get());
+      EXPECT_EQ(dialog->size(), QSize(about.ClientWidth, about.ClientHeight));
+      about.OKButton.Click();
+      dialog->Sync();
+    });
+    window->mnuAbout.Click();
+  }
+  ASSERT_EQ(shown.size(), 2U);
+  ASSERT_NE(shown[0], nullptr);
+  EXPECT_EQ(shown[1], shown[0]);
+  EXPECT_EQ(platform.ViewOf(stats), nullptr);  // not shown, not made
+}
+
+// The glyphs drawn at build time are the pixels their SVG gives, at every
+// size a button asks for, and every glyph of the game has them.
+TEST(GlyphPixels, EachGlyphOfTheGameIsDrawnAtBuildTimeAsItsSvgDrawsIt) {
+  qt::QtPlatform platform;
+  TFrmMain main(platform);
+  TAboutBox about;
+  TFrmStats stats(platform);
+  std::set<std::string> glyphs;
+  for (const ui::Form* form : {static_cast<const ui::Form*>(&main), static_cast<const ui::Form*>(&about),
+                               static_cast<const ui::Form*>(&stats)}) {
+    for (const auto& control : form->Controls()) {
+      if (control->Kind != ui::ControlKind::Button) continue;
+      const auto& button = static_cast<const ui::Button&>(*control);
+      if (!button.Glyph.empty()) glyphs.insert(button.Glyph);
+    }
+  }
+  ASSERT_FALSE(glyphs.empty());
+  for (const std::string& glyph : glyphs) {
+    for (const int side : {18, 20, 36, 40}) {
+      const QString path = QStringLiteral(":/glyph/%1/%2.argb").arg(qt::ToQString(glyph)).arg(side);
+      QFile pixels(path);
+      ASSERT_TRUE(pixels.open(QIODevice::ReadOnly)) << path.toStdString();
+      QImage built(side, side, QImage::Format_ARGB32_Premultiplied);
+      ASSERT_EQ(pixels.size(), built.sizeInBytes()) << path.toStdString();
+      pixels.read(reinterpret_cast<char*>(built.bits()), built.sizeInBytes());
+      QImage drawn(side, side, QImage::Format_ARGB32_Premultiplied);
+      drawn.fill(Qt::transparent);
+      QPainter painter(&drawn);
+      painter.setRenderHint(QPainter::Antialiasing);
+      QSvgRenderer(qt::PicturePath(glyph)).render(&painter, QRectF(0, 0, side, side));
+      painter.end();
+      EXPECT_EQ(built, drawn) << path.toStdString();
+    }
   }
 }
 

@@ -3,7 +3,6 @@
 
 #include "qt/accessible.h"
 #include "qt/canvas_qt.h"
-#include "qt/frame_extents.h"
 #include "qt/platform_qt.h"
 #include "qt/text.h"
 #include "qt/widgets.h"
@@ -91,7 +90,7 @@ FormView::FormView(ui::Form& form, QtPlatform& platform, QWidget* parent)
     form_.ActiveControl = found == controlOf_.end() ? nullptr : found->second;
   });
   platform_.AddView(this);
-  frame_ = FrameBeforeShow(*this);
+  frame_ = platform_.Frames().BeforeShow(*this);
   if (frame_) form_.SetFrame(frame_->left() + frame_->right(), frame_->top() + frame_->bottom());
   Sync();
 }

@@ -50,18 +50,46 @@ bool Answered(xcb_connection_t* connection, xcb_window_t root, xcb_atom_t reques
   return false;
 }
 
+xcb_connection_t* Connection() {
+  auto* x11 = qGuiApp != nullptr ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+  return x11 != nullptr ? x11->connection() : nullptr;
+}
+
+FrameExtents::Support Ask(xcb_connection_t* connection) {
+  FrameExtents::Support support;
+  support.Request = Atom(connection, "_NET_REQUEST_FRAME_EXTENTS");
+  support.Extents = Atom(connection, "_NET_FRAME_EXTENTS");
+  const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
+  support.Answered = support.Request != XCB_ATOM_NONE && support.Extents != XCB_ATOM_NONE &&
+                     Answered(connection, root, support.Request);
+  return support;
+}
+
 }  // namespace
 #endif
 
-std::optional<QMargins> FrameBeforeShow(QWidget& window) {
+FrameExtents::FrameExtents() {
 #ifdef KRIV_HAVE_XCB
-  auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-  if (x11 == nullptr || x11->connection() == nullptr) return std::nullopt;
-  xcb_connection_t* const connection = x11->connection();
-  const xcb_atom_t request = Atom(connection, "_NET_REQUEST_FRAME_EXTENTS");
-  const xcb_atom_t extents = Atom(connection, "_NET_FRAME_EXTENTS");
-  const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
-  if (request == XCB_ATOM_NONE || extents == XCB_ATOM_NONE || !Answered(connection, root, request)) return std::nullopt;
+  // xcb serves several threads on one connection; Qt's own reader is one.
+  if (xcb_connection_t* const connection = Connection(); connection != nullptr) {
+    early_ = std::async(std::launch::async, Ask, connection);
+  }
+#endif
+}
+
+// The question in flight uses the connection, which outlives this object.
+FrameExtents::~FrameExtents() {
+  if (early_.valid()) early_.wait();
+}
+
+std::optional<QMargins> FrameExtents::BeforeShow(QWidget& window) {
+#ifdef KRIV_HAVE_XCB
+  xcb_connection_t* const connection = Connection();
+  if (connection == nullptr) return std::nullopt;
+  // The first window takes the early answer; a later one asks again, as a
+  // window manager may have started since.
+  const Support support = early_.valid() ? early_.get() : Ask(connection);
+  if (!support.Answered) return std::nullopt;
 
   // The native window exists from here on, with the hints that decide its frame.
   const auto id = static_cast<xcb_window_t>(window.winId());
@@ -69,14 +97,15 @@ std::optional<QMargins> FrameBeforeShow(QWidget& window) {
   message.response_type = XCB_CLIENT_MESSAGE;
   message.format = 32;
   message.window = id;
-  message.type = request;
-  xcb_send_event(connection, 0, root, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+  message.type = support.Request;
+  xcb_send_event(connection, 0, xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root,
+                 XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
                  reinterpret_cast<const char*>(&message));
   xcb_flush(connection);
   // The answer is a property on our window, set as soon as the window
   // manager has read the request; a window manager takes milliseconds.
   for (int attempt = 0; attempt < 50; ++attempt) {
-    const auto reply = Property(connection, id, extents, XCB_ATOM_CARDINAL, 4);
+    const auto reply = Property(connection, id, support.Extents, XCB_ATOM_CARDINAL, 4);
     if (reply && reply->format == 32 && xcb_get_property_value_length(reply.get()) == 16) {
       const auto* sides = static_cast<const std::uint32_t*>(xcb_get_property_value(reply.get()));
       // Left, right, top, bottom.

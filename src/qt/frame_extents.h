@@ -3,6 +3,8 @@
 
 #include <QMargins>
 
+#include <cstdint>
+#include <future>
 #include <optional>
 
 class QWidget;
@@ -13,6 +15,27 @@ namespace kriv::qt {
 // the window is first shown, so that the window can be placed by its outer
 // size at once instead of jumping once the frame is known. Empty where no
 // window manager answers (none at all, or not X11).
-[[nodiscard]] std::optional<QMargins> FrameBeforeShow(QWidget& window);
+class FrameExtents {
+ public:
+  // Whether a window manager answers is asked at once, in the background:
+  // the first window needs it, and waiting for the X server would hold up
+  // its first paint.
+  FrameExtents();
+  ~FrameExtents();
+  FrameExtents(const FrameExtents&) = delete;
+  FrameExtents& operator=(const FrameExtents&) = delete;
+
+  [[nodiscard]] std::optional<QMargins> BeforeShow(QWidget& window);
+
+  // What the window manager supports; the atoms are 0 without X11.
+  struct Support {
+    std::uint32_t Request = 0;
+    std::uint32_t Extents = 0;
+    bool Answered = false;
+  };
+
+ private:
+  std::future<Support> early_;
+};
 
 }  // namespace kriv::qt

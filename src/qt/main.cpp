@@ -13,6 +13,7 @@
 #include "qt/widgets.h"
 
 #include <QApplication>
+#include <QDBusConnection>
 #include <QFontDatabase>
 #include <QPointer>
 
@@ -57,6 +58,9 @@ int main(int argc, char** argv) {
   // Reading the system's font list takes longer than building the windows,
   // and the first text drawn waits for it: a helper thread reads it meanwhile.
   std::jthread fontList([] { (void)QFontDatabase::families(); });
+  // The first change to a widget starts accessibility, which waits for the
+  // session bus: a second thread connects to it meanwhile.
+  std::jthread sessionBus([] { (void)QDBusConnection::sessionBus(); });
   QApplication::setApplicationName(kriv::qt::ToQString(kriv::ApplicationTitle));
   QApplication::setDesktopFileName(QStringLiteral("io.github.kriv.Kriv"));
   QApplication::setQuitOnLastWindowClosed(false);
@@ -79,8 +83,8 @@ int main(int argc, char** argv) {
     frmMain.AboutBox = &aboutBox;
     frmMain.FrmStats = &frmStats;
     kriv::qt::FormView view(frmMain, platform);
-    kriv::qt::FormView aboutView(aboutBox, platform, &view);
-    kriv::qt::FormView statsView(frmStats, platform, &view);
+    platform.AddViewWhenShown(aboutBox, &view);
+    platform.AddViewWhenShown(frmStats, &view);
     mainWindow = &view;
     frmMain.FormShow();
     view.Sync();

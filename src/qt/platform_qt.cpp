@@ -96,6 +96,8 @@ FormView* QtPlatform::ViewOf(const ui::Form& form) const {
   return nullptr;
 }
 
+void QtPlatform::AddViewWhenShown(ui::Form& form, QWidget* parent) { later_.emplace_back(&form, parent); }
+
 void QtPlatform::SyncViews() {
   for (FormView* view : views_) view->Sync();
 }
@@ -162,7 +164,18 @@ ui::ModalResult QtPlatform::ShowModal(ui::Form& form) {
   if (stopping_) return ui::ModalResult::Cancel;
   SyncViews();
   FormView* view = ViewOf(form);
-  if (view == nullptr) return ui::ModalResult::Cancel;
+  if (view == nullptr) {
+    const auto later =
+        std::find_if(later_.begin(), later_.end(), [&form](const auto& entry) { return entry.first == &form; });
+    if (later == later_.end()) return ui::ModalResult::Cancel;
+    // The main window owns its dialogs, as it would have from the start.
+    if (QWidget* const parent = later->second; parent != nullptr) {
+      view = new FormView(form, *this, parent);
+    } else {
+      view = ownViews_.emplace_back(std::make_unique<FormView>(form, *this, nullptr)).get();
+    }
+    later_.erase(later);
+  }
   form.CloseRequested = false;
   form.FormShow();
   form.FormActivate();

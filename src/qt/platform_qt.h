@@ -1,11 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "qt/frame_extents.h"
 #include "ui/platform.h"
 
 #include <QPointer>
 
 #include <memory>
+#include <utility>
 #include <vector>
 
 class QWidget;
@@ -37,6 +39,10 @@ class QtPlatform final : public ui::Platform {
   void AddView(FormView* view) { views_.push_back(view); }
   void RemoveView(FormView* view);
   FormView* ViewOf(const ui::Form& form) const;
+  // A dialog's widgets are made when it is first shown, not before the
+  // main window's first paint.
+  void AddViewWhenShown(ui::Form& form, QWidget* parent);
+  [[nodiscard]] FrameExtents& Frames() { return frames_; }
   void SyncViews();
   [[nodiscard]] HelpViewer* Help() const { return help_.get(); }
 
@@ -49,7 +55,10 @@ class QtPlatform final : public ui::Platform {
   [[nodiscard]] QWidget* MainWindow() const;
   [[nodiscard]] QWidget* ModalOwner() const;
 
+  FrameExtents frames_;
   std::vector<FormView*> views_;
+  std::vector<std::pair<ui::Form*, QPointer<QWidget>>> later_;
+  std::vector<std::unique_ptr<FormView>> ownViews_;
   std::string programFile_;
   std::unique_ptr<HelpViewer> help_;
   std::vector<QPointer<QWidget>> boxes_;

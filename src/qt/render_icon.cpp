@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Build tool: renders the program's SVG icon to a square PNG for the icon
 // theme's fixed sizes, or to the bare premultiplied ARGB32 pixels of the
-// window icon (OUT.argb), which the game reads with no decoding.
+// window icon and the buttons' glyphs (OUT.argb), which the game reads with
+// no decoding.
 //   kriv_render_icon ICON.svg SIZE OUT.png|OUT.argb
 
 #include <QFile>
@@ -29,7 +30,10 @@ int main(int argc, char** argv) {
   image.fill(Qt::transparent);
   QPainter painter(&image);
   painter.setRenderHint(QPainter::Antialiasing);
-  renderer.render(&painter);
+  // Centred at its own proportions, as the game draws a picture.
+  QSizeF fitted = renderer.defaultSize();
+  fitted.scale(QSizeF(size, size), Qt::KeepAspectRatio);
+  renderer.render(&painter, QRectF(QPointF((size - fitted.width()) / 2, (size - fitted.height()) / 2), fitted));
   painter.end();
   const QString out = QString::fromLocal8Bit(argv[3]);
   if (!out.endsWith(QStringLiteral(".argb"))) return image.save(out, "PNG") ? 0 : 1;

@@ -61,6 +61,10 @@ QFont ToQFont(const ui::Font& font) {
   }
   result.setBold(font.Bold);
   result.setItalic(font.Italic);
+  // Laid out letter by letter, unkerned, as the originals were: a text
+  // needs no shaper for that, and starting one for each face costs the
+  // first paint a millisecond or more.
+  result.setStyleStrategy(QFont::PreferNoShaping);
   return result;
 }
 
@@ -68,38 +72,49 @@ QString PicturePath(const std::string& picture) {
   return QStringLiteral(":/art/%1.svg").arg(QString::fromStdString(picture));
 }
 
+namespace {
+
+// A square drawn at build time from its SVG, as bare premultiplied pixels.
+bool ReadPixels(const QString& path, QImage& image) {
+  QFile pixels(path);
+  if (!pixels.open(QIODevice::ReadOnly) || pixels.size() != image.sizeInBytes()) return false;
+  return pixels.read(reinterpret_cast<char*>(image.bits()), image.sizeInBytes()) == image.sizeInBytes();
+}
+
+}  // namespace
+
 QIcon PictureIcon(const std::string& picture, std::initializer_list<int> sizes) {
-  QSvgRenderer renderer(PicturePath(picture));
+  // Parsing an SVG on the way to the first paint costs more than reading
+  // the pixels of the usual sizes, so it is parsed only for another scale.
+  std::optional<QSvgRenderer> renderer;
   QIcon icon;
   // Sharp on the densest screen; the others scale down.
   const qreal ratio = qApp->devicePixelRatio();
   for (const int size : sizes) {
-    QPixmap pixmap(QSize(size, size) * ratio);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    painter.setRenderHint(QPainter::Antialiasing);
-    QSizeF fitted = renderer.defaultSize();
-    fitted.scale(QSizeF(pixmap.size()), Qt::KeepAspectRatio);
-    renderer.render(
-        &painter,
-        QRectF(QPointF((pixmap.width() - fitted.width()) / 2, (pixmap.height() - fitted.height()) / 2), fitted));
-    painter.end();
-    pixmap.setDevicePixelRatio(ratio);
-    icon.addPixmap(pixmap);
+    const int side = qRound(size * ratio);
+    QImage image(side, side, QImage::Format_ARGB32_Premultiplied);
+    if (!ReadPixels(QStringLiteral(":/glyph/%1/%2.argb").arg(QString::fromStdString(picture)).arg(side), image)) {
+      if (!renderer) renderer.emplace(PicturePath(picture));
+      image.fill(Qt::transparent);
+      QPainter painter(&image);
+      painter.setRenderHint(QPainter::Antialiasing);
+      QSizeF fitted = renderer->defaultSize();
+      fitted.scale(QSizeF(image.size()), Qt::KeepAspectRatio);
+      renderer->render(&painter, QRectF(QPointF((side - fitted.width()) / 2, (side - fitted.height()) / 2), fitted));
+    }
+    image.setDevicePixelRatio(ratio);
+    icon.addPixmap(QPixmap::fromImage(std::move(image)));
   }
   return icon;
 }
 
 const QIcon& WindowIcon() {
-  // Drawn at build time from the SVG, as bare pixels.
   static const QIcon icon = [] {
     QIcon sized;
     for (const int size : {16, 32, 64, 128}) {
       QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
-      QFile pixels(QStringLiteral(":/icon/%1.argb").arg(size));
-      if (!pixels.open(QIODevice::ReadOnly) || pixels.size() != image.sizeInBytes()) continue;
-      pixels.read(reinterpret_cast<char*>(image.bits()), image.sizeInBytes());
-      sized.addPixmap(QPixmap::fromImage(std::move(image)));
+      if (ReadPixels(QStringLiteral(":/icon/%1.argb").arg(size), image))
+        sized.addPixmap(QPixmap::fromImage(std::move(image)));
     }
     return sized;
   }();
