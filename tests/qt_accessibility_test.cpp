@@ -69,7 +69,7 @@ QString NameOf(QObject* object) { return Accessible(object)->text(QAccessible::N
 // A game left at 5 Letter and Hangman. The status panels show the stored
 // totals, 3 wins and 225 points; the table adds up its own rows, and the
 // 6 Letter average needs the thousands separator.
-class QtAccessibilityTest : public test::QtWindowTest {
+class QtAccessibilityTest : public test::QtWindowWithDialogsTest {
  protected:
   [[nodiscard]] std::string SettingsRecord() const override {
     TIniRecord record;
@@ -85,18 +85,9 @@ class QtAccessibilityTest : public test::QtWindowTest {
     return {bytes.begin(), bytes.end()};
   }
   void SetUp() override {
-    QtWindowTest::SetUp();
-    window->AboutBox = &about;
-    window->FrmStats = &stats;
-    aboutView = std::make_unique<qt::FormView>(about, platform, view.get());
-    statsView = std::make_unique<qt::FormView>(stats, platform, view.get());
+    QtWindowWithDialogsTest::SetUp();
     view->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(view.get()));
-  }
-  void TearDown() override {
-    aboutView.reset();
-    statsView.reset();
-    QtWindowTest::TearDown();
   }
   QString Named(const char* name) { return NameOf(view->findChild<QWidget*>(QString::fromLatin1(name))); }
   // Types each letter of the answer once, answering the praise box.
@@ -122,11 +113,6 @@ class QtAccessibilityTest : public test::QtWindowTest {
     }
     return cells;
   }
-
-  TAboutBox about;
-  TFrmStats stats{platform};
-  std::unique_ptr<qt::FormView> aboutView;
-  std::unique_ptr<qt::FormView> statsView;
 };
 
 TEST_F(QtAccessibilityTest, WindowsAreAFrameAndDialogsAndBoxesAreAlerts) {

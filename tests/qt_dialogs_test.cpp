@@ -25,26 +25,7 @@ namespace kriv {
 namespace {
 
 using test::QtWindowTest;
-
-class QtDialogsTest : public QtWindowTest {
- protected:
-  void SetUp() override {
-    QtWindowTest::SetUp();
-    window->AboutBox = &about;
-    window->FrmStats = &stats;
-    aboutView = std::make_unique<qt::FormView>(about, platform, view.get());
-    statsView = std::make_unique<qt::FormView>(stats, platform, view.get());
-  }
-  void TearDown() override {
-    aboutView.reset();
-    statsView.reset();
-    QtWindowTest::TearDown();
-  }
-  TAboutBox about;
-  TFrmStats stats{platform};
-  std::unique_ptr<qt::FormView> aboutView;
-  std::unique_ptr<qt::FormView> statsView;
-};
+using QtDialogsTest = test::QtWindowWithDialogsTest;
 
 TEST_F(QtDialogsTest, TheStatisticsDialogPaintsItsTable) {
   window->StatsObj->SetStarts(false, 1, 8);
@@ -358,8 +339,8 @@ class QtLaterDialogsTest : public QtWindowTest {
     QtWindowTest::SetUp();
     window->AboutBox = &about;
     window->FrmStats = &stats;
-    platform.AddViewWhenShown(about, view.get());
-    platform.AddViewWhenShown(stats, view.get());
+    platform.AddViewWhenShown(about, *view);
+    platform.AddViewWhenShown(stats, *view);
   }
   TAboutBox about;
   TFrmStats stats{platform};
@@ -407,7 +388,7 @@ TEST(GlyphPixels, EachGlyphOfTheGameIsDrawnAtBuildTimeAsItsSvgDrawsIt) {
   ASSERT_FALSE(glyphs.empty());
   for (const std::string& glyph : glyphs) {
     for (const int side : {18, 20, 36, 40}) {
-      const QString path = QStringLiteral(":/glyph/%1/%2.argb").arg(qt::ToQString(glyph)).arg(side);
+      const QString path = QStringLiteral(":/pixels/%1/%2.argb").arg(qt::ToQString(glyph)).arg(side);
       QFile pixels(path);
       ASSERT_TRUE(pixels.open(QIODevice::ReadOnly)) << path.toStdString();
       QImage built(side, side, QImage::Format_ARGB32_Premultiplied);

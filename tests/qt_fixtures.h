@@ -57,4 +57,27 @@ class QtWindowTest : public ::testing::Test {
   std::unique_ptr<qt::FormView> view;
 };
 
+// The real window with its About box and statistics dialog, their widgets
+// made from the start.
+class QtWindowWithDialogsTest : public QtWindowTest {
+ protected:
+  void SetUp() override {
+    QtWindowTest::SetUp();
+    window->AboutBox = &about;
+    window->FrmStats = &stats;
+    aboutView = std::make_unique<qt::FormView>(about, platform, view.get());
+    statsView = std::make_unique<qt::FormView>(stats, platform, view.get());
+  }
+  void TearDown() override {
+    aboutView.reset();
+    statsView.reset();
+    QtWindowTest::TearDown();
+  }
+
+  TAboutBox about;
+  TFrmStats stats{platform};
+  std::unique_ptr<qt::FormView> aboutView;
+  std::unique_ptr<qt::FormView> statsView;
+};
+
 }  // namespace kriv::test

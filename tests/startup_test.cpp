@@ -58,6 +58,12 @@ class StartupTest : public ::testing::Test {
   void WritePuzzles() { dir.Write("KRIV.DAT", test::PuzzleText(test::GoodSections())); }
   void WriteIni(const std::string& bytes) { dir.Write("KRIV.INI", bytes); }
   [[nodiscard]] fs::path Ini() const { return dir.Path() / "KRIV.INI"; }
+  // The KRIV.INI is the child's to write, in a folder nobody may write.
+  void GiveTheIniToTheChildInAReadOnlyFolder() {
+    ASSERT_EQ(::chown(Ini().c_str(), test::ChildUser(), static_cast<gid_t>(-1)), 0);
+    fs::permissions(dir.Path(), fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                                    fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
+  }
   [[nodiscard]] std::string IniMissingText() const {
     return "Unable to find and/or read " + Ini().string() + ".\rWill create new kriv.ini on exit.";
   }
@@ -320,9 +326,7 @@ TEST_F(StartupTest, ADamagedSettingsFileThatCannotBeKeptIsNotReplaced) {
   WritePuzzles();
   const std::string damaged(200, '\x11');
   WriteIni(damaged);
-  ASSERT_EQ(::chown(Ini().c_str(), test::ChildUser(), static_cast<gid_t>(-1)), 0);
-  fs::permissions(dir.Path(), fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
-                                  fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
+  ASSERT_NO_FATAL_FAILURE(GiveTheIniToTheChildInAReadOnlyFolder());
   const int result = RunInChild(
       [&] {
         Start();
@@ -390,9 +394,7 @@ TEST_F(StartupTest, AReadOnlySettingsFileIsReportedAtStartAndAtExitAndKept) {
 TEST_F(StartupTest, ASettingsFileOfThePlayersInAFolderTheyMayNotWriteIsSavedInPlace) {
   WritePuzzles();
   WriteIni(RecordBytes(FullRecord()) + std::string(40, 'x'));
-  ASSERT_EQ(::chown(Ini().c_str(), test::ChildUser(), static_cast<gid_t>(-1)), 0);
-  fs::permissions(dir.Path(), fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
-                                  fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
+  ASSERT_NO_FATAL_FAILURE(GiveTheIniToTheChildInAReadOnlyFolder());
   const int result = RunInChild(
       [&] {
         Start();

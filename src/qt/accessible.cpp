@@ -136,9 +136,6 @@ class TableCell final : public QAccessibleInterface, public QAccessibleTableCell
   [[nodiscard]] int rowExtent() const override { return 1; }
   [[nodiscard]] QAccessibleInterface* table() const override { return parent(); }
 
-  [[nodiscard]] int Row() const { return row_; }
-  [[nodiscard]] int Column() const { return column_; }
-
  private:
   const TableAccessible* table_;
   int row_;

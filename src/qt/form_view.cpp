@@ -131,7 +131,7 @@ void FormView::Build() {
         button->setFocusPolicy(form_.KeyPreview ? Qt::TabFocus : Qt::StrongFocus);
         if (!model.Glyph.empty()) {
           const int side = captioned ? 18 : 20;
-          button->setIcon(PictureIcon(model.Glyph, {side}));
+          button->setIcon(PictureIcon(model.Glyph, side));
           button->setIconSize(QSize(side, side));
         }
         connect(button, &QPushButton::clicked, this, [this, control] { Dispatch([control] { control->Click(); }); });

@@ -241,8 +241,7 @@ void HelpViewer::FillList() {
   const QSignalBlocker quiet(list_);
   list_->clear();
   for (const HelpTopic& topic : topics_) {
-    auto* item =
-        new QListWidgetItem(QString::fromUtf8(topic.Title.data(), static_cast<qsizetype>(topic.Title.size())), list_);
+    auto* item = new QListWidgetItem(ToQString(topic.Title), list_);
     item->setData(Qt::UserRole, topic.Number);
     item->setToolTip(item->text());
   }
@@ -392,8 +391,7 @@ QString HelpViewer::TopicMarkdown(std::int32_t topic) const {
     return QStringLiteral("# No such topic\n\nHelp topic %1 is not in %2.").arg(topic).arg(file) +
            (FindTopic(topics_, help::Contents) ? contents : QString());
   }
-  return QStringLiteral("# ") + QString::fromUtf8(found->Title.data(), static_cast<qsizetype>(found->Title.size())) +
-         QStringLiteral("\n\n") + QString::fromUtf8(found->Body.data(), static_cast<qsizetype>(found->Body.size()));
+  return QStringLiteral("# ") + ToQString(found->Title) + QStringLiteral("\n\n") + ToQString(found->Body);
 }
 
 void HelpViewer::Render() {
@@ -437,9 +435,7 @@ void HelpViewer::UpdateControls() {
   back_->setEnabled(at_ > 0);
   forward_->setEnabled(at_ + 1 < history_.size());
   const auto found = FindTopic(topics_, topic);
-  setWindowTitle(found ? QStringLiteral("Kriv Help: ") +
-                             QString::fromUtf8(found->Title.data(), static_cast<qsizetype>(found->Title.size()))
-                       : QStringLiteral("Kriv Help"));
+  setWindowTitle(found ? QStringLiteral("Kriv Help: ") + ToQString(found->Title) : QStringLiteral("Kriv Help"));
   const QSignalBlocker quiet(list_);
   list_->setCurrentRow(-1);
   for (int row = 0; row < list_->count(); ++row) {

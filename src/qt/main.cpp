@@ -83,8 +83,8 @@ int main(int argc, char** argv) {
     frmMain.AboutBox = &aboutBox;
     frmMain.FrmStats = &frmStats;
     kriv::qt::FormView view(frmMain, platform);
-    platform.AddViewWhenShown(aboutBox, &view);
-    platform.AddViewWhenShown(frmStats, &view);
+    platform.AddViewWhenShown(aboutBox, view);
+    platform.AddViewWhenShown(frmStats, view);
     mainWindow = &view;
     frmMain.FormShow();
     view.Sync();

@@ -96,7 +96,7 @@ FormView* QtPlatform::ViewOf(const ui::Form& form) const {
   return nullptr;
 }
 
-void QtPlatform::AddViewWhenShown(ui::Form& form, QWidget* parent) { later_.emplace_back(&form, parent); }
+void QtPlatform::AddViewWhenShown(ui::Form& form, QWidget& owner) { later_.emplace_back(&form, &owner); }
 
 void QtPlatform::SyncViews() {
   for (FormView* view : views_) view->Sync();
@@ -167,13 +167,9 @@ ui::ModalResult QtPlatform::ShowModal(ui::Form& form) {
   if (view == nullptr) {
     const auto later =
         std::find_if(later_.begin(), later_.end(), [&form](const auto& entry) { return entry.first == &form; });
-    if (later == later_.end()) return ui::ModalResult::Cancel;
-    // The main window owns its dialogs, as it would have from the start.
-    if (QWidget* const parent = later->second; parent != nullptr) {
-      view = new FormView(form, *this, parent);
-    } else {
-      view = ownViews_.emplace_back(std::make_unique<FormView>(form, *this, nullptr)).get();
-    }
+    // An owner gone takes its dialogs along: nothing is left to show.
+    if (later == later_.end() || later->second == nullptr) return ui::ModalResult::Cancel;
+    view = new FormView(form, *this, later->second);
     later_.erase(later);
   }
   form.CloseRequested = false;

@@ -40,8 +40,8 @@ class QtPlatform final : public ui::Platform {
   void RemoveView(FormView* view);
   FormView* ViewOf(const ui::Form& form) const;
   // A dialog's widgets are made when it is first shown, not before the
-  // main window's first paint.
-  void AddViewWhenShown(ui::Form& form, QWidget* parent);
+  // main window's first paint; the owner holds them from then on.
+  void AddViewWhenShown(ui::Form& form, QWidget& owner);
   [[nodiscard]] FrameExtents& Frames() { return frames_; }
   void SyncViews();
   [[nodiscard]] HelpViewer* Help() const { return help_.get(); }
@@ -58,7 +58,6 @@ class QtPlatform final : public ui::Platform {
   FrameExtents frames_;
   std::vector<FormView*> views_;
   std::vector<std::pair<ui::Form*, QPointer<QWidget>>> later_;
-  std::vector<std::unique_ptr<FormView>> ownViews_;
   std::string programFile_;
   std::unique_ptr<HelpViewer> help_;
   std::vector<QPointer<QWidget>> boxes_;

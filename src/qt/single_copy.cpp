@@ -86,8 +86,8 @@ void SingleCopy::Serve(std::function<void()> toFront) {
   ::umask(mask);
   if (!bound || ::listen(server.Get(), 4) != 0) return;
   server_ = std::move(server);
-  listening_ = new QSocketNotifier(server_.Get(), QSocketNotifier::Read, this);
-  connect(listening_, &QSocketNotifier::activated, this, [this] {
+  auto* listening = new QSocketNotifier(server_.Get(), QSocketNotifier::Read, this);
+  connect(listening, &QSocketNotifier::activated, this, [this] {
     int client = -1;
     while ((client = ::accept4(server_.Get(), nullptr, nullptr, SOCK_CLOEXEC)) >= 0) Answer(client);
   });

@@ -7,11 +7,7 @@
 #include <QString>
 
 #include <functional>
-#include <memory>
 #include <string>
-#include <vector>
-
-class QSocketNotifier;
 
 namespace kriv::qt {
 
@@ -40,7 +36,6 @@ class SingleCopy final : public QObject {
   FolderLock lock_;
   std::string name_;
   FileDescriptor server_{-1};
-  QSocketNotifier* listening_ = nullptr;
   std::function<void()> toFront_;
 };
 

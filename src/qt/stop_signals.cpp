@@ -34,8 +34,8 @@ void CatchStopSignals() {
 
 StopSignals::StopSignals(QtPlatform& platform) : platform_(platform) {
   if (signalPipe[0] < 0) return;
-  notifier_ = new QSocketNotifier(signalPipe[0], QSocketNotifier::Read, this);
-  connect(notifier_, &QSocketNotifier::activated, this, [this] {
+  auto* notifier = new QSocketNotifier(signalPipe[0], QSocketNotifier::Read, this);
+  connect(notifier, &QSocketNotifier::activated, this, [this] {
     char byte = 0;
     [[maybe_unused]] const auto ignored = ::read(signalPipe[0], &byte, 1);
     Stop();

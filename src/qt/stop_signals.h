@@ -5,8 +5,6 @@
 
 #include <functional>
 
-class QSocketNotifier;
-
 namespace kriv::qt {
 
 class QtPlatform;
@@ -32,7 +30,6 @@ class StopSignals final : public QObject {
   void Stop();
 
   QtPlatform& platform_;
-  QSocketNotifier* notifier_ = nullptr;
   std::function<void()> stop_;
   bool stopped_ = false;
 };

@@ -74,38 +74,34 @@ QString PicturePath(const std::string& picture) {
 
 namespace {
 
-// A square drawn at build time from its SVG, as bare premultiplied pixels.
-bool ReadPixels(const QString& path, QImage& image) {
-  QFile pixels(path);
+// A picture drawn square at build time from its SVG, as bare premultiplied
+// pixels; false for a side the build did not draw.
+bool ReadBuiltPixels(const std::string& picture, int side, QImage& image) {
+  QFile pixels(QStringLiteral(":/pixels/%1/%2.argb").arg(QString::fromStdString(picture)).arg(side));
   if (!pixels.open(QIODevice::ReadOnly) || pixels.size() != image.sizeInBytes()) return false;
   return pixels.read(reinterpret_cast<char*>(image.bits()), image.sizeInBytes()) == image.sizeInBytes();
 }
 
 }  // namespace
 
-QIcon PictureIcon(const std::string& picture, std::initializer_list<int> sizes) {
-  // Parsing an SVG on the way to the first paint costs more than reading
-  // the pixels of the usual sizes, so it is parsed only for another scale.
-  std::optional<QSvgRenderer> renderer;
-  QIcon icon;
+QIcon PictureIcon(const std::string& picture, int size) {
   // Sharp on the densest screen; the others scale down.
   const qreal ratio = qApp->devicePixelRatio();
-  for (const int size : sizes) {
-    const int side = qRound(size * ratio);
-    QImage image(side, side, QImage::Format_ARGB32_Premultiplied);
-    if (!ReadPixels(QStringLiteral(":/glyph/%1/%2.argb").arg(QString::fromStdString(picture)).arg(side), image)) {
-      if (!renderer) renderer.emplace(PicturePath(picture));
-      image.fill(Qt::transparent);
-      QPainter painter(&image);
-      painter.setRenderHint(QPainter::Antialiasing);
-      QSizeF fitted = renderer->defaultSize();
-      fitted.scale(QSizeF(image.size()), Qt::KeepAspectRatio);
-      renderer->render(&painter, QRectF(QPointF((side - fitted.width()) / 2, (side - fitted.height()) / 2), fitted));
-    }
-    image.setDevicePixelRatio(ratio);
-    icon.addPixmap(QPixmap::fromImage(std::move(image)));
+  const int side = qRound(size * ratio);
+  QImage image(side, side, QImage::Format_ARGB32_Premultiplied);
+  // Parsing an SVG on the way to the first paint costs more than reading
+  // pixels, so it is parsed only for a scale the build did not draw.
+  if (!ReadBuiltPixels(picture, side, image)) {
+    QSvgRenderer renderer(PicturePath(picture));
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QSizeF fitted = renderer.defaultSize();
+    fitted.scale(QSizeF(image.size()), Qt::KeepAspectRatio);
+    renderer.render(&painter, QRectF(QPointF((side - fitted.width()) / 2, (side - fitted.height()) / 2), fitted));
   }
-  return icon;
+  image.setDevicePixelRatio(ratio);
+  return QIcon(QPixmap::fromImage(std::move(image)));
 }
 
 const QIcon& WindowIcon() {
@@ -113,8 +109,7 @@ const QIcon& WindowIcon() {
     QIcon sized;
     for (const int size : {16, 32, 64, 128}) {
       QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
-      if (ReadPixels(QStringLiteral(":/icon/%1.argb").arg(size), image))
-        sized.addPixmap(QPixmap::fromImage(std::move(image)));
+      if (ReadBuiltPixels("kriv", size, image)) sized.addPixmap(QPixmap::fromImage(std::move(image)));
     }
     return sized;
   }();

@@ -9,7 +9,8 @@
 #include <QSvgRenderer>
 #include <QWidget>
 
-#include <initializer_list>
+#include <functional>
+#include <string>
 
 namespace kriv::qt {
 
@@ -22,10 +23,10 @@ QPalette PlatformPalette();
 QColor ToQColor(ui::Color colour);
 QFont ToQFont(const ui::Font& font);
 QString PicturePath(const std::string& picture);
-// A picture drawn once for each of the given sizes. Icons made from the SVG
-// file itself would parse it again for every size and mode they are drawn
-// in, and load an icon plugin first, all on the way to the first paint.
-QIcon PictureIcon(const std::string& picture, std::initializer_list<int> sizes);
+// A picture as an icon of one size, drawn once. An icon made from the SVG
+// file itself would parse it again for every mode it is drawn in, and load
+// an icon plugin first, all on the way to the first paint.
+QIcon PictureIcon(const std::string& picture, int size);
 // The window icon of every window.
 const QIcon& WindowIcon();
 
