@@ -61,7 +61,7 @@ class Game {
       out << "\r\n";
     }
     out.close();
-    std::ofstream(folder_ / "KRIV.INI", std::ios::binary) << std::string(405, '\0');
+    std::ofstream(folder_ / "KRIV.INI", std::ios::binary) << std::string(TIniRecord::Size, '\0');
     platform_ = std::make_unique<SilentPlatform>((folder_ / "kriv").string());
     window_ = std::make_unique<TFrmMain>(*platform_);
     window_->FormCreate();

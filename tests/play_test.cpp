@@ -215,7 +215,7 @@ TEST_F(PlayTest, WildCardCandidatesAndTheFiftyFirstClick) {
   EXPECT_EQ(LastBox(), "Click on a possible wild card letter below");
 
   // A candidate stays usable, so clicks can outrun the undo stack.
-  ui::Button& candidate = W().LetterButton(41);
+  ui::Button& candidate = W().LetterButton(FirstChoiceButton);
   for (int i = 0; i < 60; ++i) candidate.Click();
   EXPECT_EQ(W().UndoCount, 50);
   EXPECT_EQ(W().lblDisplay.Caption.size(), 40u);

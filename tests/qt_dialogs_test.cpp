@@ -275,7 +275,7 @@ TEST_F(QtDialogsTest, EnterPressesTheFocusedButtonAndTabNeverLandsOnNothing) {
 TEST_F(QtDialogsTest, ComingBackToTheAboutBoxFocusesItsOkButtonAgain) {
   bool focused = false;
   QTimer::singleShot(0, [&] {
-    platform.ShowHelp(1007);  // another window takes the keyboard
+    platform.ShowHelp(help::About);  // another window takes the keyboard
     QApplication::setActiveWindow(platform.Help());
     about.ActiveControl = nullptr;
     QApplication::setActiveWindow(aboutView.get());

@@ -38,7 +38,7 @@ class QtWindowTest : public ::testing::Test {
   }
 
   // The KRIV.INI the game starts with: zeros unless a test needs counters.
-  [[nodiscard]] virtual std::string SettingsRecord() const { return std::string(405, '\0'); }
+  [[nodiscard]] virtual std::string SettingsRecord() const { return std::string(TIniRecord::Size, '\0'); }
 
   // Closes the next message box once it is up, after noting where it stood.
   void CloseNextBox(QPoint* where, QString* text) {

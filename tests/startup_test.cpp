@@ -105,7 +105,7 @@ TEST_F(StartupTest, WithNeitherFileTheSettingsMessageComesFirstAndAnEmptyRecordI
   EXPECT_TRUE(window->Halting);
   EXPECT_TRUE(window->CloseRequested);
   Stop();
-  EXPECT_EQ(ReadBytes(Ini()), std::string(405, '\0'));
+  EXPECT_EQ(ReadBytes(Ini()), std::string(TIniRecord::Size, '\0'));
   EXPECT_EQ(platform.helpQuits, 1);
   EXPECT_EQ(platform.boxes.size(), 2u);
 }
@@ -174,8 +174,8 @@ TEST_F(StartupTest, FirstRunIsCentredWithNothingChosenAndSavesWhatItHad) {
   const auto rec = TIniRecord::FromBytes([&] {
     TIniRecord::Bytes bytes{};
     const std::string written = ReadBytes(Ini());
-    EXPECT_EQ(written.size(), 405u);
-    std::copy_n(written.begin(), std::min<std::size_t>(written.size(), 405), bytes.begin());
+    EXPECT_EQ(written.size(), TIniRecord::Size);
+    std::copy_n(written.begin(), std::min(written.size(), TIniRecord::Size), bytes.begin());
     return bytes;
   }());
   EXPECT_EQ(rec.WindowLeft, 300);
@@ -278,7 +278,7 @@ TEST_F(StartupTest, ShortFilesAreMissingFilesAndLongOnesAreCut) {
   EXPECT_FALSE(window->IniObj->IsLoaded());
   EXPECT_EQ(window->Left, 354);
   Stop();
-  EXPECT_EQ(ReadBytes(Ini()).size(), 405u);
+  EXPECT_EQ(ReadBytes(Ini()).size(), TIniRecord::Size);
 
   platform.boxes.clear();
   std::string longer = RecordBytes(FullRecord()) + std::string(95, 'x');
@@ -314,7 +314,7 @@ TEST_F(StartupTest, ADamagedSettingsFileIsKeptBesideTheNewOne) {
     EXPECT_EQ(platform.boxes[0].text, IniMissingText()) << c.what;
     Stop();
     EXPECT_EQ(platform.boxes.size(), 1u) << c.what;
-    EXPECT_EQ(ReadBytes(Ini()).size(), 405u) << c.what;
+    EXPECT_EQ(ReadBytes(Ini()).size(), TIniRecord::Size) << c.what;
     EXPECT_EQ(fs::exists(copy), c.kept) << c.what;
     if (c.kept) {
       EXPECT_EQ(ReadBytes(copy), *c.old) << c.what;

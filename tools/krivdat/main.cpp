@@ -33,13 +33,9 @@ constexpr std::string_view BuildUsage =
     "Encodes one plain-text list per puzzle type, in this order, into a puzzle\n"
     "file that the game accepts. A list holds one answer a line; blank lines and\n"
     "lines starting with # are skipped.\n"
-    "\n"
-    "An answer has at most 40 characters of printable ASCII and at least one\n"
-    "letter; words are split by single blanks, have at most 10 characters, and\n"
-    "there are at most 4 of them. The first three lists hold single words of 5,\n"
-    "6 and 7 letters. The first four lists need 11 answers or more, the others 2.\n"
-    "An answer may stand only once in a list (letter case ignored); one that\n"
-    "stands in two lists is reported as a warning.\n"
+    "\n";
+
+constexpr std::string_view BuildSignature =
     "\n"
     "Answers are moved where needed so that the file carries its signature.\n"
     "For that the first four lists need answers that start with these letters,\n"
@@ -50,7 +46,10 @@ constexpr std::string_view BuildFaults =
     "Any fault is reported as FILE:LINE: reason, and nothing is written. OUTPUT\n"
     "may not be one of the lists.\n";
 
-std::string BuildHelp() { return std::string(BuildUsage) + krivdat::SignatureHelp() + std::string(BuildFaults); }
+std::string BuildHelp() {
+  return std::string(BuildUsage) + krivdat::AnswerRulesHelp() + std::string(BuildSignature) + krivdat::SignatureHelp() +
+         std::string(BuildFaults);
+}
 
 constexpr std::string_view CheckHelp =
     "Usage: krivdat check FILE\n"

@@ -287,10 +287,10 @@ void CheckSections(const std::string& name, const LineList& lines, const TClueCl
       continue;
     }
     const LineNumber drawable = end - start - 2;
-    if (drawable < 2) {
+    if (drawable < MinDrawableEntries) {
       faults.push_back({At(name, static_cast<std::size_t>(start) + 1),
                         heading + " has " + Count(static_cast<std::size_t>(std::max(drawable, 0)), "entry", "entries") +
-                            " that can be drawn; at least 2 are needed"});
+                            " that can be drawn; at least " + std::to_string(MinDrawableEntries) + " are needed"});
     }
     for (LineNumber i = start + 1; i <= end - 2; ++i) {
       const std::string_view stored = lines.Get(i);
@@ -341,6 +341,23 @@ std::string Printable(std::string_view text) {
   return result;
 }
 
+std::string AnswerRulesHelp() {
+  const auto n = [](auto value) { return std::to_string(value); };
+  return "An answer has at most " + n(MaxAnswerLength) +
+         " characters of printable ASCII and at least one\n"
+         "letter; words are split by single blanks, have at most " +
+         n(MaxWordLength) +
+         " characters, and\n"
+         "there are at most " +
+         n(MaxBoardWords) +
+         " of them. The first three lists hold single words of 5,\n"
+         "6 and 7 letters. The first four lists need " +
+         n(SignatureEntries.back()) + " answers or more, the others " + n(MinDrawableEntries) +
+         ".\n"
+         "An answer may stand only once in a list (letter case ignored); one that\n"
+         "stands in two lists is reported as a warning.\n";
+}
+
 std::string SignatureHelp() {
   std::string help;
   for (int section = 1; section <= SignedSections; ++section) {
@@ -375,9 +392,10 @@ BuildResult BuildPuzzleFile(const std::array<ListFile, TypeCount>& lists) {
     answers[i] = ReadList(PuzzleTypes[i], lists[i], result.faults);
     if (section <= SignedSections) {
       PlaceSignature(section, lists[i], answers[i], result.faults);
-    } else if (answers[i].size() < 2) {
-      result.faults.push_back(
-          {lists[i].name, Count(answers[i].size(), "answer", "answers") + "; every section needs at least 2"});
+    } else if (answers[i].size() < static_cast<std::size_t>(MinDrawableEntries)) {
+      result.faults.push_back({lists[i].name, Count(answers[i].size(), "answer", "answers") +
+                                                  "; every section needs at least " +
+                                                  std::to_string(MinDrawableEntries)});
     }
   }
   WarnOfSharedAnswers(lists, answers, result.warnings);

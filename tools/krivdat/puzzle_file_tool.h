@@ -35,6 +35,12 @@ struct BuildResult {
 // looks for it.
 [[nodiscard]] BuildResult BuildPuzzleFile(const std::array<ListFile, TypeCount>& lists);
 
+// A section of one entry would give the same puzzle every time.
+inline constexpr int MinDrawableEntries = 2;
+
+// The rules a list's answers must keep, for the tool's help.
+[[nodiscard]] std::string AnswerRulesHelp();
+
 // The letters each signed list must supply, for the tool's help.
 [[nodiscard]] std::string SignatureHelp();
 
