@@ -36,6 +36,7 @@ KRIV_GAME_PACKAGES=(cmake ninja-build g++ qt6-base-dev qt6-svg-dev libqt6svg6 fo
 KRIV_TEST_PACKAGES=(libgtest-dev libbenchmark-dev xvfb xdotool x11-utils desktop-file-utils appstream man-db
   dpkg-dev file
   dbus-daemon at-spi2-core python3-pyatspi  # the screen reader's view of the game
+  openbox  # a window manager that frames the windows, for placement by the frame
   qt6-base-private-dev  # the Qt tests switch accessibility on without a screen reader
   python3 wamerican)  # the check of the puzzle lists, and the dictionary it looks words up in
 # The sanitizer build uses clang and its runtime.

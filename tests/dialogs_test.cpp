@@ -246,8 +246,8 @@ class DialogsFromTheWindowTest : public ::testing::Test {
     window.FrmStats = &statsDialog;
     window.FormShow();
     window.SetFrame(6, 28);
-    about.SetFrame(6, 28);
-    statsDialog.SetFrame(6, 28);
+    // The dialogs learn their frame only as they are prepared for showing.
+    platform.frame = {6, 28};
   }
   void TearDown() override { window.FormDestroy(); }
 

@@ -233,7 +233,19 @@ TEST(FolderLock, OneOwnerAtATimeAndNoneLeftByACrash) {
   ::close(ready[0]);
   ::close(ready[1]);
   EXPECT_EQ(FolderLock(file).Get(), FolderLock::State::Held);
-  EXPECT_EQ(FolderLock((dir.Path() / "missing" / "KRIV.INI").string()).Get(), FolderLock::State::Unavailable);
+}
+
+TEST(FolderLock, AFolderNotYetMadeIsMadeSoTwoFirstRunsMeetAtOneLock) {
+  test::TempDir dir;
+  const std::string file = (dir.Path() / "share" / "kriv" / "KRIV.INI").string();
+  const FolderLock first(file);
+  EXPECT_EQ(first.Get(), FolderLock::State::Held);
+  EXPECT_TRUE(fs::is_directory(dir.Path() / "share" / "kriv"));
+  EXPECT_EQ(fs::status(dir.Path() / "share" / "kriv").permissions() & fs::perms::all, fs::perms::owner_all);
+  EXPECT_EQ(FolderLock(file).Get(), FolderLock::State::HeldElsewhere);
+  // A folder that cannot be made leaves the game without a lock, not stuck.
+  dir.Write("plain", "");
+  EXPECT_EQ(FolderLock((dir.Path() / "plain" / "kriv" / "KRIV.INI").string()).Get(), FolderLock::State::Unavailable);
 }
 
 }  // namespace

@@ -331,8 +331,8 @@ TEST_F(QtDialogsTest, AStopClosesTheBoxOrDialogShowingAndOpensNoOther) {
   }
 }
 
-// The dialogs' widgets are made when they are first shown, after the main
-// window's first paint, and belong to the main window from then on.
+// The dialogs' widgets are made when the game first places them, after the
+// main window's first paint, and belong to the main window from then on.
 class QtLaterDialogsTest : public QtWindowTest {
  protected:
   void SetUp() override {
@@ -346,9 +346,14 @@ class QtLaterDialogsTest : public QtWindowTest {
   TFrmStats stats{platform};
 };
 
-TEST_F(QtLaterDialogsTest, ADialogIsMadeWhenFirstShownOnceAndOwnedByTheMainWindow) {
+TEST_F(QtLaterDialogsTest, ADialogIsMadeWhenFirstPlacedOnceAndOwnedByTheMainWindow) {
   EXPECT_EQ(platform.ViewOf(about), nullptr);
   EXPECT_EQ(platform.ViewOf(stats), nullptr);
+  // Made, but not shown, so that its frame is known before it is placed.
+  platform.Prepare(stats);
+  ASSERT_NE(platform.ViewOf(stats), nullptr);
+  EXPECT_FALSE(platform.ViewOf(stats)->isVisible());
+  EXPECT_EQ(platform.ViewOf(stats)->parentWidget(), view.get());
   std::vector<qt::FormView*> shown;
   for (int round = 0; round < 2; ++round) {
     QTimer::singleShot(0, [&] {
@@ -366,7 +371,6 @@ TEST_F(QtLaterDialogsTest, ADialogIsMadeWhenFirstShownOnceAndOwnedByTheMainWindo
   ASSERT_EQ(shown.size(), 2U);
   ASSERT_NE(shown[0], nullptr);
   EXPECT_EQ(shown[1], shown[0]);
-  EXPECT_EQ(platform.ViewOf(stats), nullptr);  // not shown, not made
 }
 
 // The glyphs drawn at build time are the pixels their SVG gives, at every

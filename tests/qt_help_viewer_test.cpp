@@ -227,6 +227,11 @@ TEST_F(QtHelpViewerTest, FindMarksTheTextAndZoomChangesItsSize) {
   QTest::qWait(300);
   ASSERT_EQ(help.Browser()->extraSelections().size(), 1);
   EXPECT_EQ(help.Browser()->extraSelections()[0].cursor.selectedText(), QStringLiteral("Alt+5"));
+  // So does a zoom, which draws it again at the new size.
+  Key(help, Qt::Key_Plus, Qt::ControlModifier);
+  ASSERT_EQ(help.Browser()->extraSelections().size(), 1);
+  EXPECT_EQ(help.Browser()->extraSelections()[0].cursor.selectedText(), QStringLiteral("Alt+5"));
+  Key(help, Qt::Key_0, Qt::ControlModifier);
   QTest::keyClicks(help.FindField(), QStringLiteral("zzz"));
   EXPECT_TRUE(help.Browser()->extraSelections().isEmpty());
   EXPECT_FALSE(help.Browser()->textCursor().hasSelection() &&
@@ -302,6 +307,18 @@ TEST_F(QtHelpViewerTest, TheWindowOpensBesideTheGameOnTheScreen) {
   EXPECT_FALSE(shown.intersects(game)) << shown.x() << "," << shown.y() << " " << shown.width() << "x"
                                        << shown.height();
   EXPECT_TRUE(view->screen()->availableGeometry().contains(shown));
+
+  // A dialog wider than the game, opened since, reaching over the help:
+  // asked for again from there, the help moves beside both.
+  QWidget dialog;
+  dialog.setGeometry(QRect(QPoint(game.left() - 20, game.top() + 40), QSize(game.width() + 60, 200)));
+  dialog.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+  ASSERT_TRUE(dialog.frameGeometry().intersects(help.frameGeometry()));
+  help.ShowTopic(help::Statistics, {view.get(), &dialog});
+  EXPECT_FALSE(help.frameGeometry().intersects(dialog.frameGeometry()));
+  EXPECT_FALSE(help.frameGeometry().intersects(game));
+  EXPECT_TRUE(view->screen()->availableGeometry().contains(help.frameGeometry()));
 }
 
 TEST(PlaceBeside, RightLeftNarrowedOrOverOnlyWhenThereIsNoRoom) {

@@ -7,6 +7,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace kriv::test {
@@ -39,6 +40,8 @@ class RecordingPlatform : public ui::Platform {
     if (onShowModal) onShowModal(form);
     return ui::ModalResult::Ok;
   }
+  // The frame a window manager would add, known once a form is prepared.
+  void Prepare(ui::Form& form) override { form.SetFrame(frame.first, frame.second); }
   void ShowHelp(std::int32_t topic) override { helpTopics.push_back(topic); }
   void QuitHelp() override { ++helpQuits; }
   [[nodiscard]] ui::ScreenSize Screen() const override { return screen; }
@@ -53,6 +56,7 @@ class RecordingPlatform : public ui::Platform {
   int helpQuits = 0;
   std::vector<ui::Form*> modalForms;
   std::function<void(ui::Form&)> onShowModal;
+  std::pair<int, int> frame{0, 0};
   ui::ScreenSize screen{1024, 768};
   // Every screen, the primary first; empty: the one screen above.
   std::vector<ui::ScreenArea> screens;

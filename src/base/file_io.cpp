@@ -193,8 +193,16 @@ void MakeFolders(const std::string& folder) {
   }
 }
 
-FolderLock::FolderLock(const std::string& fileInFolder)
-    : folder_(::open(FolderOf(FollowLinks(fileInFolder)).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {
+FolderLock::FolderLock(const std::string& fileInFolder) : folder_(-1) {
+  const std::string folder = FolderOf(FollowLinks(fileInFolder));
+  // Made now, not at the first save: two copies started before the file
+  // exists must still meet at one lock.
+  try {
+    MakeFolders(folder);
+  } catch (const FileError&) {
+    return;
+  }
+  folder_ = FileDescriptor(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   if (folder_.Get() < 0) return;
   int result = 0;
   do {

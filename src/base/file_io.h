@@ -72,7 +72,8 @@ void MakeFolders(const std::string& folder);
 class FolderLock {
  public:
   enum class State : std::uint8_t { Held, HeldElsewhere, Unavailable };
-  // Tries once and never waits. Links on the file's name are followed first.
+  // Tries once and never waits. Links on the file's name are followed first;
+  // a missing folder is made, as MakeFolders makes it.
   explicit FolderLock(const std::string& fileInFolder);
   [[nodiscard]] State Get() const { return state_; }
 

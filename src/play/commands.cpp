@@ -40,6 +40,7 @@ void TFrmMain::mnuStatisticsClick(ui::Control* /*sender*/) {
   if (FrmStats != nullptr && StatsObj) {
     FrmStats->HelpContext = help::Statistics;
     FrmStats->HelpBtn.HelpContext = help::Statistics;
+    platform_.Prepare(*FrmStats);
     FrmStats->Left = Left + Width / 2 - FrmStats->Width / 2;
     FrmStats->Top = Top + Height / 2 - FrmStats->Height / 2;
     FrmStats->Stats = StatsObj.get();
@@ -51,6 +52,7 @@ void TFrmMain::mnuStatisticsClick(ui::Control* /*sender*/) {
 void TFrmMain::mnuAboutClick(ui::Control* /*sender*/) {
   if (AboutBox != nullptr) {
     AboutBox->HelpContext = help::About;
+    platform_.Prepare(*AboutBox);
     // Centred over the window where it now stands, even partly off the screen.
     AboutBox->Left = Width / 2 + Left - AboutBox->Width / 2;
     AboutBox->Top = Height / 2 + Top - AboutBox->Height / 2;

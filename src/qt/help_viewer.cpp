@@ -254,23 +254,26 @@ void HelpViewer::ShowTopic(std::int32_t topic, const std::vector<const QWidget*>
   } else {
     Go(topic);
   }
+  QRect anchor;
+  QSize decoration;
+  QScreen* screen = nullptr;
+  for (const QWidget* window : beside) {
+    if (window == nullptr || !window->isVisible()) continue;
+    anchor |= window->frameGeometry();
+    if (screen == nullptr) {
+      screen = window->screen();
+      decoration = window->frameGeometry().size() - window->size();
+    }
+  }
+  // Placed as it opens, and again when it would come up over a window of
+  // the game, such as a dialog wider than the game opened since.
+  if (screen != nullptr && (!isVisible() || frameGeometry().intersects(anchor))) {
+    const QRect place =
+        PlaceBeside(anchor, (isVisible() ? frameGeometry().size() : size() + decoration), screen->availableGeometry());
+    resize(place.size() - decoration);
+    move(place.topLeft());
+  }
   if (!isVisible()) {
-    QRect anchor;
-    QSize decoration;
-    QScreen* screen = nullptr;
-    for (const QWidget* window : beside) {
-      if (window == nullptr || !window->isVisible()) continue;
-      anchor |= window->frameGeometry();
-      if (screen == nullptr) {
-        screen = window->screen();
-        decoration = window->frameGeometry().size() - window->size();
-      }
-    }
-    if (screen != nullptr) {
-      const QRect place = PlaceBeside(anchor, size() + decoration, screen->availableGeometry());
-      resize(place.size() - decoration);
-      move(place.topLeft());
-    }
     returnTo_ = QApplication::activeWindow();
     show();
   }
@@ -314,12 +317,16 @@ void HelpViewer::ZoomBy(int steps) {
   zoom_ += steps;
   if (history_.empty()) return;
   history_[at_].Scroll = static_cast<int>(scroll * browser_->font().pointSizeF() / before);
-  Render();
+  RenderKeepingTheMatch();
 }
 
 void HelpViewer::Rerender() {
   if (history_.empty()) return;
   history_[at_].Scroll = browser_->verticalScrollBar()->value();
+  RenderKeepingTheMatch();
+}
+
+void HelpViewer::RenderKeepingTheMatch() {
   // The same text comes back, so a match found stays marked where it was.
   const QTextCursor found = browser_->textCursor();
   const bool marked = !browser_->extraSelections().isEmpty();

@@ -63,6 +63,8 @@ class HelpViewer final : public QWidget {
   void Go(std::int32_t topic);
   void Render();
   void Rerender();
+  // Render, with the match found marked again; the topic's scroll is set first.
+  void RenderKeepingTheMatch();
   void FitInlinePictures();
   void Mark();
   void FillList();

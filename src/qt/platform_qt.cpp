@@ -29,26 +29,48 @@ class PlacedBox final : public QMessageBox {
   PlacedBox(QWidget* owner, std::optional<int> left, std::optional<int> top)
       : QMessageBox(owner), left_(left), top_(top) {}
 
+  // The frame the window manager will add, asked before the box is shown.
+  // A box is never resized, and a window manager frames a fixed window
+  // without a grip; the box sets its own fixed size as it shows.
+  void AskFrame(FrameExtents& frames) {
+    setFixedSize(sizeHint());
+    frame_ = frames.BeforeShow(*this);
+  }
+
  protected:
   void showEvent(QShowEvent* event) override {
     QMessageBox::showEvent(event);
     const QRect screen = QGuiApplication::primaryScreen()->geometry();
-    if (const int frame = frameGeometry().width() - width(); width() + frame > screen.width()) {
+    // The frame Qt has measured, or until it has, the one announced.
+    const QRect outside = frameGeometry();
+    const QRect inside = geometry();
+    const bool measured = outside.size() != inside.size();
+    const QMargins frame = measured ? QMargins(inside.left() - outside.left(), inside.top() - outside.top(),
+                                               outside.right() - inside.right(), outside.bottom() - inside.bottom())
+                                    : frame_.value_or(QMargins());
+    if (const int sides = frame.left() + frame.right(); width() + sides > screen.width()) {
       // A last resort, should a text still be too wide: narrower, and as
       // tall as its wrapped lines then need.
-      const int room = screen.width() - frame;
+      const int room = screen.width() - sides;
       const int tall = layout() != nullptr && layout()->hasHeightForWidth() ? layout()->totalHeightForWidth(room) : 0;
       setFixedSize(room, std::max(height(), tall));
     }
-    // The outer size, frame included, as far as the window system has told it.
-    const QSize outer = frameGeometry().size();
-    move(left_.value_or(screen.x() + (screen.width() - outer.width()) / 2),
-         top_.value_or(screen.y() + (screen.height() - outer.height()) / 2));
+    const QSize outer = size().grownBy(frame);
+    const QPoint corner(left_.value_or(screen.x() + (screen.width() - outer.width()) / 2),
+                        top_.value_or(screen.y() + (screen.height() - outer.height()) / 2));
+    if (measured || !frame_) {
+      move(corner);
+    } else {
+      // With the frame announced, the box goes where the frame leaves it,
+      // and the window manager keeps it there.
+      setGeometry(QRect(corner + QPoint(frame.left(), frame.top()), size()));
+    }
   }
 
  private:
   std::optional<int> left_;
   std::optional<int> top_;
+  std::optional<QMargins> frame_;
 };
 
 // A long run without a blank, such as a folder's path, may break after a
@@ -151,6 +173,7 @@ ui::ModalResult QtPlatform::MessageBox(std::string_view text, MessageKind kind, 
   }
 
   QWidget* const active = QApplication::activeWindow();
+  box.AskFrame(frames_);
   boxes_.emplace_back(&box);
   box.exec();
   boxes_.pop_back();
@@ -160,18 +183,24 @@ ui::ModalResult QtPlatform::MessageBox(std::string_view text, MessageKind kind, 
   return box.clickedButton() == ok ? ui::ModalResult::Ok : ui::ModalResult::Cancel;
 }
 
+FormView* QtPlatform::MadeView(ui::Form& form) {
+  if (FormView* view = ViewOf(form); view != nullptr) return view;
+  const auto later =
+      std::find_if(later_.begin(), later_.end(), [&form](const auto& entry) { return entry.first == &form; });
+  // An owner gone takes its dialogs along: nothing is left to show.
+  if (later == later_.end() || later->second == nullptr) return nullptr;
+  auto* view = new FormView(form, *this, later->second);
+  later_.erase(later);
+  return view;
+}
+
+void QtPlatform::Prepare(ui::Form& form) { (void)MadeView(form); }
+
 ui::ModalResult QtPlatform::ShowModal(ui::Form& form) {
   if (stopping_) return ui::ModalResult::Cancel;
   SyncViews();
-  FormView* view = ViewOf(form);
-  if (view == nullptr) {
-    const auto later =
-        std::find_if(later_.begin(), later_.end(), [&form](const auto& entry) { return entry.first == &form; });
-    // An owner gone takes its dialogs along: nothing is left to show.
-    if (later == later_.end() || later->second == nullptr) return ui::ModalResult::Cancel;
-    view = new FormView(form, *this, later->second);
-    later_.erase(later);
-  }
+  FormView* const view = MadeView(form);
+  if (view == nullptr) return ui::ModalResult::Cancel;
   form.CloseRequested = false;
   form.FormShow();
   form.FormActivate();

@@ -25,6 +25,8 @@ class QtPlatform final : public ui::Platform {
   ui::ModalResult MessageBox(std::string_view text, MessageKind kind, MessageButtons buttons, std::int32_t helpContext,
                              std::optional<int> left, std::optional<int> top) override;
   ui::ModalResult ShowModal(ui::Form& form) override;
+  // Makes a dialog's widgets, if they are not made yet, and asks its frame.
+  void Prepare(ui::Form& form) override;
   void ShowHelp(std::int32_t topic) override;
   void QuitHelp() override;
   [[nodiscard]] ui::ScreenSize Screen() const override;
@@ -39,8 +41,8 @@ class QtPlatform final : public ui::Platform {
   void AddView(FormView* view) { views_.push_back(view); }
   void RemoveView(FormView* view);
   FormView* ViewOf(const ui::Form& form) const;
-  // A dialog's widgets are made when it is first shown, not before the
-  // main window's first paint; the owner holds them from then on.
+  // A dialog's widgets are made when the game first places it, not before
+  // the main window's first paint; the owner holds them from then on.
   void AddViewWhenShown(ui::Form& form, QWidget& owner);
   [[nodiscard]] FrameExtents& Frames() { return frames_; }
   void SyncViews();
@@ -54,6 +56,8 @@ class QtPlatform final : public ui::Platform {
  private:
   [[nodiscard]] QWidget* MainWindow() const;
   [[nodiscard]] QWidget* ModalOwner() const;
+  // The form's view, made now if it waits to be; null when its owner is gone.
+  FormView* MadeView(ui::Form& form);
 
   FrameExtents frames_;
   std::vector<FormView*> views_;

@@ -44,6 +44,10 @@ class Platform {
   virtual ModalResult MessageBox(std::string_view text, MessageKind kind, MessageButtons buttons,
                                  std::int32_t helpContext, std::optional<int> left, std::optional<int> top) = 0;
   virtual ModalResult ShowModal(Form& form) = 0;
+  // Readies the window of a form the game is about to place and show, so
+  // that its outer size, with any frame a window manager adds, is known;
+  // by default a form has no frame.
+  virtual void Prepare(Form& /*form*/) {}
 
   // The help viewer runs beside the game; it is never waited for. Without
   // one, asking for help does nothing.

@@ -51,9 +51,5 @@ xdotool search --onlyvisible --name '^Kriv Help' > /dev/null && fail "Esc did no
 
 xdotool windowfocus --sync "$stats" key Return
 sleep 0.3
-xdotool windowfocus --sync "$window" key alt+F4
-for _ in $(seq 100); do kill -0 "$game_pid" 2>/dev/null || break; sleep 0.1; done
-kill -0 "$game_pid" 2>/dev/null && fail "the game did not end"
-wait "$game_pid" || fail "the game ended with a non-zero exit code"
-game_pid=""
+close_game "$window"
 echo "help_beside_the_game: help opened beside the game and its dialog, and answered keys while the dialog was open"

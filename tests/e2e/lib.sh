@@ -1,8 +1,8 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Sourced by the end-to-end runs once they have set e2e_name: a work folder
 # that goes when the run ends, together with the processes it started
-# ($game_pid, $other_pid, $xvfb_pid); fail(); a display of the run's own;
-# and the small puzzle lists the runs build their KRIV.DAT from.
+# ($game_pid, $other_pid, $xvfb_pid); fail(); close_game(); a display of the
+# run's own; and the small puzzle lists the runs build their KRIV.DAT from.
 
 work=$(mktemp -d)
 xvfb_pid=""
@@ -22,6 +22,15 @@ e2e_cleanup() {
 }
 trap e2e_cleanup EXIT
 fail() { echo "$e2e_name: $*" >&2; exit 1; }
+
+# Closes the game's WINDOW with Alt+F4; the game must end, and with 0.
+close_game() {
+  xdotool windowfocus --sync "$1" key alt+F4
+  for _ in $(seq 100); do kill -0 "$game_pid" 2>/dev/null || break; sleep 0.1; done
+  kill -0 "$game_pid" 2>/dev/null && fail "the game did not end"
+  wait "$game_pid" || fail "the game ended with a non-zero exit code"
+  game_pid=""
+}
 
 # Starts Xvfb at SIZE (1024x768, say), with any further Xvfb options, and
 # points DISPLAY at it.

@@ -63,11 +63,16 @@ expect_title "$stats" '^Kriv - Statistics$'
 xdotool windowfocus --sync "$stats" key Escape
 for _ in $(seq 50); do xdotool search --onlyvisible --name '^Kriv - Statistics' > /dev/null || break; sleep 0.1; done
 xdotool search --onlyvisible --name '^Kriv - Statistics' > /dev/null && fail "Esc left the statistics dialog open"
-xdotool windowfocus --sync "$window" key alt+F4
-for _ in $(seq 100); do kill -0 "$game_pid" 2>/dev/null || break; sleep 0.1; done
-kill -0 "$game_pid" 2>/dev/null && fail "the game did not end"
-wait "$game_pid" || fail "the game ended with a non-zero exit code"
-game_pid=""
+# The about box, from the menu, closed with Esc.
+xdotool windowfocus --sync "$window" key shift+F10
+sleep 0.3
+xdotool key a
+about=$(timeout 10 xdotool search --sync --onlyvisible --name '^About') || fail "no about box"
+expect_title "$about" '^About Kriv$'
+xdotool windowfocus --sync "$about" key Escape
+for _ in $(seq 50); do xdotool search --onlyvisible --name '^About Kriv' > /dev/null || break; sleep 0.1; done
+xdotool search --onlyvisible --name '^About Kriv' > /dev/null && fail "Esc left the about box open"
+close_game "$window"
 
 [ "$(stat -c %s "$work/KRIV.INI")" -eq 405 ] || fail "KRIV.INI is not 405 bytes"
 # A 32-bit little-endian counter at a byte offset.

@@ -52,8 +52,4 @@ timeout 20 xdotool search --sync --onlyvisible --name '^Kriv #' > /dev/null || f
 /usr/bin/python3 "$here/atspi_tree.py" "$game_pid" || { cat "$work/kriv.log" >&2; fail "the tree did not read right"; }
 
 window=$(xdotool search --onlyvisible --name '^Kriv #' | head -n 1)
-xdotool windowfocus --sync "$window" key alt+F4
-for _ in $(seq 100); do kill -0 "$game_pid" 2>/dev/null || break; sleep 0.1; done
-kill -0 "$game_pid" 2>/dev/null && fail "the game did not end"
-wait "$game_pid" || fail "the game ended with a non-zero exit code"
-game_pid=""
+close_game "$window"

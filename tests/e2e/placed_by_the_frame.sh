@@ -1,0 +1,76 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Starts the built game for the first time under a window manager that adds
+# a frame (openbox): the start-up box and the main window must be centred on
+# the screen by their outer frames, and the statistics dialog and the about
+# box over the main window, the first time they are shown as later.
+#   placed_by_the_frame.sh KRIV KRIV.DAT
+set -euo pipefail
+kriv=$1
+dat=$2
+
+e2e_name=placed_by_the_frame
+. "$(dirname "$0")/lib.sh"
+
+cp "$kriv" "$dat" "$work/"
+start_xvfb 1280x1024
+HOME=$work openbox --sm-disable > "$work/openbox.log" 2>&1 &
+other_pid=$!
+for _ in $(seq 50); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break; sleep 0.1; done
+xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id' || fail "openbox did not start"
+
+# The outer frame of a window, "x y width height", once the window manager
+# has framed it and it has stopped moving.
+outer() {
+  local last="" now
+  for _ in $(seq 50); do
+    now=$(
+      xwininfo -id "$1" | awk '/Absolute upper-left X/ {x=$4} /Absolute upper-left Y/ {y=$4}
+        /Width:/ {w=$2} /Height:/ {h=$2} END {printf "%s %s %s %s ", x, y, w, h}'
+      xprop -id "$1" _NET_FRAME_EXTENTS | sed -n 's/.*= *//p' | tr -d ','
+    )
+    [ "$now" = "$last" ] && [ "$(wc -w <<< "$now")" -eq 8 ] && break
+    last=$now
+    sleep 0.1
+  done
+  read -r x y w h left right top bottom <<< "$now"
+  echo "$((x - left)) $((y - top)) $((w + left + right)) $((h + top + bottom))"
+}
+# centred_over NAME "x y w h" "x y w h": the first centred on the second, to
+# the pixel that halving an odd size leaves.
+centred_over() {
+  read -r ax ay aw ah <<< "$2"
+  read -r bx by bw bh <<< "$3"
+  local dx=$((2 * ax + aw - 2 * bx - bw)) dy=$((2 * ay + ah - 2 * by - bh))
+  [ "${dx#-}" -le 2 ] && [ "${dy#-}" -le 2 ] || fail "$1 at $2 is not centred over $3 (off by $dx/2, $dy/2)"
+}
+screen="0 0 1280 1024"
+
+cd /
+"$work/kriv" > "$work/kriv.log" 2>&1 &
+game_pid=$!
+box=$(timeout 20 xdotool search --sync --onlyvisible --name '^Information$') || fail "no first-run box"
+centred_over "the first-run box" "$(outer "$box")" "$screen"
+xdotool windowfocus --sync "$box" key Return
+window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Kriv #') || fail "no game window"
+main=$(outer "$window")
+centred_over "the main window" "$main" "$screen"
+
+for round in first second; do
+  xdotool windowfocus --sync "$window" key F9
+  stats=$(timeout 10 xdotool search --sync --onlyvisible --name '^Kriv - Statistics') || fail "no statistics dialog"
+  centred_over "the $round statistics dialog" "$(outer "$stats")" "$main"
+  xdotool windowfocus --sync "$stats" key Escape
+  for _ in $(seq 50); do xdotool search --onlyvisible --name '^Kriv - Statistics' > /dev/null || break; sleep 0.1; done
+
+  xdotool windowfocus --sync "$window" key shift+F10
+  sleep 0.3
+  xdotool key a
+  about=$(timeout 10 xdotool search --sync --onlyvisible --name '^About Kriv') || fail "no about box"
+  centred_over "the $round about box" "$(outer "$about")" "$main"
+  xdotool windowfocus --sync "$about" key Escape
+  for _ in $(seq 50); do xdotool search --onlyvisible --name '^About Kriv' > /dev/null || break; sleep 0.1; done
+done
+
+close_game "$window"
+echo "placed_by_the_frame: the first-run box, the main window and both dialogs were centred by their frames"
