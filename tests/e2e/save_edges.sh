@@ -4,7 +4,8 @@
 #   - a SIGTERM while the first-start box shows ends it with exit code 0 and
 #     leaves the empty record a halted start leaves;
 #   - a second copy beside a running one brings the first to the front and
-#     ends with 0, touching nothing; the first then wins, and the win is saved;
+#     ends with 0, touching nothing; with the first stopped, a box says it
+#     does not answer; the first then wins, and the win is saved;
 #   - a file-size limit fails the save with its box (not a SIGXFSZ), and a
 #     SIGTERM closes that box and ends the game with 0;
 #   - a killed X server mid-session keeps the last finished puzzle.
@@ -80,6 +81,20 @@ expect "KRIV.INI after the second copy" "$(stat -c '%i %s %Y' "$work/KRIV.INI")"
 kill "$other_pid" 2>/dev/null || true
 wait "$other_pid" 2>/dev/null || true
 other_pid=""
+# A copy that does not answer (stopped): a later one says so in its own box,
+# and ends with 0 when it is closed, touching nothing.
+kill -STOP "$game_pid"
+"$work/kriv" > "$work/third.log" 2>&1 &
+other_pid=$!
+box=$(timeout 20 xdotool search --sync --onlyvisible --pid "$other_pid" --name '^Information$') ||
+  fail "no box from a copy whose first copy does not answer"
+xdotool windowfocus --sync "$box" key Return
+third_code=0
+wait "$other_pid" || third_code=$?
+other_pid=""
+kill -CONT "$game_pid"
+expect "exit code of a copy whose first copy does not answer" "$third_code" 0
+expect "KRIV.INI after the copy that got no answer" "$(stat -c '%i %s %Y' "$work/KRIV.INI")" "$before"
 win_cat "$window"
 xdotool windowfocus --sync "$window" key alt+F4
 end_of_game "the first copy"
