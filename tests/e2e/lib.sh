@@ -1,8 +1,9 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Sourced by the end-to-end runs once they have set e2e_name: a work folder
 # that goes when the run ends, together with the processes it started
-# ($game_pid, $other_pid, $xvfb_pid); fail(); close_game(); a display of the
-# run's own; and the small puzzle lists the runs build their KRIV.DAT from.
+# ($game_pid, $other_pid, $xvfb_pid); fail(); find_window(); close_game(); a
+# display of the run's own; and the small puzzle lists the runs build their
+# KRIV.DAT from.
 
 work=$(mktemp -d)
 xvfb_pid=""
@@ -22,6 +23,19 @@ e2e_cleanup() {
 }
 trap e2e_cleanup EXIT
 fail() { echo "$e2e_name: $*" >&2; exit 1; }
+
+# The first visible window whose name matches PATTERN, within 20 seconds.
+# xdotool's own wait gives up when a window it looks at goes meanwhile (a box
+# just closed), so the search is asked again.
+find_window() {
+  local found
+  for _ in $(seq 200); do
+    found=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n 1) || true
+    [ -n "$found" ] && { echo "$found"; return 0; }
+    sleep 0.1
+  done
+  return 1
+}
 
 # Closes the game's WINDOW with Alt+F4; the game must end, and with 0.
 close_game() {

@@ -49,16 +49,16 @@ screen="0 0 1280 1024"
 cd /
 "$work/kriv" > "$work/kriv.log" 2>&1 &
 game_pid=$!
-box=$(timeout 20 xdotool search --sync --onlyvisible --name '^Information$') || fail "no first-run box"
+box=$(find_window '^Information$') || fail "no first-run box"
 centred_over "the first-run box" "$(outer "$box")" "$screen"
 xdotool windowfocus --sync "$box" key Return
-window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Kriv #') || fail "no game window"
+window=$(find_window '^Kriv #') || fail "no game window"
 main=$(outer "$window")
 centred_over "the main window" "$main" "$screen"
 
 for round in first second; do
   xdotool windowfocus --sync "$window" key F9
-  stats=$(timeout 10 xdotool search --sync --onlyvisible --name '^Kriv - Statistics') || fail "no statistics dialog"
+  stats=$(find_window '^Kriv - Statistics') || fail "no statistics dialog"
   centred_over "the $round statistics dialog" "$(outer "$stats")" "$main"
   xdotool windowfocus --sync "$stats" key Escape
   for _ in $(seq 50); do xdotool search --onlyvisible --name '^Kriv - Statistics' > /dev/null || break; sleep 0.1; done
@@ -66,7 +66,7 @@ for round in first second; do
   xdotool windowfocus --sync "$window" key shift+F10
   sleep 0.3
   xdotool key a
-  about=$(timeout 10 xdotool search --sync --onlyvisible --name '^About Kriv') || fail "no about box"
+  about=$(find_window '^About Kriv') || fail "no about box"
   centred_over "the $round about box" "$(outer "$about")" "$main"
   xdotool windowfocus --sync "$about" key Escape
   for _ in $(seq 50); do xdotool search --onlyvisible --name '^About Kriv' > /dev/null || break; sleep 0.1; done
