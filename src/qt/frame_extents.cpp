@@ -8,6 +8,7 @@
 #include <xcb/xcb.h>
 
 #include <chrono>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -108,9 +109,11 @@ std::optional<QMargins> FrameExtents::BeforeShow(QWidget& window) {
     const auto reply = Property(connection, id, support.Extents, XCB_ATOM_CARDINAL, 4);
     if (reply && reply->format == 32 && xcb_get_property_value_length(reply.get()) == 16) {
       const auto* sides = static_cast<const std::uint32_t*>(xcb_get_property_value(reply.get()));
-      // Left, right, top, bottom.
-      return QMargins(static_cast<int>(sides[0]), static_cast<int>(sides[2]), static_cast<int>(sides[1]),
-                      static_cast<int>(sides[3]));
+      // Left, right, top, bottom, in the screen's pixels; Qt places windows
+      // in its own, which a scale factor makes larger.
+      const qreal ratio = window.devicePixelRatioF();
+      const auto side = [&sides, ratio](int i) { return static_cast<int>(std::lround(sides[i] / ratio)); };
+      return QMargins(side(0), side(2), side(1), side(3));
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(4));
   }
