@@ -11,8 +11,8 @@ set -euo pipefail
 . "$(dirname "$0")/../scripts/packages.sh"
 kriv_need_packages time
 BUILD=${1:-build}
-KRIVDAT=$BUILD/game/krivdat
-[ -x "$KRIVDAT" ] || { echo "no $KRIVDAT: build first" >&2; exit 2; }
+[ -x "$BUILD/game/krivdat" ] || { echo "no $BUILD/game/krivdat: build first" >&2; exit 2; }
+KRIVDAT=$(realpath "$BUILD/game/krivdat")
 WORK=$(mktemp -d)
 trap 'rm -rf "$WORK"' EXIT
 
@@ -45,7 +45,7 @@ function word(length_,   w, k) {
 }'
 # Random lists share some answers, which krivdat only warns of; a fault
 # stops the run with its message.
-(cd "$WORK" && "$OLDPWD/$KRIVDAT" build 5letter.txt 6letter.txt 7letter.txt cliche.txt music.txt movies.txt -o words.dat) \
+(cd "$WORK" && "$KRIVDAT" build 5letter.txt 6letter.txt 7letter.txt cliche.txt music.txt movies.txt -o words.dat) \
   >/dev/null 2>"$WORK/build-err" || { grep -v ': warning: ' "$WORK/build-err" >&2; exit 1; }
 head -c $((60 << 20)) /dev/zero | tr '\0' '\n' >"$WORK/linefeeds.dat"
 

@@ -26,7 +26,7 @@ ROUNDS=5 RUNS=5
 while getopts "b:t:r:n:" o; do
   case $o in
     b) BUILD=$OPTARG ;; t) TOOLS=$OPTARG ;; r) ROUNDS=$OPTARG ;; n) RUNS=$OPTARG ;;
-    *) sed -n '2,16p' "$0"; exit 2 ;;
+    *) sed -n '3,17p' "$0"; exit 2 ;;
   esac
 done
 BUILD=$(cd "$BUILD" && pwd)

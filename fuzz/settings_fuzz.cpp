@@ -9,7 +9,6 @@
 #include "stats/ini.h"
 
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstddef>
@@ -70,10 +69,8 @@ void WriteFile(const fs::path& path, std::string_view bytes) {
   out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
-std::string ReadFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+// Every file read back here is a regular one the save or the setup wrote.
+std::string ReadFile(const fs::path& path) { return kriv::ReadWholeFile(path.string(), std::size_t{1} << 20); }
 
 }  // namespace
 

@@ -11,17 +11,12 @@
 #include <csignal>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 
 namespace kriv {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string ReadBytes(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+using test::ReadBytes;
 
 mode_t ModeOf(const fs::path& path) {
   struct stat info {};
@@ -113,14 +108,9 @@ ino_t InodeOf(const fs::path& path) {
 // A folder the child of RunInChild may not write, holding a file it may:
 // a shared game folder of root's with the player's own KRIV.INI.
 fs::path LockedFolderWithOwnFile(const test::TempDir& dir, const std::string& bytes) {
-  fs::permissions(dir.Path(), fs::perms::all);
-  const fs::path folder = dir.Path() / "shared";
-  fs::create_directory(folder);
-  const fs::path file = folder / "KRIV.INI";
-  std::ofstream(file, std::ios::binary) << bytes;
-  EXPECT_EQ(::chown(file.c_str(), test::ChildUser(), static_cast<gid_t>(-1)), 0);
+  const fs::path file = dir.Write("KRIV.INI", bytes);
   EXPECT_EQ(::chmod(file.c_str(), 0640), 0);
-  EXPECT_EQ(::chmod(folder.c_str(), 0555), 0);
+  test::GiveToTheChildInALockedFolder(file);
   return file;
 }
 
@@ -151,7 +141,6 @@ TEST(WriteFileAtomically, InAFolderThatMayNotBeWrittenTheFileIsWrittenInPlace) {
     EXPECT_EQ(InodeOf(file), inode) << c.what;
     EXPECT_EQ(ModeOf(file), 0640u) << c.what;
     EXPECT_EQ(std::distance(fs::directory_iterator(file.parent_path()), fs::directory_iterator()), 1) << c.what;
-    ::chmod(file.parent_path().c_str(), 0755);
   }
 }
 
@@ -169,7 +158,6 @@ TEST(WriteFileAtomically, InAFolderThatMayNotBeWrittenANewFileIsAFailure) {
       },
       true);
   EXPECT_EQ(result, 1);
-  ::chmod(file.parent_path().c_str(), 0755);
 }
 
 TEST(WriteFileAtomically, StaleTemporaryFilesOfOursGoAndNothingElseDoes) {

@@ -179,7 +179,7 @@ class InstalledGameTest : public ::testing::Test {
     fs::create_directories(prefix() / "bin");
     fs::create_directories(shared());
     std::ofstream(shared() / "KRIV.DAT", std::ios::binary) << test::PuzzleText(test::GoodSections());
-    std::ofstream(shared() / "kriv.hlp", std::ios::binary) << "KRIV HELP 1\n";
+    std::ofstream(shared() / "kriv.hlp", std::ios::binary) << "KRIV HELP 2\n";
     platform.programFile = (prefix() / "bin" / "kriv").string();
   }
   [[nodiscard]] fs::path prefix() const { return root.Path() / "usr"; }
@@ -237,7 +237,7 @@ TEST_F(InstalledGameTest, TheFirstSaveMakesThePlayersFolderAndWritesNothingUnder
 TEST_F(InstalledGameTest, APuzzleAuthorsOwnFilesAreUsedAndNamedInFull) {
   fs::create_directories(own());
   std::ofstream(own() / "KRIV.DAT", std::ios::binary) << "[5 Letter]\r\n";
-  std::ofstream(own() / "kriv.hlp", std::ios::binary) << "KRIV HELP 1\n";
+  std::ofstream(own() / "kriv.hlp", std::ios::binary) << "KRIV HELP 2\n";
   Play();
   EXPECT_TRUE(halted);
   EXPECT_EQ(platform.HelpFile(), (own() / "kriv.hlp").string());

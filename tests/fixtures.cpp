@@ -2,10 +2,15 @@
 #include "fixtures.h"
 
 #include <stdlib.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <gtest/gtest.h>
+
+#include <algorithm>
 #include <fstream>
+#include <iterator>
 #include <stdexcept>
 
 namespace kriv::test {
@@ -74,5 +79,28 @@ int RunInChild(const std::function<int()>& fn, bool unprivileged) {
 }
 
 uid_t ChildUser() { return ::geteuid() == 0 ? 65534 : ::geteuid(); }
+
+std::string ReadBytes(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+std::string RecordBytes(const TIniRecord& rec) {
+  const auto bytes = rec.ToBytes();
+  return {bytes.begin(), bytes.end()};
+}
+
+TIniRecord RecordOnDisk(const std::filesystem::path& file) {
+  const std::string bytes = ReadBytes(file);
+  TIniRecord::Bytes record{};
+  EXPECT_EQ(bytes.size(), record.size());
+  std::copy_n(bytes.begin(), std::min(bytes.size(), record.size()), record.begin());
+  return TIniRecord::FromBytes(record);
+}
+
+void GiveToTheChildInALockedFolder(const std::filesystem::path& file) {
+  ASSERT_EQ(::chown(file.c_str(), ChildUser(), static_cast<gid_t>(-1)), 0);
+  ASSERT_EQ(::chmod(file.parent_path().c_str(), 0555), 0);
+}
 
 }  // namespace kriv::test

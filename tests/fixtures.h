@@ -4,6 +4,7 @@
 #include "base/message.h"
 #include "puzzle/clue.h"
 #include "puzzle/codec.h"
+#include "stats/ini.h"
 
 #include <sys/types.h>
 
@@ -67,11 +68,22 @@ class TempDir {
   std::filesystem::path path_;
 };
 
+// A file's bytes; "" when it cannot be read.
+[[nodiscard]] std::string ReadBytes(const std::filesystem::path& path);
+// A settings record as its file holds it.
+[[nodiscard]] std::string RecordBytes(const TIniRecord& rec);
+// The record in a settings file, as a crash at this moment would leave it; a
+// file of another size fails the expectation and gives what fits.
+[[nodiscard]] TIniRecord RecordOnDisk(const std::filesystem::path& file);
+
 // Runs fn in a forked child and gives its exit code (98 when it died). With
 // unprivileged, a child of root first becomes nobody, as file modes do not
 // stop root.
 int RunInChild(const std::function<int()>& fn, bool unprivileged);
 // The user id a child of RunInChild(..., true) runs as.
 [[nodiscard]] uid_t ChildUser();
+// Gives a file to that child and takes the right to write its folder from
+// everybody: a shared game folder of root's with the player's own KRIV.INI.
+void GiveToTheChildInALockedFolder(const std::filesystem::path& file);
 
 }  // namespace kriv::test

@@ -10,9 +10,7 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <functional>
-#include <iterator>
 
 namespace kriv {
 namespace {
@@ -27,7 +25,7 @@ class PlayTest : public ::testing::Test {
     sections[4].answers = std::move(music);
     sections[5].answers = std::move(movies);
     dir.Write("KRIV.DAT", test::PuzzleText(sections));
-    dir.Write("KRIV.INI", std::string(405, '\0'));
+    dir.Write("KRIV.INI", std::string(TIniRecord::Size, '\0'));
     platform.programFile = (dir.Path() / "kriv").string();
     frm = std::make_unique<TFrmMain>(platform);
     frm->FormCreate();
@@ -37,6 +35,11 @@ class PlayTest : public ::testing::Test {
   }
   void TearDown() override {
     if (frm) frm->FormDestroy();
+  }
+  // Ends the window's life, as closing it does.
+  void Stop() {
+    frm->FormDestroy();
+    frm.reset();
   }
 
   TFrmMain& W() { return *frm; }
@@ -449,8 +452,7 @@ TEST_F(PlayTest, TheFinishComparesTheFirstAndLastLetters) {
     ASSERT_FALSE(platform.boxes.empty()) << c.answer;
     EXPECT_EQ(platform.boxes.back().kind, c.wins ? MessageKind::Custom : MessageKind::Information) << c.answer;
     EXPECT_EQ(W().lblDisplay.Caption, c.wins ? std::string(c.answer) + "!" : std::string("Game over")) << c.answer;
-    frm->FormDestroy();
-    frm.reset();
+    Stop();
     platform.boxes.clear();
   }
 }
@@ -526,8 +528,7 @@ TEST_F(PlayTest, LayingOutWordsOnTheGrid) {
       EXPECT_EQ(Row(4).substr(0, 5), "AEIOU");
     }
     EXPECT_EQ(W().ClueObj->GetLongestWord(), c.longestWord) << c.answer;
-    frm->FormDestroy();
-    frm.reset();
+    Stop();
   }
 }
 
@@ -541,7 +542,7 @@ TEST_F(PlayTest, TheBlanksOfTheRowLayout) {
   EXPECT_TRUE(W().LetterButton(14).Enabled);
   EXPECT_FALSE(W().LetterButton(23).Enabled);
   EXPECT_TRUE(W().LetterButton(23).Pushed);
-  frm->FormDestroy();
+  Stop();
 
   // A ten-letter first word loses its blank; one spare blank appears at the
   // lowest-numbered button still disabled.
@@ -563,18 +564,6 @@ TEST_F(PlayTest, AWordTooLongForARowIsSaidAndNothingBreaks) {
   EXPECT_EQ(SortedRow(Row(0)), SortedRow("INCREDIBLE"));
   W().FormKeyDown(ui::Key::F5);
   EXPECT_EQ(LastBox(), "The answer was:\rIncredibles");
-}
-
-// The record on disk now, as a crash at this moment would leave it.
-TIniRecord RecordOnDisk(const std::filesystem::path& file) {
-  const std::string bytes = [&] {
-    std::ifstream in(file, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  }();
-  TIniRecord::Bytes record{};
-  EXPECT_EQ(bytes.size(), record.size());
-  std::copy_n(bytes.begin(), std::min(bytes.size(), record.size()), record.begin());
-  return TIniRecord::FromBytes(record);
 }
 
 TEST_F(PlayTest, EachEndOfAPuzzleIsSavedAtOnce) {
@@ -600,18 +589,16 @@ TEST_F(PlayTest, EachEndOfAPuzzleIsSavedAtOnce) {
       {"given up", [this] { W().FormKeyDown(ui::Key::F5); }, 0},
   };
   for (const Case& c : cases) {
-    frm.reset();
-    platform.boxes.clear();
     Start();
     W().btnWild.Click();
     W().btnMusic.Click();
     W().Left = 123;
     Type("c");
     // Letters alone write nothing: the file is touched once a puzzle ends.
-    EXPECT_EQ(RecordOnDisk(dir.Path() / "KRIV.INI"), TIniRecord{}) << c.what;
+    EXPECT_EQ(test::RecordOnDisk(dir.Path() / "KRIV.INI"), TIniRecord{}) << c.what;
     c.end();
     EXPECT_FALSE(W().ClueObj->GetActive()) << c.what;
-    const TIniRecord rec = RecordOnDisk(dir.Path() / "KRIV.INI");
+    const TIniRecord rec = test::RecordOnDisk(dir.Path() / "KRIV.INI");
     EXPECT_EQ(rec.StartsByType[Number(PuzzleType::Music)], 1) << c.what;
     EXPECT_EQ(rec.WinsByType[0], c.wins) << c.what;
     EXPECT_EQ(rec.WinsByOption[Number(PlayOption::WildCard)], c.wins) << c.what;
@@ -619,6 +606,8 @@ TEST_F(PlayTest, EachEndOfAPuzzleIsSavedAtOnce) {
     EXPECT_EQ(rec.GameType, Number(PuzzleType::Music)) << c.what;
     EXPECT_EQ(rec.Option, Number(PlayOption::WildCard)) << c.what;
     EXPECT_EQ(rec.WindowLeft, 123) << c.what;
+    Stop();
+    platform.boxes.clear();
   }
 }
 
@@ -630,8 +619,7 @@ TEST_F(PlayTest, ASaveThatFailsInPlaySaysNothingUntilTheExit) {
   Type("cat");
   ASSERT_EQ(platform.boxes.size(), 1u);
   EXPECT_EQ(platform.boxes[0].kind, MessageKind::Custom);
-  W().FormDestroy();
-  frm.reset();
+  Stop();
   ASSERT_EQ(platform.boxes.size(), 2u);
   EXPECT_EQ(platform.boxes[1].text.rfind("Unable save stats and options to ", 0), 0u);
 }

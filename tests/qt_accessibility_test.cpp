@@ -81,21 +81,16 @@ class QtAccessibilityTest : public test::QtWindowWithDialogsTest {
     record.StartsByOption = {18, 0, 0, 4};
     record.WinsByOption = {3, 0, 0, 1};
     record.PointsByOption = {225, 0, 0, 23};
-    const TIniRecord::Bytes bytes = record.ToBytes();
-    return {bytes.begin(), bytes.end()};
+    return test::RecordBytes(record);
   }
   void SetUp() override {
     QtWindowWithDialogsTest::SetUp();
-    view->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(view.get()));
+    ASSERT_NO_FATAL_FAILURE(Activate());
   }
   QString Named(const char* name) { return NameOf(view->findChild<QWidget*>(QString::fromLatin1(name))); }
   // Types each letter of the answer once, answering the praise box.
   void Solve() {
-    QTimer::singleShot(0, [] {
-      if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()))
-        box->button(QMessageBox::Ok)->click();
-    });
+    AnswerBoxes();
     std::set<char> typed;
     for (const char c : window->ClueObj->GetAnswerUpper()) {
       if (c != ' ' && typed.insert(c).second) QTest::keyClick(view.get(), LowerLetter(c));
@@ -169,10 +164,7 @@ TEST_F(QtAccessibilityTest, TheDisplayReadsItsTextAndAnnouncesEachChange) {
   EXPECT_EQ(heard.Of(QAccessible::StaticText), std::vector<QString>{one});
 
   heard.names.clear();
-  QTimer::singleShot(0, [] {
-    if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()))
-      box->button(QMessageBox::Ok)->click();
-  });
+  AnswerBoxes();
   QTest::keyClick(view.get(), Qt::Key_F5);  // give up: the answer in a box, then "Game over"
   EXPECT_EQ(Named("lblDisplay"), QStringLiteral("Display: Game over"));
   const std::vector<QString> said = heard.Of(QAccessible::StaticText);

@@ -147,9 +147,7 @@ TEST_F(QtDialogsTest, HelpAnswersWhileTheStatisticsDialogIsOpenAndTheGameWaits) 
     ASSERT_NE(help, nullptr);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(help));
     // Real input through the window system, where a modal block would stop it.
-    QTextBrowser* browser = help->Browser();
-    QTextCursor cursor = browser->document()->find(QStringLiteral("Contents"));
-    const QPoint link = browser->viewport()->mapTo(help, browser->cursorRect(cursor).center());
+    const QPoint link = test::LinkPosition(*help->Browser(), QStringLiteral("topic:1001"));
     QTest::mouseClick(help->windowHandle(), Qt::LeftButton, {}, link);
     afterLink = help->Topic();
     besideBoth = !help->frameGeometry().intersects(statsView->frameGeometry()) &&
@@ -216,7 +214,7 @@ TEST_F(QtDialogsTest, EscClosesTheStatisticsDialogAndTheAboutBox) {
 
 // Enter presses the button that has the focus; each Tab stop is a button.
 TEST_F(QtDialogsTest, EnterPressesTheFocusedButtonAndTabNeverLandsOnNothing) {
-  dir.Write("kriv.hlp", "KRIV HELP 1\n@1014 Statistics\nThe table.\n");
+  dir.Write("kriv.hlp", "KRIV HELP 2\n@1014 Statistics\nThe table.\n");
   window->StatsObj->SetStarts(false, 1, 5);
   // A key to whatever has the focus in the dialog, made the active window first.
   const auto press = [](QWidget* dialog, Qt::Key key) {

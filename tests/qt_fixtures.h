@@ -11,11 +11,27 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextBrowser>
+#include <QTextCursor>
 #include <QTimer>
 
 #include <memory>
 
 namespace kriv::test {
+
+// Where a link stands in the browser's window, so a real click can land on it.
+inline QPoint LinkPosition(const QTextBrowser& browser, const QString& href) {
+  for (QTextBlock block = browser.document()->begin(); block.isValid(); block = block.next()) {
+    for (auto it = block.begin(); !it.atEnd(); ++it) {
+      if (it.fragment().charFormat().anchorHref() != href) continue;
+      QTextCursor cursor(browser.document());
+      cursor.setPosition(it.fragment().position() + 1);
+      return browser.viewport()->mapTo(browser.window(), browser.cursorRect(cursor).center());
+    }
+  }
+  return {-1, -1};
+}
 
 // The real window over the real back end, in a folder with a puzzle file.
 class QtWindowTest : public ::testing::Test {
@@ -40,21 +56,40 @@ class QtWindowTest : public ::testing::Test {
   // The KRIV.INI the game starts with: zeros unless a test needs counters.
   [[nodiscard]] virtual std::string SettingsRecord() const { return std::string(TIniRecord::Size, '\0'); }
 
-  // Closes the next message box once it is up, after noting where it stood.
-  void CloseNextBox(QPoint* where, QString* text) {
+  // Closes the next message box once it is up, after noting where it stood,
+  // frame included, and what it said.
+  void CloseNextBox(QRect* where, QString* text) {
     QTimer::singleShot(0, [where, text] {
       auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
       ASSERT_NE(box, nullptr);
-      *where = box->pos();
+      *where = box->frameGeometry();
       *text = box->text();
       box->button(QMessageBox::Ok)->click();
     });
+  }
+  // Answers the next box (and any that follow it within the call) with OK,
+  // noting the last one's title and text.
+  void AnswerBoxes() {
+    QTimer::singleShot(0, [this] {
+      if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+        boxTitle = box->windowTitle();
+        boxText = box->text();
+        box->button(QMessageBox::Ok)->click();
+      }
+    });
+  }
+  // Makes the window the active one, as a player's click would.
+  void Activate() {
+    view->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(view.get()));
   }
 
   TempDir dir;
   qt::QtPlatform platform;
   std::unique_ptr<TFrmMain> window;
   std::unique_ptr<qt::FormView> view;
+  QString boxTitle;
+  QString boxText;
 };
 
 // The real window with its About box and statistics dialog, their widgets

@@ -61,23 +61,10 @@ std::set<QString> Anchors(const QTextDocument& document) {
   return anchors;
 }
 
-// Where a link stands in the browser's window, so a real click can land on it.
-QPoint LinkPosition(const QTextBrowser& browser, const QString& href) {
-  for (QTextBlock block = browser.document()->begin(); block.isValid(); block = block.next()) {
-    for (auto it = block.begin(); !it.atEnd(); ++it) {
-      if (it.fragment().charFormat().anchorHref() != href) continue;
-      QTextCursor cursor(browser.document());
-      cursor.setPosition(it.fragment().position() + 1);
-      return browser.viewport()->mapTo(browser.window(), browser.cursorRect(cursor).center());
-    }
-  }
-  return {-1, -1};
-}
-
 // Through the help window, as the window system delivers it, so a modal
 // block would stop it as it stops a player.
 void ClickLink(qt::HelpViewer& help, const QString& href) {
-  const QPoint link = LinkPosition(*help.Browser(), href);
+  const QPoint link = test::LinkPosition(*help.Browser(), href);
   ASSERT_TRUE(help.rect().contains(link)) << link.x() << "," << link.y();
   QTest::mouseClick(help.windowHandle(), Qt::LeftButton, {}, link);
 }

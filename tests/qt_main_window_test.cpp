@@ -54,11 +54,11 @@ TEST_F(QtWindowTest, HasItsSizeButtonsAndMenu) {
 }
 
 TEST_F(QtWindowTest, AMessageBoxAppearsAtTheGivenCornerOrCentred) {
-  QPoint where;
+  QRect where;
   QString text;
   CloseNextBox(&where, &text);
   platform.MessageBox("Line one\rLine two", MessageKind::Information, MessageButtons::Ok, 0, 124, 168);
-  EXPECT_EQ(where, QPoint(124, 168));
+  EXPECT_EQ(where.topLeft(), QPoint(124, 168));
   EXPECT_EQ(text, QStringLiteral("Line one\nLine two"));
 
   CloseNextBox(&where, &text);
@@ -67,26 +67,16 @@ TEST_F(QtWindowTest, AMessageBoxAppearsAtTheGivenCornerOrCentred) {
   EXPECT_GT(where.x(), 100);
 }
 
-// Where a box stood and how large it was, once it was up.
-QRect BoxGeometryOf(qt::QtPlatform& platform, std::string_view text) {
-  QRect where;
-  QTimer::singleShot(0, [&where] {
-    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-    ASSERT_NE(box, nullptr);
-    where = box->frameGeometry();
-    box->button(QMessageBox::Ok)->click();
-  });
-  platform.MessageBox(text, MessageKind::Information, MessageButtons::Ok, 0, std::nullopt, std::nullopt);
-  return where;
-}
-
 TEST_F(QtWindowTest, ABoxIsCentredAsItIsFinallyLaidOutAndNeverWiderThanTheScreen) {
   const QRect screen = QGuiApplication::primaryScreen()->geometry();
   std::string wrapped;
   for (int i = 0; i < 40; ++i) wrapped += "These words wrap. ";
   const std::string folder = "Unable to write /" + std::string(300, 'f') + "/KRIV.INI.";
   for (const std::string& text : {std::string("Short"), wrapped, folder}) {
-    const QRect box = BoxGeometryOf(platform, text);
+    QRect box;
+    QString shown;
+    CloseNextBox(&box, &shown);
+    platform.MessageBox(text, MessageKind::Information, MessageButtons::Ok, 0, std::nullopt, std::nullopt);
     EXPECT_LE(std::abs(box.center().x() - screen.center().x()), 1) << text << " at " << box.x();
     EXPECT_LE(std::abs(box.center().y() - screen.center().y()), 1) << text << " at " << box.y();
     EXPECT_LE(box.width(), screen.width()) << text;
@@ -262,23 +252,9 @@ class QtPlayTest : public QtWindowTest {
  protected:
   void SetUp() override {
     QtWindowTest::SetUp();
-    view->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(view.get()));
+    ASSERT_NO_FATAL_FAILURE(Activate());
   }
   QPushButton* Letter(int n) { return view->findChild<QPushButton*>(QStringLiteral("btn%1").arg(n)); }
-  // Answers the next box (and any that follow it within the call) with OK,
-  // noting the last one's title and text.
-  void AnswerBoxes() {
-    QTimer::singleShot(0, [this] {
-      if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-        title = box->windowTitle();
-        text = box->text();
-        box->button(QMessageBox::Ok)->click();
-      }
-    });
-  }
-  QString title;
-  QString text;
 };
 
 TEST_F(QtPlayTest, ShortcutsStartPuzzlesAndSetOptions) {
@@ -301,7 +277,7 @@ TEST_F(QtPlayTest, ShortcutsStartPuzzlesAndSetOptions) {
 
   AnswerBoxes();
   QTest::keyClick(view.get(), Qt::Key_F5);
-  EXPECT_TRUE(text.startsWith(QStringLiteral("The answer was:")));
+  EXPECT_TRUE(boxText.startsWith(QStringLiteral("The answer was:")));
   EXPECT_FALSE(window->ClueObj->GetActive());
 }
 
@@ -321,8 +297,8 @@ TEST_F(QtPlayTest, ARealClickTypedLettersAndThePraiseBox) {
 
   AnswerBoxes();
   QTest::keyClicks(view.get(), QString::fromLatin1(answer.substr(1)).toLower());
-  EXPECT_EQ(title, QStringLiteral("kriv"));  // the praise box is titled with the program's name
-  EXPECT_TRUE(text.contains(QStringLiteral("You scored")));
+  EXPECT_EQ(boxTitle, QStringLiteral("kriv"));  // the praise box is titled with the program's name
+  EXPECT_TRUE(boxText.contains(QStringLiteral("You scored")));
   EXPECT_TRUE(display->text().endsWith(QLatin1Char('!')));
   EXPECT_EQ(display->palette().color(QPalette::WindowText), QColor(128, 0, 128));
 }

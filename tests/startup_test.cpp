@@ -6,31 +6,21 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <iterator>
 
 namespace kriv {
 namespace {
 
 namespace fs = std::filesystem;
+using test::ReadBytes;
+using test::RecordBytes;
 using test::RecordingPlatform;
 using test::RunInChild;
-
-std::string ReadBytes(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-std::string RecordBytes(const TIniRecord& rec) {
-  const auto bytes = rec.ToBytes();
-  return {bytes.begin(), bytes.end()};
-}
 
 // A record with something in every field, reserved ones included.
 TIniRecord FullRecord() {
@@ -58,12 +48,6 @@ class StartupTest : public ::testing::Test {
   void WritePuzzles() { dir.Write("KRIV.DAT", test::PuzzleText(test::GoodSections())); }
   void WriteIni(const std::string& bytes) { dir.Write("KRIV.INI", bytes); }
   [[nodiscard]] fs::path Ini() const { return dir.Path() / "KRIV.INI"; }
-  // The KRIV.INI is the child's to write, in a folder nobody may write.
-  void GiveTheIniToTheChildInAReadOnlyFolder() {
-    ASSERT_EQ(::chown(Ini().c_str(), test::ChildUser(), static_cast<gid_t>(-1)), 0);
-    fs::permissions(dir.Path(), fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
-                                    fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
-  }
   [[nodiscard]] std::string IniMissingText() const {
     return "Unable to find and/or read " + Ini().string() + ".\rWill create new kriv.ini on exit.";
   }
@@ -171,13 +155,7 @@ TEST_F(StartupTest, FirstRunIsCentredWithNothingChosenAndSavesWhatItHad) {
   window->Left = 300;
   window->Top = 40;
   Stop();
-  const auto rec = TIniRecord::FromBytes([&] {
-    TIniRecord::Bytes bytes{};
-    const std::string written = ReadBytes(Ini());
-    EXPECT_EQ(written.size(), TIniRecord::Size);
-    std::copy_n(written.begin(), std::min(written.size(), TIniRecord::Size), bytes.begin());
-    return bytes;
-  }());
+  const TIniRecord rec = test::RecordOnDisk(Ini());
   EXPECT_EQ(rec.WindowLeft, 300);
   EXPECT_EQ(rec.WindowTop, 40);
   EXPECT_EQ(rec.GameType, 0);
@@ -326,7 +304,7 @@ TEST_F(StartupTest, ADamagedSettingsFileThatCannotBeKeptIsNotReplaced) {
   WritePuzzles();
   const std::string damaged(200, '\x11');
   WriteIni(damaged);
-  ASSERT_NO_FATAL_FAILURE(GiveTheIniToTheChildInAReadOnlyFolder());
+  ASSERT_NO_FATAL_FAILURE(test::GiveToTheChildInALockedFolder(Ini()));
   const int result = RunInChild(
       [&] {
         Start();
@@ -394,7 +372,7 @@ TEST_F(StartupTest, AReadOnlySettingsFileIsReportedAtStartAndAtExitAndKept) {
 TEST_F(StartupTest, ASettingsFileOfThePlayersInAFolderTheyMayNotWriteIsSavedInPlace) {
   WritePuzzles();
   WriteIni(RecordBytes(FullRecord()) + std::string(40, 'x'));
-  ASSERT_NO_FATAL_FAILURE(GiveTheIniToTheChildInAReadOnlyFolder());
+  ASSERT_NO_FATAL_FAILURE(test::GiveToTheChildInALockedFolder(Ini()));
   const int result = RunInChild(
       [&] {
         Start();

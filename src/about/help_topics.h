@@ -3,6 +3,7 @@
 
 #include "base/no_qt.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 
@@ -26,7 +27,11 @@ inline constexpr std::int32_t QuickStart = 1020;
 inline constexpr std::array<std::int32_t, 10> Topics = {Contents,     HowToPlay, DeVowel,    Hangman,  About,
                                                         PlayingAgain, Phrases,   Statistics, WildCard, Words};
 // Every topic the shipped help file must hold: the routes' and our own.
-inline constexpr std::array<std::int32_t, 11> ShippedTopics = {
-    Contents, HowToPlay, DeVowel, Hangman, About, PlayingAgain, Phrases, Statistics, WildCard, Words, QuickStart};
+inline constexpr std::array<std::int32_t, Topics.size() + 1> ShippedTopics = [] {
+  std::array<std::int32_t, Topics.size() + 1> all{};
+  std::copy(Topics.begin(), Topics.end(), all.begin());
+  all.back() = QuickStart;
+  return all;
+}();
 
 }  // namespace kriv::help

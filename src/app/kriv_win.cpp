@@ -25,12 +25,12 @@ void TFrmMain::ShowStartupError(std::string_view text) {
   Halting = true;
 }
 
-void TFrmMain::FormCreate() {
+void TFrmMain::FormCreate() { FormCreate(FindFilePlaces(platform_.ProgramFilePath())); }
+
+void TFrmMain::FormCreate(const FilePlaces& places) {
   Halting = false;
   SeedRandomFromClock();
-  const std::string programFile = platform_.ProgramFilePath();
-  ProgramDir = ProgramDirOf(programFile);
-  Files = FindFilePlaces(programFile);
+  Files = places;
   platform_.SetHelpFile(Files.HelpFile);
 
   try {
@@ -67,11 +67,7 @@ void TFrmMain::FormShow() {
     Close();
     return;
   }
-  std::vector<ui::ScreenArea> screens = platform_.Screens();
-  if (screens.empty()) {
-    const ui::ScreenSize primary = platform_.Screen();
-    screens.push_back({0, 0, primary.Width, primary.Height});
-  }
+  const std::vector<ui::ScreenArea> screens = platform_.Screens();
   CentreOn(screens.front());
   if (IniObj->IsLoaded()) {
     Top = IniObj->GetWindowTop();

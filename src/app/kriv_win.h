@@ -46,7 +46,10 @@ class TFrmMain : public ui::Form, public MessageTarget {
   ~TFrmMain() override;
 
   // --- lifecycle ---
+  // With the files where the running program finds them, or where given
+  // (the program entry has found them already, to lock the settings file).
   void FormCreate();
+  void FormCreate(const FilePlaces& places);
   void FormShow() override;
   void FormDestroy();
   void btnExitClick(ui::Control* sender);
@@ -74,6 +77,7 @@ class TFrmMain : public ui::Form, public MessageTarget {
   void btn5LetterClick(ui::Control* sender);
   void ResetLetterButtons();
   void LayOutWords();
+  void ShowInPlay(const ui::Image& picture);
   void AddSpareBlank();
   void LayOutVowels();
   void LayOutWildLetters();
@@ -110,7 +114,6 @@ class TFrmMain : public ui::Form, public MessageTarget {
   TFrmStats* FrmStats = nullptr;
 
   bool Halting = false;
-  std::string ProgramDir;
   // Where KRIV.DAT, KRIV.INI and kriv.hlp are, found at creation.
   FilePlaces Files;
   std::unique_ptr<LineList> PuzzleLines;

@@ -40,8 +40,7 @@ void TFrmMain::btn5LetterClick(ui::Control* sender) {
     imgInPlay.Left = 2;
   }
   ClueObj->SetActive(true);
-  imgInPlay.Picture = imgEgg.Picture;
-  imgInPlay.AccessibleName = imgEgg.AccessibleName;
+  ShowInPlay(imgEgg);
   imgInPlay.Visible = true;
   imgWin.Visible = false;
   lblDisplay.Font.Colour = ui::Black;
@@ -162,5 +161,11 @@ void TFrmMain::LayOutAlphabet() {
 }
 
 void TFrmMain::ShowHangmanMask() { lblDisplay.Caption = std::string(ClueObj->GetDisplay()); }
+
+// The picture beside the display takes another's look and what it says.
+void TFrmMain::ShowInPlay(const ui::Image& picture) {
+  imgInPlay.Picture = picture.Picture;
+  imgInPlay.AccessibleName = picture.AccessibleName;
+}
 
 }  // namespace kriv

@@ -59,12 +59,9 @@ void TFrmMain::EnterLetter(char letter) {
       }
     } else {
       ClueObj->AddWrongGuess();
-      if (ClueObj->GetWrongGuesses() == 1) imgInPlay.Left = 4;
-      const auto* stage = FindComponent("imgHang" + std::to_string(ClueObj->GetWrongGuesses()));
-      if (stage != nullptr) {
-        imgInPlay.Picture = static_cast<const ui::Image&>(*stage).Picture;
-        imgInPlay.AccessibleName = stage->AccessibleName;
-      }
+      const int wrong = ClueObj->GetWrongGuesses();
+      if (wrong == 1) imgInPlay.Left = 4;
+      if (wrong >= 1 && wrong <= HangmanWrongGuesses) ShowInPlay(*imgHang[static_cast<std::size_t>(wrong - 1)]);
     }
   } else if (working.size() < MaxAnswerLength) {
     working += letter;

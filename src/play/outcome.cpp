@@ -49,8 +49,8 @@ void TFrmMain::CheckOutcome() {
   lblDisplay.Caption = "Game over";
   const std::string_view answer = ClueObj->GetAnswer();
   const std::string_view played = answer.substr(0, ClueObj->GetAnswerLength());
-  const bool named = GotItStep == 3 && FirstLetter(played) != '\0' &&
-                     FirstLetter(played) == UpperLetter(FirstLast[0]) &&
+  const char first = FirstLetter(played);
+  const bool named = GotItStep == 3 && first != '\0' && first == UpperLetter(FirstLast[0]) &&
                      LastLetter(played) == UpperLetter(FirstLast[1]);
   if (named) {
     PuzzleSolved();

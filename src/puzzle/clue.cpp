@@ -84,6 +84,12 @@ LineNumber TClueClass::SectionEnd(PuzzleType t) const {
   return Number(t) == TypeCount ? LineCount : SectionStart[static_cast<std::size_t>(Number(t))];
 }
 
+LineNumber TClueClass::DrawableEntries(PuzzleType t) const {
+  const LineNumber start = GetSectionStart(t);
+  const LineNumber end = SectionEnd(t);
+  return start < 0 || end < 0 ? 0 : std::max<LineNumber>(end - start - 2, 0);
+}
+
 void TClueClass::BuildCatalogue() {
   Display.Clear();
   Working.Clear();
@@ -117,11 +123,8 @@ void TClueClass::NewPuzzle(PuzzleType t) {
   if (t == PuzzleType::None) t = PuzzleTypeFrom(Random(TypeCount) + 1);
   GameType = t;
 
-  const LineNumber start = GetSectionStart(t);
-  const LineNumber end = SectionEnd(t);
-  // The last line of a section is never drawn, so a section needs at least
-  // one line beyond its entries; an empty section is reported like a missing one.
-  const LineNumber drawable = (start < 0 || end < 0) ? 0 : end - start - 2;
+  // An empty section is reported like a missing one.
+  const LineNumber drawable = DrawableEntries(t);
   if (drawable <= 0) {
     messages_.PutMessage("No entries for this puzzle type could be retrieved from " + fileInMessages_ + "!",
                          MessageKind::Warning, MessageButtons::Ok, 0);
@@ -129,8 +132,9 @@ void TClueClass::NewPuzzle(PuzzleType t) {
   }
 
   // A section with one entry can only give that entry again.
+  const LineNumber first = GetSectionStart(t) + 1;
   do {
-    LineIndex = start + 1 + Random(drawable);
+    LineIndex = first + Random(drawable);
   } while (drawable > 1 && LineIndex == LastLineIndex);
   LastLineIndex = LineIndex;
 

@@ -53,6 +53,10 @@ class TClueClass {
   // The line after the last line of section t: the next heading, or the
   // line count for the last section. -1 when that heading is missing.
   [[nodiscard]] LineNumber SectionEnd(PuzzleType t) const;
+  // The entries of section t that can be drawn: its lines but the heading
+  // and the last, which is never drawn; 0 when its heading or the next is
+  // missing.
+  [[nodiscard]] LineNumber DrawableEntries(PuzzleType t) const;
   [[nodiscard]] LineNumber GetLineCount() const { return LineCount; }
 
   // Draws an entry of type t (0: a type at random) and prepares it under the

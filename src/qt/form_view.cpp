@@ -91,7 +91,7 @@ FormView::FormView(ui::Form& form, QtPlatform& platform, QWidget* parent)
   });
   platform_.AddView(this);
   frame_ = platform_.Frames().BeforeShow(*this);
-  if (frame_) form_.SetFrame(frame_->left() + frame_->right(), frame_->top() + frame_->bottom());
+  if (frame_) UseFrame(*frame_);
   Sync();
 }
 
@@ -199,7 +199,8 @@ void FormView::Sync() {
     placed_ = true;
   }
   for (const auto& [control, widget] : widgets_) SyncControl(*control, *widget);
-  if (table_ != nullptr) table_->Refresh();
+  // What a screen reader reads of a painted table; a hidden one waits for its show.
+  if (table_ != nullptr && isVisible()) table_->Refresh();
   for (const auto& [control, action] : actions_) {
     const auto& item = static_cast<const ui::MenuItem&>(*control);
     Apply(*action, item.Checked, &QAction::isChecked, &QAction::setChecked);
@@ -217,14 +218,11 @@ void FormView::Sync() {
   if (form_.CloseRequested && isVisible()) close();
 }
 
-void FormView::Place() {
-  if (!frame_ || isVisible()) {
-    move(form_.Left, form_.Top);
-    return;
-  }
-  // The place is the frame's corner; with the frame known, the inner window
-  // goes where the frame leaves it, and the window manager keeps it there.
-  setGeometry(QRect(QPoint(form_.Left + frame_->left(), form_.Top + frame_->top()), size()));
+// The place is the frame's corner; once shown, Qt knows the frame itself.
+void FormView::Place() { PlaceCorner(*this, {form_.Left, form_.Top}, isVisible() ? std::nullopt : frame_); }
+
+void FormView::UseFrame(const QMargins& frame) {
+  form_.SetFrame(frame.left() + frame.right(), frame.top() + frame.bottom());
 }
 
 void FormView::SyncControl(const ui::Control& control, QWidget& widget) {
@@ -390,8 +388,8 @@ void FormView::moveEvent(QMoveEvent* event) {
   // Where the player dragged the window is where the game thinks it is: its
   // outer corner, from the frame Qt measured or, until it has, the one the
   // window manager announced.
-  const bool measured = frameGeometry().topLeft() != geometry().topLeft();
-  const QPoint corner = measured || !frame_ ? pos() : geometry().topLeft() - QPoint(frame_->left(), frame_->top());
+  const QPoint corner =
+      MeasuredFrame(*this) || !frame_ ? pos() : geometry().topLeft() - QPoint(frame_->left(), frame_->top());
   form_.Left = appliedLeft_ = corner.x();
   form_.Top = appliedTop_ = corner.y();
 }
@@ -403,8 +401,8 @@ void FormView::showEvent(QShowEvent* event) {
   setAttribute(Qt::WA_KeyboardFocusChange);
   // Before the window manager has framed it, a window measures no frame;
   // one asked for before the show stays until a real one is measured.
-  const QRect frame = frameGeometry();
-  if (frame.size() != size()) form_.SetFrame(frame.width() - width(), frame.height() - height());
+  if (const std::optional<QMargins> frame = MeasuredFrame(*this)) UseFrame(*frame);
+  if (table_ != nullptr) table_->Refresh();
 }
 
 void FormView::changeEvent(QEvent* event) {

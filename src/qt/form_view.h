@@ -53,6 +53,8 @@ class FormView final : public QWidget {
   void SyncControl(const ui::Control& control, QWidget& widget);
   // Puts the window's outer corner at the form's Left and Top.
   void Place();
+  // The form's outer size from a frame announced or measured.
+  void UseFrame(const QMargins& frame);
   bool PreviewKey(QKeyEvent* event);
   bool DialogKey(QKeyEvent* event, QWidget* focus);
   void OpenMenuFromKeyboard();

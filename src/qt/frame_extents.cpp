@@ -123,4 +123,20 @@ std::optional<QMargins> FrameExtents::BeforeShow(QWidget& window) {
   return std::nullopt;
 }
 
+std::optional<QMargins> MeasuredFrame(const QWidget& window) {
+  const QRect outside = window.frameGeometry();
+  const QRect inside = window.geometry();
+  if (outside.size() == inside.size()) return std::nullopt;
+  return QMargins(inside.left() - outside.left(), inside.top() - outside.top(), outside.right() - inside.right(),
+                  outside.bottom() - inside.bottom());
+}
+
+void PlaceCorner(QWidget& window, QPoint corner, const std::optional<QMargins>& announced) {
+  if (announced) {
+    window.setGeometry(QRect(corner + QPoint(announced->left(), announced->top()), window.size()));
+  } else {
+    window.move(corner);
+  }
+}
+
 }  // namespace kriv::qt

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QMargins>
+#include <QPoint>
 
 #include <cstdint>
 #include <future>
@@ -37,5 +38,13 @@ class FrameExtents {
  private:
   std::future<Support> early_;
 };
+
+// The frame Qt has measured round a shown window; nothing before the window
+// manager has framed it.
+[[nodiscard]] std::optional<QMargins> MeasuredFrame(const QWidget& window);
+
+// Puts a window's outer corner at corner: past the announced frame, where the
+// window manager then keeps it, or with none announced by Qt's own move.
+void PlaceCorner(QWidget& window, QPoint corner, const std::optional<QMargins>& announced);
 
 }  // namespace kriv::qt

@@ -53,7 +53,7 @@ QImage HelpPicture(const QString& name, double scale, double pixelRatio, double 
   if (size.width() > maxWidth && maxWidth > PicturePixels) size.scale(maxWidth, size.height(), Qt::KeepAspectRatio);
   QImage image((size * pixelRatio).toSize(), QImage::Format_ARGB32_Premultiplied);
   image.setDevicePixelRatio(pixelRatio);
-  image.fill(QColor(212, 212, 212));
+  image.fill(ButtonFace);
   QPainter painter(&image);
   painter.setRenderHint(QPainter::Antialiasing);
   renderer.render(&painter, QRectF(QPointF(0, 0), size));
@@ -75,7 +75,7 @@ QString Literal(const QString& text) {
 }  // namespace
 
 // The text pane: it fetches only the game's own pictures, never a file or
-// the network, and takes Backspace as Back.
+// the network.
 class HelpBrowser final : public QTextBrowser {
  public:
   explicit HelpBrowser(QWidget* parent) : QTextBrowser(parent) {}

@@ -68,14 +68,15 @@ int main(int argc, char** argv) {
 
   kriv::qt::QtPlatform platform;
   kriv::qt::StopSignals stop(platform);
-  const std::string settingsFile = kriv::FindFilePlaces(platform.ProgramFilePath()).SettingsFile;
+  const kriv::FilePlaces places = kriv::FindFilePlaces(platform.ProgramFilePath());
+  const std::string& settingsFile = places.SettingsFile;
   kriv::qt::SingleCopy copy(settingsFile);
   if (!copy.Owner()) return kriv::qt::HandOverToOwner(copy, settingsFile, platform);
   QPointer<QWidget> mainWindow;
   copy.Serve([&mainWindow] { BringToFront(mainWindow); });
   {
     kriv::TFrmMain frmMain(platform);
-    frmMain.FormCreate();
+    frmMain.FormCreate(places);
     // A signal during a start-up box ends the start as a halt would.
     if (stop.Stopped()) frmMain.Halting = true;
     kriv::TAboutBox aboutBox;

@@ -42,12 +42,8 @@ class PlacedBox final : public QMessageBox {
     QMessageBox::showEvent(event);
     const QRect screen = QGuiApplication::primaryScreen()->geometry();
     // The frame Qt has measured, or until it has, the one announced.
-    const QRect outside = frameGeometry();
-    const QRect inside = geometry();
-    const bool measured = outside.size() != inside.size();
-    const QMargins frame = measured ? QMargins(inside.left() - outside.left(), inside.top() - outside.top(),
-                                               outside.right() - inside.right(), outside.bottom() - inside.bottom())
-                                    : frame_.value_or(QMargins());
+    const std::optional<QMargins> measured = MeasuredFrame(*this);
+    const QMargins frame = measured.value_or(frame_.value_or(QMargins()));
     if (const int sides = frame.left() + frame.right(); width() + sides > screen.width()) {
       // A last resort, should a text still be too wide: narrower, and as
       // tall as its wrapped lines then need.
@@ -58,13 +54,7 @@ class PlacedBox final : public QMessageBox {
     const QSize outer = size().grownBy(frame);
     const QPoint corner(left_.value_or(screen.x() + (screen.width() - outer.width()) / 2),
                         top_.value_or(screen.y() + (screen.height() - outer.height()) / 2));
-    if (measured || !frame_) {
-      move(corner);
-    } else {
-      // With the frame announced, the box goes where the frame leaves it,
-      // and the window manager keeps it there.
-      setGeometry(QRect(corner + QPoint(frame.left(), frame.top()), size()));
-    }
+    PlaceCorner(*this, corner, measured ? std::nullopt : frame_);
   }
 
  private:
@@ -273,7 +263,7 @@ std::vector<ui::ScreenArea> QtPlatform::Screens() const {
   for (const QScreen* screen : QGuiApplication::screens()) {
     if (screen != primary) add(screen);
   }
-  return areas;
+  return areas.empty() ? ui::Platform::Screens() : areas;
 }
 
 ui::Platform::Separators QtPlatform::NumberSeparators() const {

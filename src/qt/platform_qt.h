@@ -51,7 +51,6 @@ class QtPlatform final : public ui::Platform {
   // The game is ending on a signal: the box or dialog showing now closes,
   // and no other is shown (each answers Cancel at once).
   void Stop();
-  [[nodiscard]] bool Stopping() const { return stopping_; }
 
  private:
   [[nodiscard]] QWidget* MainWindow() const;

@@ -5,6 +5,8 @@
 // no decoding.
 //   kriv_render_icon ICON.svg SIZE OUT.png|OUT.argb
 
+#include "qt/render_centred.h"
+
 #include <QFile>
 #include <QImage>
 #include <QPainter>
@@ -29,11 +31,7 @@ int main(int argc, char** argv) {
   QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
   image.fill(Qt::transparent);
   QPainter painter(&image);
-  painter.setRenderHint(QPainter::Antialiasing);
-  // Centred at its own proportions, as the game draws a picture.
-  QSizeF fitted = renderer.defaultSize();
-  fitted.scale(QSizeF(size, size), Qt::KeepAspectRatio);
-  renderer.render(&painter, QRectF(QPointF((size - fitted.width()) / 2, (size - fitted.height()) / 2), fitted));
+  kriv::qt::RenderCentred(renderer, painter, QRectF(image.rect()));
   painter.end();
   const QString out = QString::fromLocal8Bit(argv[3]);
   if (!out.endsWith(QStringLiteral(".argb"))) return image.save(out, "PNG") ? 0 : 1;

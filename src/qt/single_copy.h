@@ -4,7 +4,6 @@
 #include "base/file_io.h"
 
 #include <QObject>
-#include <QString>
 
 #include <functional>
 #include <string>

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "qt/widgets.h"
 
+#include "qt/render_centred.h"
+
 #include <QApplication>
 #include <QFile>
 #include <QFontInfo>
@@ -26,7 +28,7 @@ void InstallLook() {
   if (!platformPalette) platformPalette = QApplication::palette();
   // Every colour follows from the two faces, text included, so a dark
   // platform theme never leaves light text on the game's grey.
-  QApplication::setPalette(QPalette(QColor(212, 212, 212), ToQColor(ui::Grey)));
+  QApplication::setPalette(QPalette(ButtonFace, ToQColor(ui::Grey)));
 }
 
 QPalette PlatformPalette() {
@@ -95,10 +97,7 @@ QIcon PictureIcon(const std::string& picture, int size) {
     QSvgRenderer renderer(PicturePath(picture));
     image.fill(Qt::transparent);
     QPainter painter(&image);
-    painter.setRenderHint(QPainter::Antialiasing);
-    QSizeF fitted = renderer.defaultSize();
-    fitted.scale(QSizeF(image.size()), Qt::KeepAspectRatio);
-    renderer.render(&painter, QRectF(QPointF((side - fitted.width()) / 2, (side - fitted.height()) / 2), fitted));
+    RenderCentred(renderer, painter, QRectF(image.rect()));
   }
   image.setDevicePixelRatio(ratio);
   return QIcon(QPixmap::fromImage(std::move(image)));
@@ -220,13 +219,6 @@ void FaceButton::initStyleOption(QStyleOptionButton* option) const {
   }
 }
 
-void FaceButton::paintEvent(QPaintEvent* /*event*/) {
-  QStylePainter painter(this);
-  QStyleOptionButton option;
-  initStyleOption(&option);
-  painter.drawControl(QStyle::CE_PushButton, option);
-}
-
 void GlyphButton::paintEvent(QPaintEvent* /*event*/) {
   QStylePainter painter(this);
   QStyleOptionButton option;
@@ -256,11 +248,7 @@ void SvgImage::paintEvent(QPaintEvent* /*event*/) {
   }
   if (!renderer_.isValid()) return;
   QPainter painter(this);
-  painter.setRenderHint(QPainter::Antialiasing);
-  QSizeF size = renderer_.defaultSize();
-  size.scale(QSizeF(this->size()), Qt::KeepAspectRatio);
-  const QRectF target((width() - size.width()) / 2, (height() - size.height()) / 2, size.width(), size.height());
-  renderer_.render(&painter, target);
+  RenderCentred(renderer_, painter, QRectF(rect()));
 }
 
 }  // namespace kriv::qt

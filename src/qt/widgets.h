@@ -3,6 +3,7 @@
 
 #include "ui/controls.h"
 
+#include <QColor>
 #include <QIcon>
 #include <QLabel>
 #include <QPushButton>
@@ -13,6 +14,9 @@
 #include <string>
 
 namespace kriv::qt {
+
+// The face of the game's buttons and windows, whatever the desktop's theme.
+inline const QColor ButtonFace{212, 212, 212};
 
 // One look everywhere, with the grey face of the game's panels.
 void InstallLook();
@@ -76,13 +80,13 @@ class ClickLabel final : public QLabel {
 // A push button drawn as any other. The style keeps each face it draws by
 // palette, and a palette set on one button is its own even when its colours
 // are another's, so every letter button's face would be drawn afresh; this
-// one draws with the first palette of the same colours.
+// one draws with the first palette of the same colours. Qt's own paint asks
+// this initStyleOption.
 class FaceButton : public QPushButton {
  public:
   explicit FaceButton(QWidget* parent) : QPushButton(parent) {}
 
  protected:
-  void paintEvent(QPaintEvent* event) override;
   void initStyleOption(QStyleOptionButton* option) const override;
 };
 

@@ -70,15 +70,16 @@ class Writer {
 };
 
 // Reads all of size, or fails on an error or an early end.
-bool ReadAll(int fd, std::uint8_t* data, std::size_t size) {
+// Reads up to size bytes; gives how many there were before the end or an error.
+std::size_t ReadUpTo(int fd, std::uint8_t* data, std::size_t size) {
   std::size_t done = 0;
   while (done < size) {
     const ssize_t moved = ::read(fd, data + done, size - done);
     if (moved < 0 && errno == EINTR) continue;
-    if (moved <= 0) return false;
+    if (moved <= 0) break;
     done += static_cast<std::size_t>(moved);
   }
-  return true;
+  return done;
 }
 
 }  // namespace
@@ -137,13 +138,10 @@ void TIniClass::Load() {
   TIniRecord::Bytes bytes{};
   struct stat info {};
   const bool regular = file.Get() >= 0 && ::fstat(file.Get(), &info) == 0 && S_ISREG(info.st_mode);
-  const bool read = regular && ReadAll(file.Get(), bytes.data(), bytes.size());
-  if (regular && !read) {
-    // Shorter than the record, so a read from the start gets all of it.
-    std::string held(bytes.size(), '\0');
-    const ssize_t got = ::pread(file.Get(), held.data(), held.size(), 0);
-    if (got > 0) DamagedBytes = held.substr(0, static_cast<std::size_t>(got));
-  }
+  const std::size_t got = regular ? ReadUpTo(file.Get(), bytes.data(), bytes.size()) : 0;
+  const bool read = got == bytes.size();
+  // Shorter than the record: all of it is kept for the player.
+  if (got > 0 && !read) DamagedBytes = std::string(reinterpret_cast<const char*>(bytes.data()), got);
   file.Close();
   if (read) {
     Rec = TIniRecord::FromBytes(bytes);

@@ -70,7 +70,6 @@ class TIniClass {
   // Where a file that was there but too short to read is kept before the
   // first save replaces it: the player may still want what it held.
   [[nodiscard]] static std::string DamagedCopyName(const std::string& fileName) { return fileName + ".damaged"; }
-  [[nodiscard]] const std::string& GetFileName() const { return FileName; }
 
   [[nodiscard]] bool IsLoaded() const { return Loaded; }
 

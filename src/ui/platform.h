@@ -28,13 +28,13 @@ struct ScreenArea {
   int Height = 0;
 };
 
-// What the game needs of the real platform. The Qt back end provides it for
-// play; tests record every call and answer from a script. A service with a
-// sensible fallback has one, so a new service need not break every platform.
 // The running program file's full path, symlinks resolved; "" when the
 // system cannot tell.
 [[nodiscard]] std::string RunningProgramFile();
 
+// What the game needs of the real platform. The Qt back end provides it for
+// play; tests record every call and answer from a script. A service with a
+// sensible fallback has one, so a new service need not break every platform.
 class Platform {
  public:
   virtual ~Platform() = default;
@@ -59,8 +59,8 @@ class Platform {
   [[nodiscard]] const std::string& HelpFile() const { return helpFile_; }
 
   [[nodiscard]] virtual ScreenSize Screen() const = 0;
-  // Every screen of the desktop, the primary one first; by default the
-  // primary screen alone, at the origin.
+  // Every screen of the desktop, the primary one first, and never none; by
+  // default the primary screen alone, at the origin.
   [[nodiscard]] virtual std::vector<ScreenArea> Screens() const;
   // RunningProgramFile, unless a platform knows better.
   [[nodiscard]] virtual std::string ProgramFilePath() const { return RunningProgramFile(); }

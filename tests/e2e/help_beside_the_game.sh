@@ -20,11 +20,11 @@ start_xvfb 1280x800
 cd /
 "$work/kriv" > "$work/kriv.log" 2>&1 &
 game_pid=$!
-window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Kriv #') || fail "no game window"
+window=$(find_window '^Kriv #') || fail "no game window"
 xdotool windowfocus --sync "$window" key F9
-stats=$(timeout 10 xdotool search --sync --onlyvisible --name '^Kriv - Statistics') || fail "no statistics dialog"
+stats=$(find_window '^Kriv - Statistics') || fail "no statistics dialog"
 xdotool windowfocus --sync "$stats" key F1
-help=$(timeout 10 xdotool search --sync --onlyvisible --name '^Kriv Help: Statistics') || fail "no help at Statistics"
+help=$(find_window '^Kriv Help: Statistics') || fail "no help at Statistics"
 
 # x y width height of a window, as the X server has it.
 frame() { xdotool getwindowgeometry --shell "$1" | awk -F= '/^(X|Y|WIDTH|HEIGHT)=/ {printf "%s ", $2}'; }
@@ -40,14 +40,13 @@ done
 
 # Keys reach the help window while the dialog is open.
 xdotool windowfocus --sync "$help" key alt+Home
-timeout 10 xdotool search --sync --onlyvisible --name '^Kriv Help: Contents' > /dev/null ||
+find_window '^Kriv Help: Contents' > /dev/null ||
   fail "Alt+Home did not reach the help window: $(xdotool getwindowname "$help")"
 xdotool key alt+Left
-timeout 10 xdotool search --sync --onlyvisible --name '^Kriv Help: Statistics' > /dev/null ||
+find_window '^Kriv Help: Statistics' > /dev/null ||
   fail "Alt+Left did not go back: $(xdotool getwindowname "$help")"
 xdotool key Escape
-for _ in $(seq 50); do xdotool search --onlyvisible --name '^Kriv Help' > /dev/null || break; sleep 0.1; done
-xdotool search --onlyvisible --name '^Kriv Help' > /dev/null && fail "Esc did not close the help window"
+wait_gone '^Kriv Help' || fail "Esc did not close the help window"
 
 xdotool windowfocus --sync "$stats" key Return
 sleep 0.3

@@ -66,32 +66,25 @@ play() {
     "$prefix/bin/kriv" > "$work/kriv.log" 2>&1 &
   game_pid=$!
 }
-finish() {
-  for _ in $(seq 100); do kill -0 "$game_pid" 2>/dev/null || break; sleep 0.1; done
-  kill -0 "$game_pid" 2>/dev/null && fail "the game did not end"
-  wait "$game_pid" || fail "the game ended with a non-zero exit code"
-  game_pid=""
-}
 
 # The first run says it will make KRIV.INI, then plays a 5 Letter puzzle.
 play
-info=$(timeout 20 xdotool search --sync --onlyvisible --name '^Information$') || fail "no word of a new KRIV.INI"
+info=$(find_window '^Information$') || fail "no word of a new KRIV.INI"
 xdotool windowfocus --sync "$info" key Return
-window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Kriv #') || fail "no game window"
+window=$(find_window '^Kriv #') || fail "no game window"
 wm_class=$(xprop -id "$window" WM_CLASS)
 grep -q '"kriv"' <<< "$wm_class" || fail "WM_CLASS is $wm_class, not kriv as the desktop entry says"
 # The start counts at the first letter played: every word has a vowel.
 xdotool windowfocus --sync "$window" key --delay 100 alt+5
 xdotool type --delay 100 aeiouy
 sleep 0.3
-xdotool windowfocus --sync "$window" key alt+F4
-finish
+close_game "$window"
 
 ini="$home/.local/share/kriv/KRIV.INI"
 [ -f "$ini" ] || fail "no KRIV.INI in the player's data folder; the home holds: $(cd "$home" && find . | tr '\n' ' ')"
 [ "$(stat -c %s "$ini")" -eq 405 ] || fail "KRIV.INI is not 405 bytes"
 [ "$(stat -c %U "$ini")" = "$player" ] || fail "KRIV.INI belongs to $(stat -c %U "$ini"), not $player"
-starts=$(od -A n -t d4 -j 53 -N 4 "$ini" | tr -d ' ')
+starts=$(counter 53 "$ini")
 [ "$starts" = 1 ] || fail "KRIV.INI counts $starts starts, not 1"
 [ -z "$(find "$home" -type f -perm /111)" ] || fail "a program was copied into the home"
 [ "$(snapshot)" = "$before" ] || { diff <(echo "$before") <(snapshot) >&2 || true; fail "the installed tree changed"; }
@@ -102,9 +95,10 @@ as_player mkdir -p "$home/.local/share/kriv"
 as_player cp "$prefix/share/kriv/KRIV.DAT" "$home/.local/share/kriv/KRIV.DAT"
 as_player truncate -s 100 "$home/.local/share/kriv/KRIV.DAT"
 play
-error=$(timeout 20 xdotool search --sync --onlyvisible --name '^Error$') || fail "the player's own KRIV.DAT was not read"
+error=$(find_window '^Error$') || fail "the player's own KRIV.DAT was not read"
 xdotool windowfocus --sync "$error" key Return
-finish
+await_exit "the second run"
+expect "exit code of the second run" "$code" 0
 [ "$(snapshot)" = "$before" ] || fail "the installed tree changed on the second run"
 where="a fresh home"
 [ -n "$mounted" ] && where="a home mounted noexec"

@@ -1,9 +1,10 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Sourced by the end-to-end runs once they have set e2e_name: a work folder
 # that goes when the run ends, together with the processes it started
-# ($game_pid, $other_pid, $xvfb_pid); fail(); find_window(); close_game(); a
-# display of the run's own; and the small puzzle lists the runs build their
-# KRIV.DAT from.
+# ($game_pid, $other_pid, $xvfb_pid); fail(); finding windows and waiting for
+# them to go; waiting for the game's end and closing it; reading and checking
+# KRIV.INI; a display of the run's own; and the small puzzle lists the runs
+# build their KRIV.DAT from.
 
 work=$(mktemp -d)
 xvfb_pid=""
@@ -24,27 +25,49 @@ e2e_cleanup() {
 trap e2e_cleanup EXIT
 fail() { echo "$e2e_name: $*" >&2; exit 1; }
 
-# The first visible window whose name matches PATTERN, within 20 seconds.
-# xdotool's own wait gives up when a window it looks at goes meanwhile (a box
-# just closed), so the search is asked again.
+# find_window PATTERN [SEARCH OPTIONS]: the first visible window whose name
+# matches, within 20 seconds. xdotool's own wait gives up when a window it
+# looks at goes meanwhile (a box just closed), so the search is asked again.
 find_window() {
   local found
   for _ in $(seq 200); do
-    found=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n 1) || true
+    found=$(xdotool search --onlyvisible "${@:2}" --name "$1" 2>/dev/null | head -n 1) || true
     [ -n "$found" ] && { echo "$found"; return 0; }
     sleep 0.1
   done
   return 1
 }
+# Waits up to 5 seconds until no visible window's name matches PATTERN;
+# false if one still does.
+wait_gone() {
+  for _ in $(seq 50); do
+    xdotool search --onlyvisible --name "$1" > /dev/null 2>&1 || return 0
+    sleep 0.1
+  done
+  return 1
+}
 
+# Waits up to 10 seconds for the game to end (WHAT names the moment in the
+# failure) and leaves its exit code in $code.
+await_exit() {
+  for _ in $(seq 100); do kill -0 "$game_pid" 2>/dev/null || break; sleep 0.1; done
+  kill -0 "$game_pid" 2>/dev/null && fail "$1: the game did not end"
+  code=0
+  wait "$game_pid" || code=$?
+  game_pid=""
+}
 # Closes the game's WINDOW with Alt+F4; the game must end, and with 0.
 close_game() {
   xdotool windowfocus --sync "$1" key alt+F4
-  for _ in $(seq 100); do kill -0 "$game_pid" 2>/dev/null || break; sleep 0.1; done
-  kill -0 "$game_pid" 2>/dev/null && fail "the game did not end"
-  wait "$game_pid" || fail "the game ended with a non-zero exit code"
-  game_pid=""
+  await_exit "Alt+F4"
+  [ "$code" -eq 0 ] || fail "the game ended with exit code $code"
 }
+
+# The 32-bit little-endian counter, and the byte, at an offset of a settings
+# file: FILE, or the run's own KRIV.INI.
+counter() { od -A n -t d4 -j "$1" -N 4 "${2:-$work/KRIV.INI}" | tr -d ' '; }
+byte() { od -A n -t u1 -j "$1" -N 1 "${2:-$work/KRIV.INI}" | tr -d ' '; }
+expect() { [ "$2" = "$3" ] || fail "$1: expected $3, found $2"; }
 
 # Starts Xvfb at SIZE (1024x768, say), with any further Xvfb options, and
 # points DISPLAY at it.

@@ -67,7 +67,7 @@ for scale in 1 2; do
     stats=$(find_window '^Kriv - Statistics') || fail "no statistics dialog"
     centred_over "the $round statistics dialog" "$(outer "$stats")" "$main"
     xdotool windowfocus --sync "$stats" key Escape
-    for _ in $(seq 50); do xdotool search --onlyvisible --name '^Kriv - Statistics' > /dev/null || break; sleep 0.1; done
+    wait_gone '^Kriv - Statistics' || true
 
     xdotool windowfocus --sync "$window" key shift+F10
     sleep 0.3
@@ -75,7 +75,7 @@ for scale in 1 2; do
     about=$(find_window '^About Kriv') || fail "no about box"
     centred_over "the $round about box" "$(outer "$about")" "$main"
     xdotool windowfocus --sync "$about" key Escape
-    for _ in $(seq 50); do xdotool search --onlyvisible --name '^About Kriv' > /dev/null || break; sleep 0.1; done
+    wait_gone '^About Kriv' || true
   done
   close_game "$window"
 done

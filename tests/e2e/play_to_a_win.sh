@@ -39,46 +39,41 @@ expect_title() {
   [[ $net =~ $pattern ]] || fail "_NET_WM_NAME is \"$net\", expected $pattern"
   [[ $wm =~ $pattern ]] || fail "WM_NAME is \"$wm\", expected $pattern"
 }
-window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Kriv #') || fail "no game window"
+window=$(find_window '^Kriv #') || fail "no game window"
 expect_title "$window" '^Kriv #0$'
 xdotool windowfocus --sync "$window"
 xdotool key --delay 100 alt+m
 sleep 0.3
 expect_title "$window" '^Kriv #[0-9]+$'
 xdotool type --delay 100 cat
-praise=$(timeout 10 xdotool search --sync --onlyvisible --name '^kriv$') || fail "no praise box"
+praise=$(find_window '^kriv$') || fail "no praise box"
 expect_title "$praise" '^kriv$'
 xdotool windowfocus --sync "$praise" key Return
 sleep 0.3
 # Outside play a letter only says so, in an Information box.
 xdotool windowfocus --sync "$window" type c
-info=$(timeout 10 xdotool search --sync --onlyvisible --name '^Information') || fail "no Information box"
+info=$(find_window '^Information') || fail "no Information box"
 expect_title "$info" '^Information$'
 xdotool windowfocus --sync "$info" key Return
 sleep 0.3
 # The statistics dialog, closed with Esc.
 xdotool windowfocus --sync "$window" key F9
-stats=$(timeout 10 xdotool search --sync --onlyvisible --name '^Kriv - Statistics') || fail "no statistics dialog"
+stats=$(find_window '^Kriv - Statistics') || fail "no statistics dialog"
 expect_title "$stats" '^Kriv - Statistics$'
 xdotool windowfocus --sync "$stats" key Escape
-for _ in $(seq 50); do xdotool search --onlyvisible --name '^Kriv - Statistics' > /dev/null || break; sleep 0.1; done
-xdotool search --onlyvisible --name '^Kriv - Statistics' > /dev/null && fail "Esc left the statistics dialog open"
+wait_gone '^Kriv - Statistics' || fail "Esc left the statistics dialog open"
 # The about box, from the menu, closed with Esc.
 xdotool windowfocus --sync "$window" key shift+F10
 sleep 0.3
 xdotool key a
-about=$(timeout 10 xdotool search --sync --onlyvisible --name '^About') || fail "no about box"
+about=$(find_window '^About') || fail "no about box"
 expect_title "$about" '^About Kriv$'
 xdotool windowfocus --sync "$about" key Escape
-for _ in $(seq 50); do xdotool search --onlyvisible --name '^About Kriv' > /dev/null || break; sleep 0.1; done
-xdotool search --onlyvisible --name '^About Kriv' > /dev/null && fail "Esc left the about box open"
+wait_gone '^About Kriv' || fail "Esc left the about box open"
 close_game "$window"
 
 [ "$(stat -c %s "$work/KRIV.INI")" -eq 405 ] || fail "KRIV.INI is not 405 bytes"
 # A 32-bit little-endian counter at a byte offset.
-counter() { od -A n -t d4 -j "$1" -N 4 "$work/KRIV.INI" | tr -d ' '; }
-byte() { od -A n -t u1 -j "$1" -N 1 "$work/KRIV.INI" | tr -d ' '; }
-expect() { [ "$2" = "$3" ] || fail "$1: expected $3, found $2"; }
 expect "puzzle type" "$(byte 47)" 5
 expect "play option" "$(byte 48)" 0
 expect "starts, all types" "$(counter 53)" 1
@@ -96,14 +91,12 @@ expect "starts, 5 Letter" "$(counter $((53 + 4)))" 0
 # option chosen in it reaches the file, and the counters stay.
 "$work/kriv" > "$work/kriv.log" 2>&1 &
 game_pid=$!
-window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Kriv #') || fail "no game window the second time"
+window=$(find_window '^Kriv #') || fail "no game window the second time"
 xdotool windowfocus --sync "$window" key --delay 100 ctrl+w
 sleep 0.3
 kill -TERM "$game_pid"
-for _ in $(seq 100); do kill -0 "$game_pid" 2>/dev/null || break; sleep 0.1; done
-kill -0 "$game_pid" 2>/dev/null && fail "the game did not end on SIGTERM"
-wait "$game_pid" || fail "the game ended with a non-zero exit code after SIGTERM"
-game_pid=""
+await_exit "SIGTERM"
+expect "exit code after SIGTERM" "$code" 0
 expect "play option after SIGTERM" "$(byte 48)" 2
 expect "wins after SIGTERM" "$(counter 97)" 1
 echo "play_to_a_win: won a Music puzzle, and a SIGTERM saved the next run; KRIV.INI holds the counters"

@@ -48,8 +48,7 @@ cd /
 # The plain C locale: a comma between thousands, a full stop before decimals.
 LC_ALL=C QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 "$work/kriv" > "$work/kriv.log" 2>&1 &
 game_pid=$!
-timeout 20 xdotool search --sync --onlyvisible --name '^Kriv #' > /dev/null || fail "no game window"
+window=$(find_window '^Kriv #') || fail "no game window"
 /usr/bin/python3 "$here/atspi_tree.py" "$game_pid" || { cat "$work/kriv.log" >&2; fail "the tree did not read right"; }
 
-window=$(xdotool search --onlyvisible --name '^Kriv #' | head -n 1)
 close_game "$window"

@@ -28,23 +28,13 @@ start_game() {
   "$work/kriv" > "$work/kriv.log" 2>&1 &
   game_pid=$!
 }
-# Waits for the game to end and leaves its exit code in $code.
-end_of_game() {
-  for _ in $(seq 100); do kill -0 "$game_pid" 2>/dev/null || break; sleep 0.1; done
-  kill -0 "$game_pid" 2>/dev/null && fail "$1: the game did not end"
-  code=0
-  wait "$game_pid" || code=$?
-  game_pid=""
-}
-counter() { od -A n -t d4 -j "$1" -N 4 "$work/KRIV.INI" | tr -d ' '; }
-expect() { [ "$2" = "$3" ] || fail "$1: expected $3, found $2"; }
 # Plays the Music puzzle "Cat" to a win and closes the praise box.
 win_cat() {
   xdotool windowfocus --sync "$1" key --delay 100 alt+m
   sleep 0.3
   xdotool type --delay 100 cat
   local praise
-  praise=$(timeout 10 xdotool search --sync --onlyvisible --name '^kriv$') || fail "no praise box"
+  praise=$(find_window '^kriv$') || fail "no praise box"
   xdotool windowfocus --sync "$praise" key Return
   sleep 0.3
 }
@@ -55,19 +45,19 @@ cd /
 # 1. SIGTERM while the first-start box shows.
 rm -f "$work/KRIV.INI"
 start_game
-timeout 20 xdotool search --sync --onlyvisible --name '^Information$' > /dev/null || fail "no first-start box"
+find_window '^Information$' > /dev/null || fail "no first-start box"
 kill -TERM "$game_pid"
-end_of_game "SIGTERM in the first-start box"
+await_exit "SIGTERM in the first-start box"
 expect "exit code after SIGTERM in the first-start box" "$code" 0
 cmp -s "$work/KRIV.INI" <(head -c 405 /dev/zero) || fail "a halted first start must leave the empty record"
 
 # 2. A second copy beside a running one.
 start_game
-window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Kriv #') || fail "no game window"
+window=$(find_window '^Kriv #') || fail "no game window"
 # A window over the game's, so that coming to the front shows in the stacking order.
 xmessage -geometry 400x400+0+0 "in front" > /dev/null 2>&1 &
 other_pid=$!
-timeout 10 xdotool search --sync --onlyvisible --name '^xmessage$' > /dev/null || fail "no other window"
+find_window '^xmessage$' > /dev/null || fail "no other window"
 sleep 0.3
 before=$(stat -c '%i %s %Y' "$work/KRIV.INI")
 topmost() { xwininfo -root -children | grep -oE '"(Kriv #[^"]*|xmessage)"' | head -n 1; }
@@ -86,7 +76,7 @@ other_pid=""
 kill -STOP "$game_pid"
 "$work/kriv" > "$work/third.log" 2>&1 &
 other_pid=$!
-box=$(timeout 20 xdotool search --sync --onlyvisible --pid "$other_pid" --name '^Information$') ||
+box=$(find_window '^Information$' --pid "$other_pid") ||
   fail "no box from a copy whose first copy does not answer"
 xdotool windowfocus --sync "$box" key Return
 third_code=0
@@ -97,26 +87,26 @@ expect "exit code of a copy whose first copy does not answer" "$third_code" 0
 expect "KRIV.INI after the copy that got no answer" "$(stat -c '%i %s %Y' "$work/KRIV.INI")" "$before"
 win_cat "$window"
 xdotool windowfocus --sync "$window" key alt+F4
-end_of_game "the first copy"
+await_exit "the first copy"
 expect "exit code of the first copy" "$code" 0
 expect "wins after the second copy" "$(counter 97)" 1
 
 # 3. A file-size limit: the save fails with its box, and a SIGTERM closes it.
 (ulimit -f 0; exec "$work/kriv" > "$work/kriv.log" 2>&1) &
 game_pid=$!
-window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Kriv #') || fail "no game window under a size limit"
+window=$(find_window '^Kriv #') || fail "no game window under a size limit"
 win_cat "$window"
 xdotool windowfocus --sync "$window" key alt+F4
-timeout 10 xdotool search --sync --onlyvisible --name '^Information$' > /dev/null || fail "no save-failure box"
+find_window '^Information$' > /dev/null || fail "no save-failure box"
 kill -TERM "$game_pid"
-end_of_game "SIGTERM in the save-failure box"
+await_exit "SIGTERM in the save-failure box"
 expect "exit code after SIGTERM in the save-failure box" "$code" 0
 expect "wins after a failed save" "$(counter 97)" 1
 ls -A "$work" | grep -q '^\.KRIV\.INI\.' && fail "a failed save left a temporary file"
 
 # 4. The X server killed mid-session: the finished puzzle is kept.
 start_game
-window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Kriv #') || fail "no game window before the X server goes"
+window=$(find_window '^Kriv #') || fail "no game window before the X server goes"
 win_cat "$window"
 xdotool windowfocus --sync "$window" key --delay 100 alt+m
 xdotool type --delay 100 c
@@ -124,7 +114,7 @@ sleep 0.3
 kill -KILL "$xvfb_pid"
 wait "$xvfb_pid" 2>/dev/null || true
 xvfb_pid=""
-end_of_game "the lost display"
+await_exit "the lost display"
 expect "wins after the X server went" "$(counter 97)" 2
 expect "Music starts after the X server went" "$(counter $((53 + 4 * 5)))" 2
 echo "save_edges: a SIGTERM in a box, a second copy, a size limit and a lost display all kept KRIV.INI right"

@@ -28,6 +28,11 @@ struct ListAnswer {
 
 constexpr bool IsUpperLetter(char c) { return c >= 'A' && c <= 'Z'; }
 
+// A signature letter as the tool names it: 'w' (lower case).
+std::string LetterWithItsCase(char letter) {
+  return std::string("'") + letter + "' (" + (IsUpperLetter(letter) ? "upper" : "lower") + " case)";
+}
+
 std::string At(const std::string& name, std::size_t line) { return name + ":" + std::to_string(line); }
 
 std::string Count(std::size_t n, std::string_view one, std::string_view many) {
@@ -97,10 +102,19 @@ std::optional<std::string> EntryFault(PuzzleType t, std::string_view answer) {
   return SectionFault(t, answer);
 }
 
-std::string Lowered(std::string_view text) {
-  std::string result(text);
-  for (char& c : result) c = LowerLetter(c);
-  return result;
+// The lines of a list, split where the game splits its file: at CR LF, a
+// lone LF or a lone CR. A line end at the very end adds no empty line.
+std::vector<std::string_view> SplitLines(std::string_view text) {
+  std::vector<std::string_view> lines;
+  std::size_t start = 0;
+  while (start < text.size()) {
+    std::size_t end = text.find_first_of("\r\n", start);
+    if (end == std::string_view::npos) end = text.size();
+    lines.push_back(text.substr(start, end - start));
+    start = end + 1;
+    if (end + 1 < text.size() && text[end] == '\r' && text[end + 1] == '\n') ++start;  // CR LF is one line end
+  }
+  return lines;
 }
 
 std::vector<ListAnswer> ReadList(PuzzleType t, const ListFile& list, std::vector<Fault>& faults) {
@@ -110,7 +124,7 @@ std::vector<ListAnswer> ReadList(PuzzleType t, const ListFile& list, std::vector
     faults.push_back({At(list.name, 1), "starts with a UTF-8 byte-order mark; save the list as plain ASCII"});
     text.remove_prefix(ByteOrderMark.size());
   }
-  std::map<std::string, std::size_t> seen;  // lower-cased answer, its first line
+  std::map<std::string, std::size_t> seen;  // upper-cased answer, its first line
   std::size_t lineNumber = 0;
   for (const std::string_view line : SplitLines(text)) {
     ++lineNumber;
@@ -119,7 +133,7 @@ std::vector<ListAnswer> ReadList(PuzzleType t, const ListFile& list, std::vector
       faults.push_back({At(list.name, lineNumber), "\"" + Printable(line) + "\": " + *fault});
       continue;
     }
-    const auto [first, fresh] = seen.emplace(Lowered(line), lineNumber);
+    const auto [first, fresh] = seen.emplace(UpperText(line), lineNumber);
     if (!fresh) {
       faults.push_back({At(list.name, lineNumber), "\"" + std::string(line) + "\" repeats line " +
                                                        std::to_string(first->second) + " (letter case ignored)"});
@@ -137,7 +151,7 @@ void WarnOfSharedAnswers(const std::array<ListFile, TypeCount>& lists,
   std::map<std::string, std::pair<std::size_t, std::size_t>> firstSeen;  // list index, line
   for (std::size_t i = 0; i < answers.size(); ++i) {
     for (const ListAnswer& answer : answers[i]) {
-      const auto [first, fresh] = firstSeen.emplace(Lowered(answer.text), std::pair{i, answer.line});
+      const auto [first, fresh] = firstSeen.emplace(UpperText(answer.text), std::pair{i, answer.line});
       if (fresh || first->second.first == i) continue;
       warnings.push_back(
           {At(lists[i].name, answer.line),
@@ -148,8 +162,8 @@ void WarnOfSharedAnswers(const std::array<ListFile, TypeCount>& lists,
 
 std::string SignatureNeed(int section, std::size_t slot) {
   const char letter = SignatureLetter(section, slot);
-  return std::string("'") + letter + "' (" + (IsUpperLetter(letter) ? "upper" : "lower") + " case) for entry " +
-         std::to_string(SignatureEntries[slot]) + " of " + std::string(SectionHeading(PuzzleTypeFrom(section)));
+  return LetterWithItsCase(letter) + " for entry " + std::to_string(SignatureEntries[slot]) + " of " +
+         std::string(SectionHeading(PuzzleTypeFrom(section)));
 }
 
 // Moves answers whose first characters are the signature letters onto the
@@ -286,10 +300,10 @@ void CheckSections(const std::string& name, const LineList& lines, const TClueCl
                             std::to_string(end + 1) + "; the sections must be in type order"});
       continue;
     }
-    const LineNumber drawable = end - start - 2;
+    const LineNumber drawable = clue.DrawableEntries(t);
     if (drawable < MinDrawableEntries) {
       faults.push_back({At(name, static_cast<std::size_t>(start) + 1),
-                        heading + " has " + Count(static_cast<std::size_t>(std::max(drawable, 0)), "entry", "entries") +
+                        heading + " has " + Count(static_cast<std::size_t>(drawable), "entry", "entries") +
                             " that can be drawn; at least " + std::to_string(MinDrawableEntries) + " are needed"});
     }
     for (LineNumber i = start + 1; i <= end - 2; ++i) {
@@ -312,19 +326,6 @@ void CheckSections(const std::string& name, const LineList& lines, const TClueCl
 }
 
 }  // namespace
-
-std::vector<std::string_view> SplitLines(std::string_view text) {
-  std::vector<std::string_view> lines;
-  std::size_t start = 0;
-  while (start < text.size()) {
-    std::size_t end = text.find_first_of("\r\n", start);
-    if (end == std::string_view::npos) end = text.size();
-    lines.push_back(text.substr(start, end - start));
-    start = end + 1;
-    if (end + 1 < text.size() && text[end] == '\r' && text[end + 1] == '\n') ++start;  // CR LF is one line end
-  }
-  return lines;
-}
 
 std::string Printable(std::string_view text) {
   std::string result;
@@ -363,9 +364,7 @@ std::string SignatureHelp() {
   for (int section = 1; section <= SignedSections; ++section) {
     help += "  " + std::string(SectionHeading(PuzzleTypeFrom(section))) + ":";
     for (std::size_t k = 0; k < SignatureEntries.size(); ++k) {
-      const char letter = SignatureLetter(section, k);
-      help += std::string(k == 0 ? " '" : " and '") + letter + "' (" + (IsUpperLetter(letter) ? "upper" : "lower") +
-              " case)";
+      help += (k == 0 ? " " : " and ") + LetterWithItsCase(SignatureLetter(section, k));
     }
     help += "\n";
   }
@@ -462,7 +461,7 @@ std::string DumpPuzzleFile(const std::string& name, std::string bytes) {
     }
     // The game draws nothing from a section whose next heading is missing
     // or comes first, so neither does the dump.
-    if (end < 0 || end - start - 2 <= 0) {
+    if (clue.DrawableEntries(t) <= 0) {
       out += " (nothing the game can draw)\n";
       continue;
     }

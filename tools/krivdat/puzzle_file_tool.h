@@ -58,10 +58,6 @@ inline constexpr int MinDrawableEntries = 2;
 // file when the game could not load it.
 [[nodiscard]] std::string DumpPuzzleFile(const std::string& name, std::string bytes);
 
-// The lines of a text, split where the game splits them: at CR LF, a lone
-// LF or a lone CR. A line end at the very end adds no empty line.
-[[nodiscard]] std::vector<std::string_view> SplitLines(std::string_view text);
-
 // Text safe to print: bytes outside printable ASCII become \xNN.
 [[nodiscard]] std::string Printable(std::string_view text);
 
