@@ -187,54 +187,5 @@ TEST(WriteFileAtomically, StaleTemporaryFilesOfOursGoAndNothingElseDoes) {
   EXPECT_EQ(ReadBytes(file), "new");
 }
 
-TEST(FolderLock, OneOwnerAtATimeAndNoneLeftByACrash) {
-  test::TempDir dir;
-  const std::string file = (dir.Path() / "KRIV.INI").string();
-  {
-    const FolderLock first(file);
-    EXPECT_EQ(first.Get(), FolderLock::State::Held);
-    // A link from elsewhere to the same file finds the same owner.
-    test::TempDir other;
-    fs::create_symlink(file, other.Path() / "KRIV.INI");
-    EXPECT_EQ(FolderLock((other.Path() / "KRIV.INI").string()).Get(), FolderLock::State::HeldElsewhere);
-    EXPECT_EQ(FolderLock(file).Get(), FolderLock::State::HeldElsewhere);
-  }
-  EXPECT_EQ(FolderLock(file).Get(), FolderLock::State::Held);  // let go with its owner
-
-  // An owner killed outright leaves nothing that keeps the next one out.
-  int ready[2];
-  ASSERT_EQ(::pipe(ready), 0);
-  const pid_t child = ::fork();
-  if (child == 0) {
-    const FolderLock held(file);
-    const char byte = held.Get() == FolderLock::State::Held ? 'y' : 'n';
-    [[maybe_unused]] const auto ignored = ::write(ready[1], &byte, 1);
-    ::pause();
-    ::_exit(0);
-  }
-  char byte = 0;
-  ASSERT_EQ(::read(ready[0], &byte, 1), 1);
-  EXPECT_EQ(byte, 'y');
-  EXPECT_EQ(FolderLock(file).Get(), FolderLock::State::HeldElsewhere);
-  ::kill(child, SIGKILL);
-  ::waitpid(child, nullptr, 0);
-  ::close(ready[0]);
-  ::close(ready[1]);
-  EXPECT_EQ(FolderLock(file).Get(), FolderLock::State::Held);
-}
-
-TEST(FolderLock, AFolderNotYetMadeIsMadeSoTwoFirstRunsMeetAtOneLock) {
-  test::TempDir dir;
-  const std::string file = (dir.Path() / "share" / "kriv" / "KRIV.INI").string();
-  const FolderLock first(file);
-  EXPECT_EQ(first.Get(), FolderLock::State::Held);
-  EXPECT_TRUE(fs::is_directory(dir.Path() / "share" / "kriv"));
-  EXPECT_EQ(fs::status(dir.Path() / "share" / "kriv").permissions() & fs::perms::all, fs::perms::owner_all);
-  EXPECT_EQ(FolderLock(file).Get(), FolderLock::State::HeldElsewhere);
-  // A folder that cannot be made leaves the game without a lock, not stuck.
-  dir.Write("plain", "");
-  EXPECT_EQ(FolderLock((dir.Path() / "plain" / "kriv" / "KRIV.INI").string()).Get(), FolderLock::State::Unavailable);
-}
-
 }  // namespace
 }  // namespace kriv

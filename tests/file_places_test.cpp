@@ -277,7 +277,8 @@ TEST_F(InstalledGameTest, ASettingsFolderThatCannotBeMadeIsReportedAtExit) {
   std::ofstream(root.Path() / "data", std::ios::binary) << "a file where the folder should be";
   Play();
   ASSERT_EQ(platform.boxes.size(), 2U);
-  EXPECT_EQ(platform.boxes[1].text, "Unable save stats and options to " + (own() / "KRIV.INI").string() + ".");
+  const std::string file = (own() / "KRIV.INI").string();
+  EXPECT_EQ(platform.boxes[1].text, "Unable save stats and options to " + file + ".\r" + file + ": Not a directory");
 }
 
 }  // namespace

@@ -51,6 +51,14 @@ class StartupTest : public ::testing::Test {
   [[nodiscard]] std::string IniMissingText() const {
     return "Unable to find and/or read " + Ini().string() + ".\rWill create new kriv.ini on exit.";
   }
+  // A file that is there and cannot be read is kept, and the box says why.
+  [[nodiscard]] std::string IniUnreadableText(const std::string& reason) const {
+    return "Unable to read " + Ini().string() + ": " + reason +
+           ".\rThe file is left as it is, and this session's statistics will not be saved in it.";
+  }
+  [[nodiscard]] std::string IniNotSavedText(const std::string& reason) const {
+    return "Unable save stats and options to " + Ini().string() + ".\r" + Ini().string() + ": " + reason;
+  }
 
   void Start() {
     window = std::make_unique<TFrmMain>(platform);
@@ -321,10 +329,10 @@ TEST_F(StartupTest, AFolderInPlaceOfTheSettingsFileIsReportedTwiceAndLeftAlone) 
   fs::create_directory(Ini());
   Start();
   ASSERT_EQ(platform.boxes.size(), 1u);
-  EXPECT_EQ(platform.boxes[0].text, IniMissingText());
+  EXPECT_EQ(platform.boxes[0].text, IniUnreadableText("Is a directory"));
   Stop();
   ASSERT_EQ(platform.boxes.size(), 2u);
-  EXPECT_EQ(platform.boxes[1].text, "Unable save stats and options to " + Ini().string() + ".");
+  EXPECT_EQ(platform.boxes[1].text, IniNotSavedText("Is a directory"));
   EXPECT_EQ(platform.boxes[1].kind, MessageKind::Information);
   EXPECT_TRUE(fs::is_directory(Ini()));
   // No temporary file is left behind.
@@ -357,11 +365,10 @@ TEST_F(StartupTest, AReadOnlySettingsFileIsReportedAtStartAndAtExitAndKept) {
   const int result = RunInChild(
       [&] {
         Start();
-        if (platform.boxes.size() != 1 || platform.boxes[0].text != IniMissingText()) return 1;
+        if (platform.boxes.size() != 1 || platform.boxes[0].text != IniUnreadableText("Permission denied")) return 1;
         if (window->Halting) return 2;
         Stop();
-        if (platform.boxes.size() != 2 || platform.boxes[1].text.rfind("Unable save stats and options to ", 0) != 0)
-          return 3;
+        if (platform.boxes.size() != 2 || platform.boxes[1].text != IniNotSavedText("Permission denied")) return 3;
         return 0;
       },
       true);

@@ -3,7 +3,6 @@
 
 #include <dirent.h>
 #include <fcntl.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -15,14 +14,32 @@
 namespace kriv {
 namespace {
 
-[[noreturn]] void Fail(const std::string& path, const std::string& reason) { throw FileError(path + ": " + reason); }
+[[noreturn]] void Fail(const std::string& path, const std::string& reason, int code = 0) {
+  throw FileError(path + ": " + reason, code);
+}
 
-[[noreturn]] void FailWithErrno(const std::string& path) { Fail(path, std::strerror(errno)); }
+[[noreturn]] void FailWithErrno(const std::string& path) {
+  const int code = errno;
+  Fail(path, std::strerror(code), code);
+}
 
-std::string FolderOf(const std::string& path) {
-  const std::size_t slash = path.rfind('/');
-  if (slash == std::string::npos) return ".";
-  return slash == 0 ? "/" : path.substr(0, slash);
+// Others than its owner may write the folder, so any name in it may have
+// been planted by any of them.
+bool OpenToOthers(const struct stat& folder) { return (folder.st_mode & (S_IWGRP | S_IWOTH)) != 0; }
+
+// The kernel's rule for links in shared folders, for links and files alike:
+// there, only the player's own and the folder owner's may be trusted.
+bool Trusted(uid_t owner, const struct stat& folder) {
+  return !OpenToOthers(folder) || owner == ::geteuid() || owner == folder.st_uid;
+}
+
+// Refuses an entry of another user's in a folder that others may write.
+void CheckTrusted(const std::string& path, const struct stat& entry, const char* what) {
+  struct stat folder {};
+  if (::stat(FolderOf(path).c_str(), &folder) != 0) FailWithErrno(FolderOf(path));
+  if (!Trusted(entry.st_uid, folder)) {
+    Fail(path, std::string(what) + " of another user's, in a folder others may write");
+  }
 }
 
 bool WriteAll(int fd, std::string_view bytes) {
@@ -56,6 +73,17 @@ bool FileDescriptor::Close() {
   return ok;
 }
 
+FileDescriptor OpenFile(const std::string& path, int flags) {
+  const std::string target = FollowLinks(path);
+  // O_NOFOLLOW: a link swapped in since it was looked at is not followed.
+  FileDescriptor file(::open(target.c_str(), flags | O_CLOEXEC | O_NOFOLLOW));
+  if (file.Get() < 0) FailWithErrno(path);
+  struct stat info {};
+  if (::fstat(file.Get(), &info) != 0) FailWithErrno(path);
+  CheckTrusted(target, info, "a file");
+  return file;
+}
+
 std::string ReadWholeFile(const std::string& path, std::size_t maxBytes) {
   // O_NONBLOCK keeps a FIFO in the file's place from blocking the open.
   FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
@@ -80,12 +108,19 @@ std::string ReadWholeFile(const std::string& path, std::size_t maxBytes) {
   return bytes;
 }
 
+std::string FolderOf(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : path.substr(0, slash);
+}
+
 std::string FollowLinks(const std::string& path) {
   std::string current = path;
   // The system's own limit on a chain of links; a loop ends here too.
   for (int hop = 0; hop < 40; ++hop) {
     struct stat info {};
     if (::lstat(current.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return current;
+    CheckTrusted(current, info, "a link");
     std::vector<char> target(static_cast<std::size_t>(info.st_size > 0 ? info.st_size : 255) + 1);
     const ssize_t length = ::readlink(current.c_str(), target.data(), target.size());
     if (length <= 0 || static_cast<std::size_t>(length) >= target.size()) return current;
@@ -102,7 +137,7 @@ namespace {
 // write of every byte from the start, so the file is never shorter than the
 // new contents, then the old tail cut off.
 bool WriteInPlace(const std::string& target, std::string_view bytes) {
-  FileDescriptor file(::open(target.c_str(), O_WRONLY | O_CLOEXEC | O_NONBLOCK));
+  FileDescriptor file(::open(target.c_str(), O_WRONLY | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW));
   if (file.Get() < 0) return false;
   ssize_t moved = 0;
   do {
@@ -136,14 +171,18 @@ void RemoveStaleTemporaries(const std::string& folder, const std::string& prefix
 
 }  // namespace
 
-void WriteFileAtomically(const std::string& path, std::string_view bytes) {
-  const std::string target = FollowLinks(path);
+void WriteFileAtomically(const std::string& path, std::string_view bytes, AtLink atLink) {
+  const std::string target = atLink == AtLink::Follow ? FollowLinks(path) : path;
   mode_t mode = NewFileMode();
   struct stat old {};
-  const bool exists = ::stat(target.c_str(), &old) == 0;
+  const bool found = ::lstat(target.c_str(), &old) == 0;
+  if (!found && errno != ENOENT) FailWithErrno(path);
+  if (found) CheckTrusted(target, old, S_ISLNK(old.st_mode) ? "a link" : "a file");
+  // A link that gives way keeps nothing of what it names.
+  const bool exists = found && !S_ISLNK(old.st_mode);
   if (exists) {
     if (!S_ISREG(old.st_mode)) Fail(path, "not a regular file");
-    FileDescriptor probe(::open(target.c_str(), O_WRONLY | O_CLOEXEC | O_NONBLOCK));
+    FileDescriptor probe(::open(target.c_str(), O_WRONLY | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW));
     if (probe.Get() < 0) FailWithErrno(path);
     mode = old.st_mode & 07777;
   }
@@ -152,22 +191,29 @@ void WriteFileAtomically(const std::string& path, std::string_view bytes) {
   const std::string prefix = "." + target.substr(target.rfind('/') + 1) + ".";
   RemoveStaleTemporaries(folder, prefix);
   std::string temporary = folder + "/" + prefix + "XXXXXX";
-  FileDescriptor file(::mkstemp(temporary.data()));
-  if (file.Get() < 0) {
-    // A folder we may not write, holding a file we may: better in place than never.
-    const int error = errno;
-    if (exists && WriteInPlace(target, bytes)) return;
-    errno = exists ? errno : error;
-    FailWithErrno(path);
-  }
+  // mkstemp's O_CREAT|O_EXCL never opens a file or a link planted at the name.
+  FileDescriptor file(::mkostemp(temporary.data(), O_CLOEXEC | O_NOFOLLOW));
+  const bool made = file.Get() >= 0;
   // Another user's file keeps its owner where we may set it; elsewhere the
   // attempt fails harmlessly.
-  if (exists && ::fchown(file.Get(), old.st_uid, old.st_gid) != 0) {
+  if (made && exists && ::fchown(file.Get(), old.st_uid, old.st_gid) != 0) {
     // Not ours to give away: the new file stays the writer's.
   }
-  const bool written = ::fchmod(file.Get(), mode) == 0 && WriteAll(file.Get(), bytes) && ::fsync(file.Get()) == 0 &&
-                       file.Close() && ::rename(temporary.c_str(), target.c_str()) == 0;
+  const bool written = made && ::fchmod(file.Get(), mode) == 0 && WriteAll(file.Get(), bytes) &&
+                       ::fsync(file.Get()) == 0 && file.Close();
   if (!written) {
+    const int error = errno;
+    if (made) ::unlink(temporary.c_str());
+    // A folder we may not write, or a disk too full for a second copy: in
+    // place beats never. On a full disk only over bytes already there, so
+    // the write needs no room it cannot have.
+    const bool full = error == ENOSPC || error == EDQUOT;
+    const bool inPlace = exists && (!made || (full && static_cast<std::size_t>(old.st_size) >= bytes.size()));
+    if (inPlace && WriteInPlace(target, bytes)) return;
+    errno = error;
+    FailWithErrno(path);
+  }
+  if (::rename(temporary.c_str(), target.c_str()) != 0) {
     const int error = errno;
     ::unlink(temporary.c_str());
     errno = error;
@@ -190,28 +236,6 @@ void MakeFolders(const std::string& folder) {
       continue;
     }
     if (::mkdir(part.c_str(), 0700) != 0 && errno != EEXIST) FailWithErrno(part);
-  }
-}
-
-FolderLock::FolderLock(const std::string& fileInFolder) : folder_(-1) {
-  const std::string folder = FolderOf(FollowLinks(fileInFolder));
-  // Made now, not at the first save: two copies started before the file
-  // exists must still meet at one lock.
-  try {
-    MakeFolders(folder);
-  } catch (const FileError&) {
-    return;
-  }
-  folder_ = FileDescriptor(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  if (folder_.Get() < 0) return;
-  int result = 0;
-  do {
-    result = ::flock(folder_.Get(), LOCK_EX | LOCK_NB);
-  } while (result != 0 && errno == EINTR);
-  if (result == 0) {
-    state_ = State::Held;
-  } else if (errno == EWOULDBLOCK) {
-    state_ = State::HeldElsewhere;
   }
 }
 

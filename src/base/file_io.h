@@ -14,7 +14,13 @@ namespace kriv {
 
 class FileError : public std::runtime_error {
  public:
-  using std::runtime_error::runtime_error;
+  explicit FileError(const std::string& what, int code = 0) : std::runtime_error(what), code_(code) {}
+  // The errno of the failure, 0 for one of our own refusals: only ENOENT
+  // means that a file is missing.
+  [[nodiscard]] int Code() const { return code_; }
+
+ private:
+  int code_;
 };
 
 // An open file of the system, closed when it goes.
@@ -45,41 +51,43 @@ class FileDescriptor {
 // (a stray device or a huge file must not hang or exhaust the game).
 [[nodiscard]] std::string ReadWholeFile(const std::string& path, std::size_t maxBytes);
 
+// A file opened by a path as FollowLinks follows it, with open(2)'s flags
+// (O_CLOEXEC and O_NOFOLLOW are added). Another user's file in a folder
+// that others may write is refused. Throws FileError naming the path and the
+// reason, with the errno as its code.
+[[nodiscard]] FileDescriptor OpenFile(const std::string& path, int flags);
+
 // Where a path ends up once every symbolic link on its last part is
 // followed; the path itself when it is no link. A link to a file that does
-// not exist yet gives that file's path.
+// not exist yet gives that file's path. In a folder that others may write, a
+// link is followed only when the player or the folder's owner made it, as
+// the kernel's own rule has it: anyone else's is refused with a FileError.
 [[nodiscard]] std::string FollowLinks(const std::string& path);
 
+// How WriteFileAtomically treats a symbolic link at the path.
+enum class AtLink : std::uint8_t {
+  Follow,   // the file it names is written, and the link stays
+  Replace,  // the link itself gives way to the new file, and nothing it names is touched
+};
+
 // Replaces a file whole or not at all: a new file with an unguessable name
-// in the same folder, flushed to disk, then renamed over the old one. A
-// symbolic link is followed, so the link survives. An existing file keeps
-// its mode (and its owner where allowed); a new one gets the umask's mode.
-// An existing file that may not be written is left alone. In a folder we
-// may not write, a file we may is written over in place (one write from the
-// start, then cut to length). Temporary files of our own that a killed save
-// left behind are removed. Throws FileError naming the path and the reason.
-void WriteFileAtomically(const std::string& path, std::string_view bytes);
+// in the same folder, made with O_EXCL so nothing planted is written
+// through, flushed to disk, then renamed over the old one. An existing file
+// keeps its mode (and its owner where allowed); a new one gets the umask's
+// mode. An existing file that may not be written is left alone, and so is
+// another user's file in a folder others may write. Where no new file can be
+// made or written (a folder we may not write, a full disk), a file we may
+// write is written over in place (one write from the start, then cut to
+// length). Temporary files of our own that a killed save left behind are
+// removed. Throws FileError naming the path and the reason.
+void WriteFileAtomically(const std::string& path, std::string_view bytes, AtLink atLink = AtLink::Follow);
 
 // Makes a folder and any missing folders above it, each for its owner alone
 // (a player's data is nobody else's business). Throws FileError naming the
 // folder that could not be made.
 void MakeFolders(const std::string& folder);
 
-// An exclusive lock on the folder that holds a file, so that one process at
-// a time owns the file. The folder, not the file: a file replaced by a rename
-// is a new file, and a lock on the old one would hold nothing. Held while the
-// object lives; the system lets it go when the process ends, however it ends.
-class FolderLock {
- public:
-  enum class State : std::uint8_t { Held, HeldElsewhere, Unavailable };
-  // Tries once and never waits. Links on the file's name are followed first;
-  // a missing folder is made, as MakeFolders makes it.
-  explicit FolderLock(const std::string& fileInFolder);
-  [[nodiscard]] State Get() const { return state_; }
-
- private:
-  FileDescriptor folder_;
-  State state_ = State::Unavailable;
-};
+// The folder of a path, without its last "/": "." for a bare name.
+[[nodiscard]] std::string FolderOf(const std::string& path);
 
 }  // namespace kriv

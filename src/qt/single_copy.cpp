@@ -32,7 +32,7 @@ constexpr int AnswerMilliseconds = 3000;
 // socket lives in the user's runtime folder where there is one.
 std::string ServerName(const std::string& settingsFile) {
   const QString folder =
-      QFileInfo(QFile::decodeName(QByteArray::fromStdString(FollowLinks(settingsFile)))).absoluteDir().absolutePath();
+      QFileInfo(QFile::decodeName(QByteArray::fromStdString(settingsFile))).absoluteDir().absolutePath();
   const QByteArray hash = QCryptographicHash::hash(QFile::encodeName(folder), QCryptographicHash::Sha1).toHex();
   QString runtime = QString::fromLocal8Bit(qgetenv("XDG_RUNTIME_DIR"));
   if (runtime.isEmpty() || !QFileInfo(runtime).isDir()) runtime = QDir::tempPath();
@@ -74,7 +74,7 @@ SingleCopy::~SingleCopy() {
 }
 
 void SingleCopy::Serve(std::function<void()> toFront) {
-  if (lock_.Get() != FolderLock::State::Held) return;
+  if (lock_.Get() != OwnerLock::State::Held) return;
   toFront_ = std::move(toFront);
   // We own the file, so a socket left under this name is a crashed copy's.
   ::unlink(name_.c_str());

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "base/file_io.h"
+#include "base/owner_lock.h"
 
 #include <QObject>
 
@@ -22,7 +22,7 @@ class SingleCopy final : public QObject {
 
   // False when another copy owns the file. Where no lock can be had (a
   // folder that cannot be opened), the game runs as the owner.
-  [[nodiscard]] bool Owner() const { return lock_.Get() != FolderLock::State::HeldElsewhere; }
+  [[nodiscard]] bool Owner() const { return lock_.Get() != OwnerLock::State::HeldElsewhere; }
   // For the owner: answers later copies by calling toFront.
   void Serve(std::function<void()> toFront);
   // For a later copy: asks the owner to come to the front; false when it
@@ -32,7 +32,7 @@ class SingleCopy final : public QObject {
  private:
   void Answer(int client);
 
-  FolderLock lock_;
+  OwnerLock lock_;
   std::string name_;
   FileDescriptor server_{-1};
   std::function<void()> toFront_;

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <utility>
 
 namespace kriv {
@@ -69,14 +70,15 @@ class Writer {
   std::size_t at_ = 0;
 };
 
-// Reads all of size, or fails on an error or an early end.
-// Reads up to size bytes; gives how many there were before the end or an error.
-std::size_t ReadUpTo(int fd, std::uint8_t* data, std::size_t size) {
+// Reads up to size bytes; gives how many there were before the end. A
+// failure to read is no end: it throws, naming the path.
+std::size_t ReadUpTo(int fd, std::uint8_t* data, std::size_t size, const std::string& path) {
   std::size_t done = 0;
   while (done < size) {
     const ssize_t moved = ::read(fd, data + done, size - done);
     if (moved < 0 && errno == EINTR) continue;
-    if (moved <= 0) break;
+    if (moved < 0) throw FileError(path + ": " + std::strerror(errno), errno);
+    if (moved == 0) break;
     done += static_cast<std::size_t>(moved);
   }
   return done;
@@ -132,22 +134,35 @@ TIniClass::TIniClass(std::string fileName, ui::Platform& platform)
 void TIniClass::Load() {
   Rec = TIniRecord{};
   Loaded = false;
-  // Opened for writing too, as the record will be written back: a file the
-  // game cannot write is reported now rather than silently lost at exit.
-  FileDescriptor file(::open(FileName.c_str(), O_RDWR | O_CLOEXEC | O_NONBLOCK));
   TIniRecord::Bytes bytes{};
-  struct stat info {};
-  const bool regular = file.Get() >= 0 && ::fstat(file.Get(), &info) == 0 && S_ISREG(info.st_mode);
-  const std::size_t got = regular ? ReadUpTo(file.Get(), bytes.data(), bytes.size()) : 0;
-  const bool read = got == bytes.size();
-  // Shorter than the record: all of it is kept for the player.
-  if (got > 0 && !read) DamagedBytes = std::string(reinterpret_cast<const char*>(bytes.data()), got);
-  file.Close();
-  if (read) {
+  std::size_t got = 0;
+  try {
+    // Opened for writing too, as the record will be written back: a file the
+    // game cannot write is reported now rather than silently lost at exit.
+    // O_NONBLOCK: a FIFO, or a lease a file server holds, never hangs the start.
+    const FileDescriptor file = OpenFile(FileName, O_RDWR | O_NONBLOCK);
+    struct stat info {};
+    if (::fstat(file.Get(), &info) != 0) throw FileError(FileName + ": " + std::strerror(errno), errno);
+    if (!S_ISREG(info.st_mode)) throw FileError(FileName + ": not a regular file");
+    got = ReadUpTo(file.Get(), bytes.data(), bytes.size(), FileName);
+  } catch (const FileError& error) {
+    // Only a missing file is replaced by a new one; any other failure leaves
+    // what the file holds for the player to mend.
+    if (error.Code() != ENOENT) {
+      Unreadable = error.what();
+      platform_.MessageBox("Unable to read " + *Unreadable +
+                               ".\rThe file is left as it is, and this session's statistics will not be saved in it.",
+                           MessageKind::Information, MessageButtons::Ok, 0, std::nullopt, std::nullopt);
+      return;
+    }
+  }
+  if (got == bytes.size()) {
     Rec = TIniRecord::FromBytes(bytes);
     Loaded = true;
     return;
   }
+  // Shorter than the record: all of it is kept for the player.
+  if (got > 0) DamagedBytes = std::string(reinterpret_cast<const char*>(bytes.data()), got);
   platform_.MessageBox("Unable to find and/or read " + FileName + ".\rWill create new kriv.ini on exit.",
                        MessageKind::Information, MessageButtons::Ok, 0, std::nullopt, std::nullopt);
 }
@@ -155,18 +170,21 @@ void TIniClass::Load() {
 bool TIniClass::Save(bool quiet) {
   const TIniRecord::Bytes bytes = Rec.ToBytes();
   try {
+    if (Unreadable) throw FileError(*Unreadable);
     if (FileName.empty()) throw FileError("no folder for the settings");
+    // A copy started after our lock went (its folder deleted) owns the file now.
+    if (Lock != nullptr && !Lock->Confirm()) throw FileError(FileName + ": another copy of Kriv has taken it over");
     if (const std::size_t slash = FileName.rfind('/'); slash != std::string::npos && slash > 0)
       MakeFolders(FileName.substr(0, slash));
     // Kept first; a copy that cannot be made keeps the damaged file in place.
-    if (DamagedBytes) WriteFileAtomically(DamagedCopyName(FileName), *DamagedBytes);
+    if (DamagedBytes) WriteFileAtomically(DamagedCopyName(FileName), *DamagedBytes, AtLink::Replace);
     DamagedBytes.reset();
     WriteFileAtomically(FileName, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
     return true;
-  } catch (const FileError&) {
+  } catch (const FileError& error) {
     if (quiet) return false;
-    platform_.MessageBox("Unable save stats and options to " + FileName + ".", MessageKind::Information,
-                         MessageButtons::Ok, 0, std::nullopt, std::nullopt);
+    platform_.MessageBox("Unable save stats and options to " + FileName + ".\r" + error.what(),
+                         MessageKind::Information, MessageButtons::Ok, 0, std::nullopt, std::nullopt);
     return false;
   }
 }

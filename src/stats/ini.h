@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "base/owner_lock.h"
 #include "puzzle/game_types.h"
 #include "stats/stats.h"
 #include "ui/platform.h"
@@ -57,13 +58,19 @@ class TIniClass {
  public:
   // Loads the file at that full path at once; a missing, unreadable or short
   // file is reported and leaves a zero record. An empty path is a file that
-  // cannot be had (no home to keep it in).
+  // cannot be had (no home to keep it in). A file that is there but cannot
+  // be read (for any reason but being missing) is never written over.
   TIniClass(std::string fileName, ui::Platform& platform);
+
+  // The lock by which this process owns the file: each save first makes
+  // sure it still does, and writes nothing when another copy took over.
+  void GuardWith(OwnerLock* lock) { Lock = lock; }
 
   // Replaces the file whole: a new file beside it, flushed to disk, renamed
   // over the old one, so a crash or a full disk never leaves it cut short.
   // Its folder is made first when missing (a player's first save), and a
-  // damaged file is first kept beside itself (see DamagedCopyName).
+  // damaged file is first kept beside itself (see DamagedCopyName), in a
+  // file of its own: a link planted at that name is replaced, never followed.
   // Returns false after showing the failure message, or silently when asked.
   bool Save(bool quiet = false);
 
@@ -120,6 +127,9 @@ class TIniClass {
   bool Loaded = false;
   // What a damaged file held, until it is kept safe beside the new one.
   std::optional<std::string> DamagedBytes;
+  // Why the file is there but could not be read; it is then left alone.
+  std::optional<std::string> Unreadable;
+  OwnerLock* Lock = nullptr;
 };
 
 }  // namespace kriv

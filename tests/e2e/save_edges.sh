@@ -102,7 +102,7 @@ kill -TERM "$game_pid"
 await_exit "SIGTERM in the save-failure box"
 expect "exit code after SIGTERM in the save-failure box" "$code" 0
 expect "wins after a failed save" "$(counter 97)" 1
-ls -A "$work" | grep -q '^\.KRIV\.INI\.' && fail "a failed save left a temporary file"
+ls -A "$work" | grep -qE '^\.KRIV\.INI\.[A-Za-z0-9]{6}$' && fail "a failed save left a temporary file"
 
 # 4. The X server killed mid-session: the finished puzzle is kept.
 start_game
