@@ -1,9 +1,24 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "stats/ini.h"
 
-#include <gtest/gtest.h>
+#include "base/owner_lock.h"
+#include "fixtures.h"
+#include "recording_platform.h"
 
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/mount.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
 
 namespace kriv {
 namespace {
@@ -56,6 +71,249 @@ TEST(IniRecord, AnyBytesSurviveAReadAndWrite) {
   for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<std::uint8_t>(i * 37 + 11);
   EXPECT_EQ(TIniRecord::FromBytes(bytes).ToBytes(), bytes);
   EXPECT_EQ(TIniRecord{}.ToBytes(), TIniRecord::Bytes{});
+}
+
+namespace fs = std::filesystem;
+using test::ReadBytes;
+using test::RecordBytes;
+
+// A record with a win in it, so a zero record written over it shows.
+TIniRecord OneWin() {
+  TIniRecord rec;
+  rec.WinsByType[0] = 1;
+  rec.WinsByType[1] = 1;
+  return rec;
+}
+
+bool Contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+// Someone other than the player and the shared folder's owner (root).
+constexpr uid_t Intruder = 4242;
+
+TEST(SettingsFile, NothingAnotherUserPlantedInASharedFolderIsWrittenThrough) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root, to play a player and plant as another user";
+  struct Case {
+    const char* what;
+    // Plants in the shared folder; gives the entry that must be refused ("" for none).
+    std::function<std::string(const fs::path& shared, const fs::path& own)> plant;
+  };
+  const std::vector<Case> cases = {
+      {"a link to the player's file",
+       [](const fs::path& shared, const fs::path& own) {
+         fs::create_symlink(own, shared / "KRIV.INI");
+         EXPECT_EQ(::lchown((shared / "KRIV.INI").c_str(), Intruder, Intruder), 0);
+         return "KRIV.INI";
+       }},
+      {"a short file of another user's",
+       [](const fs::path& shared, const fs::path&) {
+         std::ofstream(shared / "KRIV.INI") << "short";
+         EXPECT_EQ(::chown((shared / "KRIV.INI").c_str(), Intruder, Intruder), 0);
+         EXPECT_EQ(::chmod((shared / "KRIV.INI").c_str(), 0666), 0);
+         return "KRIV.INI";
+       }},
+      {"a link at the damaged copy's name, beside the player's own short file",
+       [](const fs::path& shared, const fs::path& own) {
+         std::ofstream(shared / "KRIV.INI") << "short";
+         EXPECT_EQ(::chown((shared / "KRIV.INI").c_str(), test::ChildUser(), test::ChildUser()), 0);
+         fs::create_symlink(own, shared / "KRIV.INI.damaged");
+         EXPECT_EQ(::lchown((shared / "KRIV.INI.damaged").c_str(), Intruder, Intruder), 0);
+         return "KRIV.INI.damaged";
+       }},
+      {"the player's own link, which is followed",
+       [](const fs::path& shared, const fs::path& own) {
+         fs::create_symlink(own, shared / "KRIV.INI");
+         EXPECT_EQ(::lchown((shared / "KRIV.INI").c_str(), test::ChildUser(), test::ChildUser()), 0);
+         return "";
+       }},
+  };
+  for (const Case& c : cases) {
+    test::TempDir dir;
+    ASSERT_EQ(::chmod(dir.Path().c_str(), 0755), 0);
+    // Like /tmp: anyone may write it, and the sticky bit keeps each one's names their own.
+    const fs::path shared = dir.Path() / "shared";
+    fs::create_directory(shared);
+    ASSERT_EQ(::chmod(shared.c_str(), 01777), 0);
+    const fs::path home = dir.Path() / "home";
+    fs::create_directory(home);
+    const fs::path own = home / ".bashrc";
+    std::ofstream(own) << "the player's own";
+    ASSERT_EQ(::chown(home.c_str(), test::ChildUser(), test::ChildUser()), 0);
+    ASSERT_EQ(::chown(own.c_str(), test::ChildUser(), test::ChildUser()), 0);
+    const std::string refused = c.plant(shared, own);
+    const std::string planted = ReadBytes(shared / "KRIV.INI");
+    const int result = test::RunInChild(
+        [&] {
+          test::RecordingPlatform platform;
+          TIniClass ini((shared / "KRIV.INI").string(), platform);
+          const bool saved = ini.Save();
+          if (refused.empty()) return saved ? 0 : 1;
+          // The last box names the file refused, and why.
+          const std::string& box = platform.boxes.back().text;
+          return !saved && Contains(box, (shared / refused).string() + ": a ") && Contains(box, "of another user's")
+                     ? 0
+                     : 2;
+        },
+        true);
+    EXPECT_EQ(result, 0) << c.what;
+    if (refused.empty()) {
+      EXPECT_EQ(ReadBytes(own).size(), TIniRecord::Size) << c.what;
+    } else {
+      EXPECT_EQ(ReadBytes(own), "the player's own") << c.what;
+      EXPECT_EQ(ReadBytes(shared / "KRIV.INI"), planted) << c.what;
+    }
+  }
+}
+
+// A read lease held by another process, as a file server holds one: a
+// non-blocking open for writing fails until it is given back.
+class Lease {
+ public:
+  explicit Lease(const fs::path& file) {
+    int ready[2];
+    EXPECT_EQ(::pipe(ready), 0);
+    holder_ = ::fork();
+    if (holder_ == 0) {
+      std::signal(SIGIO, SIG_IGN);  // told when someone wants the file; holds on
+      const int fd = ::open(file.c_str(), O_RDONLY);
+      const char held = ::fcntl(fd, F_SETLEASE, F_RDLCK) == 0 ? 'y' : 'n';
+      [[maybe_unused]] const auto sent = ::write(ready[1], &held, 1);
+      ::pause();
+      ::_exit(0);
+    }
+    char held = 'n';
+    EXPECT_EQ(::read(ready[0], &held, 1), 1);
+    ::close(ready[0]);
+    ::close(ready[1]);
+    held_ = held == 'y';
+  }
+  Lease(const Lease&) = delete;
+  Lease& operator=(const Lease&) = delete;
+  ~Lease() {
+    ::kill(holder_, SIGKILL);
+    ::waitpid(holder_, nullptr, 0);
+  }
+  [[nodiscard]] bool Held() const { return held_; }
+
+ private:
+  pid_t holder_ = -1;
+  bool held_ = false;
+};
+
+TEST(SettingsFile, AFileThatIsThereButCannotBeOpenedIsToldAndNeverWrittenOver) {
+  struct Case {
+    const char* what;
+    const char* reason;
+    // Loads the file while it cannot be opened; the save comes after.
+    std::function<std::unique_ptr<TIniClass>(const fs::path& file, test::RecordingPlatform& platform)> load;
+  };
+  const std::vector<Case> cases = {
+      {"a lease", "Resource temporarily unavailable",
+       [](const fs::path& file, test::RecordingPlatform& platform) {
+         const Lease lease(file);
+         if (!lease.Held()) ADD_FAILURE() << "no lease on " << file;
+         return std::make_unique<TIniClass>(file.string(), platform);
+       }},
+      {"too many open files", "Too many open files",
+       [](const fs::path& file, test::RecordingPlatform& platform) {
+         rlimit old{};
+         EXPECT_EQ(::getrlimit(RLIMIT_NOFILE, &old), 0);
+         // The lowest free descriptor is the first one the limit refuses.
+         const int next = ::dup(0);
+         ::close(next);
+         rlimit low = old;
+         low.rlim_cur = static_cast<rlim_t>(next);
+         EXPECT_EQ(::setrlimit(RLIMIT_NOFILE, &low), 0);
+         auto ini = std::make_unique<TIniClass>(file.string(), platform);
+         EXPECT_EQ(::setrlimit(RLIMIT_NOFILE, &old), 0);
+         return ini;
+       }},
+      {"a link to itself", "Too many levels of symbolic links",
+       [](const fs::path& file, test::RecordingPlatform& platform) {
+         fs::rename(file, file.string() + ".kept");
+         fs::create_symlink(file.filename(), file);
+         return std::make_unique<TIniClass>(file.string(), platform);
+       }},
+  };
+  for (const Case& c : cases) {
+    test::TempDir dir;
+    const fs::path file = dir.Write("KRIV.INI", RecordBytes(OneWin()));
+    test::RecordingPlatform platform;
+    const std::unique_ptr<TIniClass> ini = c.load(file, platform);
+    ASSERT_EQ(platform.boxes.size(), 1u) << c.what;
+    EXPECT_EQ(platform.boxes[0].text, "Unable to read " + file.string() + ": " + c.reason +
+                                          ".\rThe file is left as it is, and this session's statistics will not be "
+                                          "saved in it.")
+        << c.what;
+    EXPECT_FALSE(ini->IsLoaded()) << c.what;
+    // Once the file could be opened again, neither a save at a puzzle's end nor the one at exit writes it.
+    EXPECT_FALSE(ini->Save(true)) << c.what;
+    EXPECT_FALSE(ini->Save()) << c.what;
+    ASSERT_EQ(platform.boxes.size(), 2u) << c.what;
+    EXPECT_EQ(platform.boxes[1].text.rfind("Unable save stats and options to " + file.string() + ".\r", 0), 0u)
+        << c.what;
+    const bool link = fs::is_symlink(file);
+    EXPECT_EQ(ReadBytes(link ? fs::path(file.string() + ".kept") : file), RecordBytes(OneWin())) << c.what;
+  }
+}
+
+TEST(SettingsFile, OnAFullDiskTheRecordIsWrittenOverTheOldOne) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root, to mount a small file system";
+  test::TempDir dir;
+  const fs::path disk = dir.Path() / "disk";
+  fs::create_directory(disk);
+  ASSERT_EQ(::mount("tmpfs", disk.c_str(), "tmpfs", 0, "size=64k"), 0) << std::strerror(errno);
+  {
+    const fs::path file = disk / "KRIV.INI";
+    std::ofstream(file, std::ios::binary) << RecordBytes(OneWin());
+    // Filled to the last byte: no room for a second copy of the record.
+    {
+      std::ofstream filler(disk / "filler", std::ios::binary);
+      const std::string block(4096, 'f');
+      while (filler.write(block.data(), static_cast<std::streamsize>(block.size()))) filler.flush();
+    }
+    struct stat before {};
+    ASSERT_EQ(::stat(file.c_str(), &before), 0);
+    test::RecordingPlatform platform;
+    TIniClass ini(file.string(), platform);
+    ASSERT_TRUE(ini.IsLoaded());
+    ini.SetWins(false, 0, 2);
+    EXPECT_TRUE(ini.Save());
+    EXPECT_TRUE(platform.boxes.empty());
+    TIniRecord expected = OneWin();
+    expected.WinsByType[0] = 2;
+    EXPECT_EQ(ReadBytes(file), RecordBytes(expected));
+    struct stat after {};
+    ASSERT_EQ(::stat(file.c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+  }
+  ASSERT_EQ(::umount(disk.c_str()), 0);
+}
+
+TEST(SettingsFile, AFolderDeletedInPlayIsLockedAgainOrLeftToTheCopyThatTookIt) {
+  test::TempDir dir;
+  const fs::path folder = dir.Path() / "kriv";
+  const fs::path file = folder / "KRIV.INI";
+  OwnerLock lock(file.string(), "");
+  ASSERT_EQ(lock.Get(), OwnerLock::State::Held);
+  test::RecordingPlatform platform;
+  TIniClass ini(file.string(), platform);
+  ini.GuardWith(&lock);
+  ini.SetWins(false, 0, 780);
+
+  // Nobody came in between: the lock is taken again, and a later copy meets it.
+  fs::remove_all(folder);
+  EXPECT_TRUE(ini.Save(true));
+  EXPECT_EQ(test::RecordOnDisk(file).WinsByType[0], 780);
+  EXPECT_EQ(OwnerLock(file.string(), "").Get(), OwnerLock::State::HeldElsewhere);
+
+  // A copy started meanwhile owns the file now: its wins are not ours to overwrite.
+  fs::remove_all(folder);
+  const OwnerLock later(file.string(), "");
+  ASSERT_EQ(later.Get(), OwnerLock::State::Held);
+  EXPECT_FALSE(ini.Save(true));
+  EXPECT_FALSE(fs::exists(file));
+  EXPECT_FALSE(ini.Save());
+  EXPECT_TRUE(Contains(platform.boxes.back().text, "another copy of Kriv has taken it over"));
 }
 
 }  // namespace

@@ -7,8 +7,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
+
 #include <csignal>
 #include <filesystem>
+#include <fstream>
+#include <functional>
 
 namespace kriv {
 namespace {
@@ -62,6 +67,104 @@ TEST(OwnerLock, AFolderNotYetMadeIsMadeSoTwoFirstRunsMeetAtOneLock) {
   // A folder that cannot be made leaves the game without a lock, not stuck.
   dir.Write("plain", "");
   EXPECT_EQ(OwnerLock((dir.Path() / "plain" / "kriv" / "KRIV.INI").string()).Get(), OwnerLock::State::Unavailable);
+}
+
+TEST(OwnerLock, AnotherUsersLockOnTheFolderKeepsNobodyOut) {
+  test::TempDir dir;
+  // Anyone who may read a folder may lock it; the lock file is the player's alone.
+  const FileDescriptor folder(::open(dir.Path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  ASSERT_EQ(::flock(folder.Get(), LOCK_EX | LOCK_NB), 0);
+  const OwnerLock lock((dir.Path() / "KRIV.INI").string(), "");
+  EXPECT_EQ(lock.Get(), OwnerLock::State::Held);
+  struct stat info {};
+  ASSERT_EQ(::lstat(lock.Path().c_str(), &info), 0);
+  EXPECT_EQ(lock.Path(), (dir.Path() / ".KRIV.INI.lock").string());
+  EXPECT_EQ(info.st_mode & 07777, 0600u);
+}
+
+TEST(OwnerLock, WhereNoLockCanBeHadBesideTheFileThePrivateFolderHoldsIt) {
+  struct Case {
+    const char* what;
+    std::function<void(const fs::path& folder)> arrange;
+  };
+  const std::vector<Case> cases = {
+      {"a folder the player may not write",
+       [](const fs::path& folder) { ASSERT_EQ(::chmod(folder.c_str(), 0555), 0); }},
+      {"a lock file another user planted",
+       [](const fs::path& folder) {
+         ASSERT_EQ(::chmod(folder.c_str(), 01777), 0);
+         std::ofstream(folder / ".KRIV.INI.lock") << "";
+         ASSERT_EQ(::chmod((folder / ".KRIV.INI.lock").c_str(), 0666), 0);
+       }},
+      {"a link at the lock file's name",
+       [](const fs::path& folder) {
+         ASSERT_EQ(::chmod(folder.c_str(), 01777), 0);
+         fs::create_symlink("/dev/null", folder / ".KRIV.INI.lock");
+       }},
+  };
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root, to play a player beside another user's files";
+  for (const Case& c : cases) {
+    test::TempDir dir;
+    ASSERT_EQ(::chmod(dir.Path().c_str(), 0755), 0);
+    const fs::path folder = dir.Path() / "game";
+    fs::create_directory(folder);
+    const fs::path own = dir.Path() / "own";
+    fs::create_directory(own);
+    ASSERT_EQ(::chown(own.c_str(), test::ChildUser(), test::ChildUser()), 0);
+    ASSERT_EQ(::chmod(own.c_str(), 0700), 0);
+    ASSERT_NO_FATAL_FAILURE(c.arrange(folder));
+    const std::string file = (folder / "KRIV.INI").string();
+    const int result = test::RunInChild(
+        [&] {
+          const OwnerLock first(file, own.string());
+          if (first.Get() != OwnerLock::State::Held || first.Path().rfind(own.string() + "/", 0) != 0) return 1;
+          if (OwnerLock(file, own.string()).Get() != OwnerLock::State::HeldElsewhere) return 2;
+          // Without a private folder, no lock at all: the game is told so.
+          return OwnerLock(file, "").Get() == OwnerLock::State::Unavailable ? 0 : 3;
+        },
+        true);
+    EXPECT_EQ(result, 0) << c.what;
+  }
+}
+
+TEST(OwnerLock, ALaterCopyReadsTheOwnersNoteOnceWritten) {
+  test::TempDir dir;
+  const std::string file = (dir.Path() / "KRIV.INI").string();
+  OwnerLock owner(file, "");
+  const OwnerLock later(file, "");
+  EXPECT_EQ(later.OwnersNote(), std::nullopt);  // the owner still starting
+  ASSERT_TRUE(owner.SetNote("socket /run/user/1000/kriv.socket"));
+  EXPECT_EQ(later.OwnersNote(), "socket /run/user/1000/kriv.socket");
+  ASSERT_TRUE(owner.SetNote("short"));
+  EXPECT_EQ(later.OwnersNote(), "short");
+  // Taken again after its folder went, the lock carries the note along.
+  fs::remove_all(dir.Path());
+  ASSERT_TRUE(owner.Confirm());
+  EXPECT_EQ(OwnerLock(file, "").OwnersNote(), "short");
+}
+
+TEST(PrivateRuntimeFolder, IsTheUsersAloneOrNone) {
+  const std::string folder = PrivateRuntimeFolder();
+  ASSERT_FALSE(folder.empty());
+  struct stat info {};
+  ASSERT_EQ(::lstat(folder.c_str(), &info), 0);
+  EXPECT_TRUE(S_ISDIR(info.st_mode));
+  EXPECT_EQ(info.st_uid, ::geteuid());
+  EXPECT_EQ(info.st_mode & 077, 0u);
+  // A runtime folder others may enter is passed over.
+  test::TempDir open;
+  ASSERT_EQ(::chmod(open.Path().c_str(), 0755), 0);
+  const char* old = std::getenv("XDG_RUNTIME_DIR");
+  const std::string saved = old != nullptr ? old : "";
+  ::setenv("XDG_RUNTIME_DIR", open.Path().c_str(), 1);
+  EXPECT_NE(PrivateRuntimeFolder(), open.Path().string());
+  ::chmod(open.Path().c_str(), 0700);
+  EXPECT_EQ(PrivateRuntimeFolder(), open.Path().string());
+  if (old != nullptr) {
+    ::setenv("XDG_RUNTIME_DIR", saved.c_str(), 1);
+  } else {
+    ::unsetenv("XDG_RUNTIME_DIR");
+  }
 }
 
 }  // namespace
