@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/file_places.h"
 #include "app/kriv_win.h"
+#include "base/path_display.h"
 #include "fixtures.h"
 #include "recording_platform.h"
 
@@ -115,6 +116,14 @@ TEST(FilePlaces, FollowWhereTheFilesLie) {
        "/share/kriv/KRIV.DAT",
        "/share/kriv/kriv.hlp",
        "/home/ann/.local/share/kriv/KRIV.INI"},
+      {"installed in a folder whose name is not UTF-8: bytes kept, shown with a replacement",
+       "/opt/caf\xE9/bin/kriv",
+       home,
+       {},
+       RunMode::Installed,
+       "/opt/caf\xE9/share/kriv/KRIV.DAT",
+       "/opt/caf\xE9/share/kriv/kriv.hlp",
+       "/home/ann/.local/share/kriv/KRIV.INI"},
       {"no home at all: no settings file rather than one in the wrong place",
        "/usr/bin/kriv",
        {"", ""},
@@ -131,7 +140,8 @@ TEST(FilePlaces, FollowWhereTheFilesLie) {
     EXPECT_EQ(places.PuzzleFile, c.puzzle) << c.name;
     EXPECT_EQ(places.HelpFile, c.help) << c.name;
     EXPECT_EQ(places.SettingsFile, c.settings) << c.name;
-    EXPECT_EQ(places.PuzzleFileInMessages(), c.mode == RunMode::Portable ? "KRIV.DAT" : c.puzzle) << c.name;
+    EXPECT_EQ(places.PuzzleFileInMessages(), c.mode == RunMode::Portable ? "KRIV.DAT" : PathForDisplay(c.puzzle))
+        << c.name;
   }
 }
 

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/file_places.h"
 
+#include "base/path_display.h"
+
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -61,9 +63,9 @@ std::string FilePlaces::PuzzleFileInMessages() const {
     case RunMode::Portable:
       return std::string(PuzzleFileName);
     case RunMode::Installed:
-      return PuzzleFile;
+      return PathForDisplay(PuzzleFile);
   }
-  return PuzzleFile;
+  return PathForDisplay(PuzzleFile);
 }
 
 InstallLayout BuiltInstallLayout() { return {KRIV_INSTALL_BIN_FOLDER, KRIV_INSTALL_DATA_FROM_BIN}; }

@@ -47,7 +47,8 @@ struct FilePlaces {
   std::string SettingsFile;
 
   // How a message names the puzzle file: its bare name beside the program,
-  // its full path once installed, where more than one may be in play.
+  // its full path once installed, where more than one may be in play, shown
+  // as PathForDisplay shows it.
   [[nodiscard]] std::string PuzzleFileInMessages() const;
 };
 
