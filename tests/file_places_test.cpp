@@ -6,7 +6,9 @@
 #include "recording_platform.h"
 
 #include <gtest/gtest.h>
+#include <pwd.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -180,6 +182,20 @@ class ScopedEnv {
   const char* name_;
   std::optional<std::string> old_;
 };
+
+TEST(FilePlaces, AHomeThatIsNotAnAbsolutePathGivesWayToThePasswordEntrys) {
+  const passwd* entry = ::getpwuid(::getuid());
+  ASSERT_NE(entry, nullptr);
+  const std::string own = entry->pw_dir;
+  const struct {
+    std::optional<std::string> home;
+    std::string found;
+  } cases[] = {{"/srv/ann", "/srv/ann"}, {"somewhere", own}, {"", own}, {std::nullopt, own}};
+  for (const auto& c : cases) {
+    const ScopedEnv home("HOME", c.home);
+    EXPECT_EQ(ReadUserEnvironment().Home, c.found) << c.home.value_or("(unset)");
+  }
+}
 
 // A game installed under a prefix of its own, played by a player whose data
 // home is another folder.

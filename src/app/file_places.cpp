@@ -73,7 +73,9 @@ InstallLayout BuiltInstallLayout() { return {KRIV_INSTALL_BIN_FOLDER, KRIV_INSTA
 UserEnvironment ReadUserEnvironment() {
   UserEnvironment user;
   if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg != nullptr) user.XdgDataHome = xdg;
-  if (const char* home = std::getenv("HOME"); home != nullptr && *home != '\0') {
+  // A relative HOME would put the player's files wherever the game happens
+  // to be started from; the password entry knows the real home.
+  if (const char* home = std::getenv("HOME"); home != nullptr && IsAbsolute(home)) {
     user.Home = home;
   } else if (const passwd* entry = ::getpwuid(::getuid()); entry != nullptr && entry->pw_dir != nullptr) {
     user.Home = entry->pw_dir;

@@ -34,7 +34,8 @@ struct UserEnvironment {
   std::string XdgDataHome;  // as set; ignored unless an absolute path
   std::string Home;
 };
-// $XDG_DATA_HOME and $HOME, or the password entry's home when $HOME is unset.
+// $XDG_DATA_HOME and $HOME, or the password entry's home when $HOME is unset
+// or not an absolute path.
 [[nodiscard]] UserEnvironment ReadUserEnvironment();
 
 struct FilePlaces {
