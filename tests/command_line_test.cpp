@@ -64,11 +64,12 @@ TEST(CommandLine, TheHelpNamesTheFilesOfThisRun) {
         "/home/ann/.local/share/kriv/KRIV.INI", "A KRIV.DAT or kriv.hlp in /home/ann/.local/share/kriv/"})
     EXPECT_NE(installed.find(part), std::string::npos) << part << "\n" << installed;
 
-  const FilePlaces portable = FindFilePlaces("/games/kriv/kriv", {"", "/home/ann"}, {"bin", "../share/kriv"},
+  // A folder name that is not UTF-8 is printed with a replacement character.
+  const FilePlaces portable = FindFilePlaces("/games/caf\xE9/kriv", {"", "/home/ann"}, {"bin", "../share/kriv"},
                                              [](const std::string&) { return true; });
   const std::string beside = ReadCommandLine({"-h"}, portable).Out;
   EXPECT_NE(beside.find("beside the program"), std::string::npos) << beside;
-  EXPECT_NE(beside.find("/games/kriv/KRIV.INI"), std::string::npos) << beside;
+  EXPECT_NE(beside.find("/games/caf\xEF\xBF\xBD/KRIV.INI"), std::string::npos) << beside;
   EXPECT_EQ(beside.find(".local"), std::string::npos) << beside;
 }
 

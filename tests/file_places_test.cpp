@@ -1,11 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/file_places.h"
 #include "app/kriv_win.h"
+#include "base/path_display.h"
 #include "fixtures.h"
 #include "recording_platform.h"
 
 #include <gtest/gtest.h>
+#include <pwd.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -115,6 +118,14 @@ TEST(FilePlaces, FollowWhereTheFilesLie) {
        "/share/kriv/KRIV.DAT",
        "/share/kriv/kriv.hlp",
        "/home/ann/.local/share/kriv/KRIV.INI"},
+      {"installed in a folder whose name is not UTF-8: bytes kept, shown with a replacement",
+       "/opt/caf\xE9/bin/kriv",
+       home,
+       {},
+       RunMode::Installed,
+       "/opt/caf\xE9/share/kriv/KRIV.DAT",
+       "/opt/caf\xE9/share/kriv/kriv.hlp",
+       "/home/ann/.local/share/kriv/KRIV.INI"},
       {"no home at all: no settings file rather than one in the wrong place",
        "/usr/bin/kriv",
        {"", ""},
@@ -131,7 +142,8 @@ TEST(FilePlaces, FollowWhereTheFilesLie) {
     EXPECT_EQ(places.PuzzleFile, c.puzzle) << c.name;
     EXPECT_EQ(places.HelpFile, c.help) << c.name;
     EXPECT_EQ(places.SettingsFile, c.settings) << c.name;
-    EXPECT_EQ(places.PuzzleFileInMessages(), c.mode == RunMode::Portable ? "KRIV.DAT" : c.puzzle) << c.name;
+    EXPECT_EQ(places.PuzzleFileInMessages(), c.mode == RunMode::Portable ? "KRIV.DAT" : PathForDisplay(c.puzzle))
+        << c.name;
   }
 }
 
@@ -170,6 +182,20 @@ class ScopedEnv {
   const char* name_;
   std::optional<std::string> old_;
 };
+
+TEST(FilePlaces, AHomeThatIsNotAnAbsolutePathGivesWayToThePasswordEntrys) {
+  const passwd* entry = ::getpwuid(::getuid());
+  ASSERT_NE(entry, nullptr);
+  const std::string own = entry->pw_dir;
+  const struct {
+    std::optional<std::string> home;
+    std::string found;
+  } cases[] = {{"/srv/ann", "/srv/ann"}, {"somewhere", own}, {"", own}, {std::nullopt, own}};
+  for (const auto& c : cases) {
+    const ScopedEnv home("HOME", c.home);
+    EXPECT_EQ(ReadUserEnvironment().Home, c.found) << c.home.value_or("(unset)");
+  }
+}
 
 // A game installed under a prefix of its own, played by a player whose data
 // home is another folder.

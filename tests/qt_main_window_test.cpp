@@ -341,5 +341,38 @@ TEST_F(QtPlayTest, ShiftF10OpensTheMenuAsTheMenuKeyDoes) {
   EXPECT_EQ(window->UndoCount, 0);
 }
 
+// What a typed key gives the game is its text's Latin-1 byte, whatever the
+// key; a Turkish keyboard's two I keys give I, so its players can type one.
+TEST(QtTypedKeys, EachTextGivesTheGameItsByte) {
+  struct Typist final : ui::Form {
+    Typist() : ui::Form("Typist") { KeyPreview = true; }
+    bool FormKeyPress(char c) override {
+      typed += c;
+      return true;
+    }
+    std::string typed;
+  } form;
+  qt::QtPlatform platform;
+  qt::FormView view(form, platform);
+  const struct {
+    QString text;
+    std::string typed;
+  } keys[] = {
+      {QStringLiteral("\u0131"), "i"},     // dotless small i: the Turkish I key
+      {QStringLiteral("\u0130"), "I"},     // capital I with a dot: the Turkish i key, shifted
+      {QStringLiteral("I"), "I"},          // the I of other keyboards
+      {QStringLiteral("i"), "i"},          // and its small i
+      {QStringLiteral("\u00E9"), "\xE9"},  // Latin-1 letters keep their byte
+      {QStringLiteral("\u00DF"), "\xDF"},  // one with no capital too
+      {QStringLiteral("\u03A9"), ""},      // no Latin-1 byte: nothing
+  };
+  for (const auto& key : keys) {
+    form.typed.clear();
+    QKeyEvent event(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, key.text);
+    QApplication::sendEvent(&view, &event);
+    EXPECT_EQ(form.typed, key.typed) << key.text.toStdString();
+  }
+}
+
 }  // namespace
 }  // namespace kriv

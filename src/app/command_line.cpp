@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/command_line.h"
 
+#include "base/path_display.h"
 #include "base/version.h"
 #include "ui/platform.h"
 
@@ -68,14 +69,15 @@ std::string HelpText(const FilePlaces& places) {
       text += "Files (installed):\n";
       break;
   }
-  text += "  puzzles              " + places.PuzzleFile + "\n";
-  text += "  help                 " + places.HelpFile + "\n";
-  text += "  statistics, settings " + (places.SettingsFile.empty() ? "(no home folder)" : places.SettingsFile) + "\n";
+  text += "  puzzles              " + PathForDisplay(places.PuzzleFile) + "\n";
+  text += "  help                 " + PathForDisplay(places.HelpFile) + "\n";
+  text += "  statistics, settings " +
+          (places.SettingsFile.empty() ? "(no home folder)" : PathForDisplay(places.SettingsFile)) + "\n";
   switch (places.Mode) {
     case RunMode::Portable:
       break;
     case RunMode::Installed:
-      text += "A KRIV.DAT or kriv.hlp in " + places.PlayerDir +
+      text += "A KRIV.DAT or kriv.hlp in " + PathForDisplay(places.PlayerDir) +
               " is played in place\n"
               "of the installed one; krivdat(1) writes and checks puzzle files.\n";
       break;

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/file_places.h"
 
+#include "base/path_display.h"
+
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -61,9 +63,9 @@ std::string FilePlaces::PuzzleFileInMessages() const {
     case RunMode::Portable:
       return std::string(PuzzleFileName);
     case RunMode::Installed:
-      return PuzzleFile;
+      return PathForDisplay(PuzzleFile);
   }
-  return PuzzleFile;
+  return PathForDisplay(PuzzleFile);
 }
 
 InstallLayout BuiltInstallLayout() { return {KRIV_INSTALL_BIN_FOLDER, KRIV_INSTALL_DATA_FROM_BIN}; }
@@ -71,7 +73,9 @@ InstallLayout BuiltInstallLayout() { return {KRIV_INSTALL_BIN_FOLDER, KRIV_INSTA
 UserEnvironment ReadUserEnvironment() {
   UserEnvironment user;
   if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg != nullptr) user.XdgDataHome = xdg;
-  if (const char* home = std::getenv("HOME"); home != nullptr && *home != '\0') {
+  // A relative HOME would put the player's files wherever the game happens
+  // to be started from; the password entry knows the real home.
+  if (const char* home = std::getenv("HOME"); home != nullptr && IsAbsolute(home)) {
     user.Home = home;
   } else if (const passwd* entry = ::getpwuid(::getuid()); entry != nullptr && entry->pw_dir != nullptr) {
     user.Home = entry->pw_dir;

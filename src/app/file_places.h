@@ -34,7 +34,8 @@ struct UserEnvironment {
   std::string XdgDataHome;  // as set; ignored unless an absolute path
   std::string Home;
 };
-// $XDG_DATA_HOME and $HOME, or the password entry's home when $HOME is unset.
+// $XDG_DATA_HOME and $HOME, or the password entry's home when $HOME is unset
+// or not an absolute path.
 [[nodiscard]] UserEnvironment ReadUserEnvironment();
 
 struct FilePlaces {
@@ -47,7 +48,8 @@ struct FilePlaces {
   std::string SettingsFile;
 
   // How a message names the puzzle file: its bare name beside the program,
-  // its full path once installed, where more than one may be in play.
+  // its full path once installed, where more than one may be in play, shown
+  // as PathForDisplay shows it.
   [[nodiscard]] std::string PuzzleFileInMessages() const;
 };
 

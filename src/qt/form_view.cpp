@@ -371,7 +371,7 @@ bool FormView::PreviewKey(QKeyEvent* event) {
     const bool chord = (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) != 0;
     const QString text = event->text();
     if (!used && !chord && text.size() == 1 && text[0].unicode() >= 0x20 && text[0].unicode() != 0x7F) {
-      const char c = ToLatin1(text[0]);
+      const char c = TypedByte(text[0]);
       if (c != '\0') used = form_.FormKeyPress(c);
     }
   });

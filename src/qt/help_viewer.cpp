@@ -3,13 +3,13 @@
 
 #include "about/help_topics.h"
 #include "base/file_io.h"
+#include "base/path_display.h"
 #include "qt/text.h"
 #include "qt/widgets.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
-#include <QFile>
 #include <QHBoxLayout>
 #include <QImage>
 #include <QLabel>
@@ -89,7 +89,7 @@ class HelpBrowser final : public QTextBrowser {
   }
 };
 
-HelpViewer::HelpViewer(QString helpFile) : QWidget(nullptr, Qt::Window), helpFile_(std::move(helpFile)) {
+HelpViewer::HelpViewer(std::string helpFile) : QWidget(nullptr, Qt::Window), helpFile_(std::move(helpFile)) {
   setObjectName(QStringLiteral("HelpViewer"));
   setWindowTitle(QStringLiteral("Kriv Help"));
   // The game paints its own grey face; help follows the desktop, dark or light.
@@ -226,13 +226,12 @@ void HelpViewer::Load() {
   problem_.clear();
   // Read as the puzzle file is: no waiting on a FIFO or a device, no huge file.
   try {
-    const std::string bytes = ReadWholeFile(QFile::encodeName(helpFile_).toStdString(), MaxHelpBytes);
+    const std::string bytes = ReadWholeFile(helpFile_, MaxHelpBytes);
     topics_ = ParseHelpFile(bytes);
   } catch (const FileError& error) {
-    QString reason = QString::fromLocal8Bit(error.what());
-    const QString prefix = helpFile_ + QStringLiteral(": ");
-    if (reason.startsWith(prefix)) reason = reason.mid(prefix.size());
-    problem_ = reason;
+    std::string_view reason = error.what();
+    if (const std::string prefix = helpFile_ + ": "; reason.starts_with(prefix)) reason.remove_prefix(prefix.size());
+    problem_ = QString::fromLocal8Bit(reason.data(), static_cast<qsizetype>(reason.size()));
   }
   FillList();
 }
@@ -385,7 +384,7 @@ void HelpViewer::Escape() {
 }
 
 QString HelpViewer::TopicMarkdown(std::int32_t topic) const {
-  const QString file = Literal(helpFile_);
+  const QString file = Literal(ToQString(PathForDisplay(helpFile_)));
   if (!problem_.isEmpty()) {
     return QStringLiteral(
                "# No help file\n\nThere is no help file to show: %1 could not be opened (%2).\n\n"

@@ -10,6 +10,7 @@
 #include <QWidget>
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 class QLabel;
@@ -28,7 +29,7 @@ class HelpBrowser;
 // a history to go back and forward in, a list of every topic and a find bar.
 class HelpViewer final : public QWidget {
  public:
-  explicit HelpViewer(QString helpFile);
+  explicit HelpViewer(std::string helpFile);
   ~HelpViewer() override;
 
   // Reads the file afresh and shows the topic. A viewer that is not on
@@ -72,7 +73,7 @@ class HelpViewer final : public QWidget {
   void Escape();
   [[nodiscard]] QString TopicMarkdown(std::int32_t topic) const;
 
-  QString helpFile_;
+  std::string helpFile_;
   std::vector<HelpTopic> topics_;
   QString problem_;  // why the file could not be read; empty when it was
   std::vector<Visit> history_;

@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "qt/platform_qt.h"
 
+#include "app/file_places.h"
 #include "app/kriv_win.h"
+#include "base/path_display.h"
 #include "qt/accessible.h"
 #include "qt/form_view.h"
 #include "qt/help_viewer.h"
@@ -9,7 +11,6 @@
 
 #include <QApplication>
 #include <QEventLoop>
-#include <QFileInfo>
 #include <QLayout>
 #include <QLocale>
 #include <QMessageBox>
@@ -140,10 +141,12 @@ ui::ModalResult QtPlatform::MessageBox(std::string_view text, MessageKind kind, 
       box.setWindowTitle(QStringLiteral("Confirm"));
       box.setIcon(QMessageBox::Question);
       break;
-    case MessageKind::Custom:
-      box.setWindowTitle(QFileInfo(ToQString(ProgramFilePath())).fileName());
+    case MessageKind::Custom: {
+      const std::string program = ProgramFilePath();
+      box.setWindowTitle(ToQString(PathForDisplay(program.substr(ProgramDirOf(program).size()))));
       box.setIcon(QMessageBox::NoIcon);
       break;
+    }
   }
   // The game breaks its lines with a carriage return.
   box.setText(Breakable(ToQString(text).replace(QLatin1Char('\r'), QLatin1Char('\n'))));
@@ -218,10 +221,8 @@ void QtPlatform::Stop() {
 void QtPlatform::ShowHelp(std::int32_t topic) {
   if (!help_) {
     // Beside the program until the game has found its files.
-    const QString file = !HelpFile().empty() ? QString::fromLocal8Bit(HelpFile().c_str())
-                                             : QFileInfo(ToQString(ProgramFilePath())).absolutePath() +
-                                                   QLatin1Char('/') + ToQString(HelpFileName);
-    help_ = std::make_unique<HelpViewer>(file);
+    help_ = std::make_unique<HelpViewer>(
+        !HelpFile().empty() ? HelpFile() : ProgramDirOf(ProgramFilePath()) + std::string(HelpFileName));
   }
   help_->ShowTopic(topic, std::vector<const QWidget*>(views_.begin(), views_.end()));
 }
@@ -276,9 +277,9 @@ ui::Platform::Separators QtPlatform::NumberSeparators() const {
 }
 
 std::string QtPlatform::ProgramFilePath() const {
-  if (!programFile_.empty()) return programFile_;
-  // Qt reads /proc/self/exe here, so symbolic links are already resolved.
-  return QFile::encodeName(QCoreApplication::applicationFilePath()).toStdString();
+  // Not Qt's own: it passes the path through a QString, which loses any byte
+  // of a folder name that is not UTF-8.
+  return programFile_.empty() ? ui::RunningProgramFile() : programFile_;
 }
 
 }  // namespace kriv::qt

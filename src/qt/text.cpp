@@ -13,8 +13,14 @@ QString ToQString(std::string_view bytes) {
   return QString::fromLatin1(raw);
 }
 
-char ToLatin1(QChar c) {
+char TypedByte(QChar c) {
+  // A Turkish layout's I key types a dotless i, and shifted, its i key a
+  // dotted capital I; the game matches letters in either case.
+  constexpr char16_t DotlessSmallI = 0x0131;
+  constexpr char16_t DottedCapitalI = 0x0130;
   const char16_t code = c.unicode();
+  if (code == DotlessSmallI) return 'i';
+  if (code == DottedCapitalI) return 'I';
   return code > 0 && code < 256 ? static_cast<char>(code) : '\0';
 }
 

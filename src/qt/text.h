@@ -12,7 +12,8 @@ namespace kriv::qt {
 // system are UTF-8. Valid UTF-8 is read as such, anything else as Latin-1.
 QString ToQString(std::string_view bytes);
 
-// What a typed character is to the game: its Latin-1 byte, or 0 when it has none.
-char ToLatin1(QChar c);
+// What a typed character is to the game: its Latin-1 byte, or 0 when it has
+// none. Either I of a Turkish keyboard, dotless or dotted, is the letter I.
+char TypedByte(QChar c);
 
 }  // namespace kriv::qt

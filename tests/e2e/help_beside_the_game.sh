@@ -3,6 +3,8 @@
 # Starts the built game under Xvfb, opens the statistics and asks for help
 # from there: the help window must stand beside both windows, on the screen,
 # and take keys through the window system while the dialog holds the game.
+# The copy lies in a folder whose name is not UTF-8 (a Latin-1 "é"), so the
+# game must find its puzzles, help and settings there by the path's bytes.
 #   help_beside_the_game.sh KRIV KRIV.DAT KRIV.HLP
 set -euo pipefail
 kriv=$1
@@ -12,15 +14,21 @@ hlp=$3
 e2e_name=help_beside_the_game
 . "$(dirname "$0")/lib.sh"
 
-cp "$kriv" "$dat" "$hlp" "$work/"
-head -c 405 /dev/zero > "$work/KRIV.INI"
+here="$work/caf"$'\xe9'
+mkdir "$here"
+cp "$kriv" "$dat" "$hlp" "$here/"
+head -c 405 /dev/zero > "$here/KRIV.INI"
+# The record is written back as it was read; a save replaces the file whole.
+inode=$(stat -c %i "$here/KRIV.INI")
 
 start_xvfb 1280x800
 
 cd /
-"$work/kriv" > "$work/kriv.log" 2>&1 &
+"$here/kriv" > "$work/kriv.log" 2>&1 &
 game_pid=$!
 window=$(find_window '^Kriv #') || fail "no game window"
+xdotool search --onlyvisible --name '^(Information|Warning|Error)$' > /dev/null &&
+  fail "a box beside the game window"
 xdotool windowfocus --sync "$window" key F9
 stats=$(find_window '^Kriv - Statistics') || fail "no statistics dialog"
 xdotool windowfocus --sync "$stats" key F1
@@ -51,4 +59,5 @@ wait_gone '^Kriv Help' || fail "Esc did not close the help window"
 xdotool windowfocus --sync "$stats" key Return
 sleep 0.3
 close_game "$window"
-echo "help_beside_the_game: help opened beside the game and its dialog, and answered keys while the dialog was open"
+[ "$(stat -c %i "$here/KRIV.INI")" != "$inode" ] || fail "KRIV.INI was not written in its folder"
+echo "help_beside_the_game: from a folder named in Latin-1, help opened beside the game and its dialog, answered keys while the dialog was open, and KRIV.INI was saved"

@@ -1,0 +1,16 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "base/no_qt.h"
+
+#include <string>
+#include <string_view>
+
+namespace kriv {
+
+// A path as the player is shown it: its bytes read as UTF-8, each broken or
+// cut-off sequence one U+FFFD, so the text out is always valid UTF-8. The
+// path itself stays bytes; only what is shown changes.
+[[nodiscard]] std::string PathForDisplay(std::string_view path);
+
+}  // namespace kriv
