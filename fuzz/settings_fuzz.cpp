@@ -1,14 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Any bytes as KRIV.INI, loaded and saved as the game does. The first byte
 // picks what stands at the file's name (a file, a link to one, nothing, a
-// folder, a FIFO, a dangling link); the rest is the file's contents. The load
-// must take a whole record exactly when there is one, and the save must write
-// back the record byte for byte and keep a damaged file beside it.
+// folder, a FIFO, a dangling link, and, run as root in a folder anyone may
+// write, a link another user planted); the rest is the file's contents. The
+// load must take a whole record exactly when there is one, the save must
+// write back the record byte for byte and keep a damaged file beside it, and
+// a planted link is never written through.
 
 #include "base/file_io.h"
 #include "stats/ini.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstddef>
@@ -34,8 +37,10 @@ class CountingPlatform final : public kriv::ui::Platform {
   int boxes = 0;
 };
 
-enum class Kind : std::uint8_t { File, Link, Missing, Folder, Fifo, DanglingLink };
-constexpr int KindCount = 6;
+enum class Kind : std::uint8_t { File, Link, Missing, Folder, Fifo, DanglingLink, PlantedLink };
+constexpr int KindCount = 7;
+// Neither the player nor the folder's owner.
+constexpr uid_t Intruder = 4242;
 
 // A folder of this process's own, in memory where there is one, so that the
 // save's fsync costs nothing; removed when the run ends.
@@ -46,6 +51,8 @@ class Scratch {
     std::string pattern = (base / "kriv-settings-fuzz-XXXXXX").string();
     if (::mkdtemp(pattern.data()) == nullptr) std::abort();
     path_ = pattern;
+    // Like /tmp, so that only the owner's and the player's links are followed.
+    if (::chmod(path_.c_str(), 01777) != 0) std::abort();
   }
   Scratch(const Scratch&) = delete;
   Scratch& operator=(const Scratch&) = delete;
@@ -107,6 +114,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     case Kind::DanglingLink:
       fs::create_symlink("target.ini", ini);
       break;
+    case Kind::PlantedLink:
+      WriteFile(target, contents);
+      fs::create_symlink("target.ini", ini);
+      // Only root can give a link away; elsewhere it stays the player's own.
+      if (::geteuid() == 0 && ::lchown(ini.c_str(), Intruder, Intruder) != 0) std::abort();
+      regular = ::geteuid() != 0;
+      break;
   }
 
   CountingPlatform platform;
@@ -116,10 +130,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   kriv::TIniRecord::Bytes expected{};
   if (whole) std::copy_n(contents.begin(), expected.size(), expected.begin());
   const bool saved = settings.Save(true);
-  // A folder or a FIFO is never written over; anything else takes the record.
-  if (saved != (kind != Kind::Folder && kind != Kind::Fifo)) std::abort();
-  if (!saved) return 0;
-  const bool linked = kind == Kind::Link || kind == Kind::DanglingLink;
+  // A folder, a FIFO or a planted link is never written over; anything else takes the record.
+  if (saved != (kind != Kind::Folder && kind != Kind::Fifo && !(kind == Kind::PlantedLink && !regular))) std::abort();
+  if (!saved) {
+    if (kind == Kind::PlantedLink && ReadFile(target) != contents) std::abort();
+    return 0;
+  }
+  const bool linked = kind == Kind::Link || kind == Kind::DanglingLink || kind == Kind::PlantedLink;
   const std::string written = ReadFile(linked ? target : ini);
   if (written != std::string(expected.begin(), expected.end())) std::abort();
   if (linked && !fs::is_symlink(ini)) std::abort();

@@ -289,6 +289,20 @@ TEST(SettingsFile, OnAFullDiskTheRecordIsWrittenOverTheOldOne) {
   ASSERT_EQ(::umount(disk.c_str()), 0);
 }
 
+TEST(SettingsFile, ABoxShowsAPathThatIsNotUtf8WithReplacementCharacters) {
+  test::TempDir dir;
+  const fs::path folder = dir.Path() / "caf\xe9";
+  fs::create_directory(folder);
+  test::RecordingPlatform platform;
+  TIniClass ini((folder / "KRIV.INI").string(), platform);
+  ASSERT_EQ(platform.boxes.size(), 1u);
+  EXPECT_EQ(platform.boxes[0].text, "Unable to find and/or read " + dir.Path().string() +
+                                        "/caf\xEF\xBF\xBD/KRIV.INI.\rWill create new kriv.ini on exit.");
+  // The file itself is still made at its own name.
+  EXPECT_TRUE(ini.Save());
+  EXPECT_EQ(ReadBytes(folder / "KRIV.INI").size(), TIniRecord::Size);
+}
+
 TEST(SettingsFile, AFolderDeletedInPlayIsLockedAgainOrLeftToTheCopyThatTookIt) {
   test::TempDir dir;
   const fs::path folder = dir.Path() / "kriv";

@@ -2,6 +2,7 @@
 #include "stats/ini.h"
 
 #include "base/file_io.h"
+#include "base/path_display.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -150,9 +151,8 @@ void TIniClass::Load() {
     // what the file holds for the player to mend.
     if (error.Code() != ENOENT) {
       Unreadable = error.what();
-      platform_.MessageBox("Unable to read " + *Unreadable +
-                               ".\rThe file is left as it is, and this session's statistics will not be saved in it.",
-                           MessageKind::Information, MessageButtons::Ok, 0, std::nullopt, std::nullopt);
+      Tell("Unable to read " + *Unreadable +
+           ".\rThe file is left as it is, and this session's statistics will not be saved in it.");
       return;
     }
   }
@@ -163,8 +163,13 @@ void TIniClass::Load() {
   }
   // Shorter than the record: all of it is kept for the player.
   if (got > 0) DamagedBytes = std::string(reinterpret_cast<const char*>(bytes.data()), got);
-  platform_.MessageBox("Unable to find and/or read " + FileName + ".\rWill create new kriv.ini on exit.",
-                       MessageKind::Information, MessageButtons::Ok, 0, std::nullopt, std::nullopt);
+  Tell("Unable to find and/or read " + FileName + ".\rWill create new kriv.ini on exit.");
+}
+
+void TIniClass::Tell(const std::string& text) {
+  // The paths in it are bytes; the rest is the game's own text.
+  platform_.MessageBox(PathForDisplay(text), MessageKind::Information, MessageButtons::Ok, 0, std::nullopt,
+                       std::nullopt);
 }
 
 bool TIniClass::Save(bool quiet) {
@@ -183,8 +188,7 @@ bool TIniClass::Save(bool quiet) {
     return true;
   } catch (const FileError& error) {
     if (quiet) return false;
-    platform_.MessageBox("Unable save stats and options to " + FileName + ".\r" + error.what(),
-                         MessageKind::Information, MessageButtons::Ok, 0, std::nullopt, std::nullopt);
+    Tell("Unable save stats and options to " + FileName + ".\r" + error.what());
     return false;
   }
 }

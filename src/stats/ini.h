@@ -119,6 +119,7 @@ class TIniClass {
     if (index >= 0 && index < CounterCount) counters[static_cast<std::size_t>(index)] = value;
   }
   void Load();
+  void Tell(const std::string& text);
 
   ui::Platform& platform_;
   TIniRecord Rec;
