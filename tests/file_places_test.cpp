@@ -304,7 +304,7 @@ TEST_F(InstalledGameTest, ASettingsFolderThatCannotBeMadeIsReportedAtExit) {
   Play();
   ASSERT_EQ(platform.boxes.size(), 2U);
   const std::string file = (own() / "KRIV.INI").string();
-  EXPECT_EQ(platform.boxes[1].text, "Unable save stats and options to " + file + ".\r" + file + ": Not a directory");
+  EXPECT_EQ(platform.boxes[1].text, "Unable save stats and options to " + file + ".\r" + file + ": Not a directory.");
 }
 
 }  // namespace

@@ -241,8 +241,7 @@ TEST(SettingsFile, AFileThatIsThereButCannotBeOpenedIsToldAndNeverWrittenOver) {
     const std::unique_ptr<TIniClass> ini = c.load(file, platform);
     ASSERT_EQ(platform.boxes.size(), 1u) << c.what;
     EXPECT_EQ(platform.boxes[0].text, "Unable to read " + file.string() + ": " + c.reason +
-                                          ".\rThe file is left as it is, and this session's statistics will not be "
-                                          "saved in it.")
+                                          ".\rIt is left as it is, and this session's statistics will not be saved.")
         << c.what;
     EXPECT_FALSE(ini->IsLoaded()) << c.what;
     // Once the file could be opened again, neither a save at a puzzle's end nor the one at exit writes it.

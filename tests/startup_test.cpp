@@ -54,10 +54,10 @@ class StartupTest : public ::testing::Test {
   // A file that is there and cannot be read is kept, and the box says why.
   [[nodiscard]] std::string IniUnreadableText(const std::string& reason) const {
     return "Unable to read " + Ini().string() + ": " + reason +
-           ".\rThe file is left as it is, and this session's statistics will not be saved in it.";
+           ".\rIt is left as it is, and this session's statistics will not be saved.";
   }
   [[nodiscard]] std::string IniNotSavedText(const std::string& reason) const {
-    return "Unable save stats and options to " + Ini().string() + ".\r" + Ini().string() + ": " + reason;
+    return "Unable save stats and options to " + Ini().string() + ".\r" + Ini().string() + ": " + reason + ".";
   }
 
   void Start() {

@@ -152,7 +152,7 @@ void TIniClass::Load() {
     if (error.Code() != ENOENT) {
       Unreadable = error.what();
       Tell("Unable to read " + *Unreadable +
-           ".\rThe file is left as it is, and this session's statistics will not be saved in it.");
+           ".\rIt is left as it is, and this session's statistics will not be saved.");
       return;
     }
   }
@@ -188,7 +188,7 @@ bool TIniClass::Save(bool quiet) {
     return true;
   } catch (const FileError& error) {
     if (quiet) return false;
-    Tell("Unable save stats and options to " + FileName + ".\r" + error.what());
+    Tell("Unable save stats and options to " + FileName + ".\r" + error.what() + ".");
     return false;
   }
 }
