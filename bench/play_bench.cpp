@@ -111,7 +111,7 @@ void BM_LetterClick(benchmark::State& state) {
     state.PauseTiming();
     if (option == PlayOption::Hangman) {
       // A guess cannot be taken back: start again before the drawing is done.
-      if (next > 26 || !w.ClueObj->GetActive()) {
+      if (next > 26 || !w.RoundObj->Active()) {
         w.btnCliche.Click();
         next = 1;
       }

@@ -5,6 +5,7 @@
 
 #include "base/file_io.h"
 #include "base/random.h"
+#include "play/round.h"
 #include "puzzle/clue.h"
 
 #include <cstddef>
@@ -23,15 +24,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   TClueClass clue(lines, messages);
   clue.BuildCatalogue();
   (void)clue.CheckSignature();
+  Round round(clue);
   SeedRandom(static_cast<std::uint32_t>(size));
   for (const PlayOption option : PlayOptions) {
     if (clue.GetOption() != option) clue.ToggleOption(option);
     if (clue.GetOption() != option) std::abort();
     for (int number = 0; number <= TypeCount; ++number) {
       clue.NewPuzzle(PuzzleTypeFrom(number));
-      clue.NoteWordLength(static_cast<std::uint16_t>(clue.GetDisplay().size()));
-      (void)clue.IsSolved(clue.GetDisplay());
-      (void)clue.Score();
+      // The round plays whatever the file holds: its answer typed, then the finish and a give-up.
+      (void)round.Start();
+      for (const char c : clue.GetAnswer()) (void)round.TypeLetter(c);
+      (void)round.BeginFinish();
+      (void)round.Click(1);
+      (void)round.TakeBack();
+      (void)round.GiveUp();
     }
   }
   return 0;

@@ -69,12 +69,12 @@ TEST(IsScrambled, NeedsLMinusLDiv4PositionsToDiffer) {
 
 TEST_F(ClueTest, ShufflingEndsForWordsThatCanNeverBeScrambled) {
   for (const char* word : {"aa", "*c*", "aaaaaaaaaa", "aab", "a"}) {
-    Word10 w(word);
+    WordText w(word);
     ScrambleWord(w);
     EXPECT_EQ(Sorted(w), Sorted(word)) << word;
   }
   // "*c*" can change at most two places; it gets them.
-  Word10 w("*c*");
+  WordText w("*c*");
   ScrambleWord(w);
   EXPECT_NE(w.View(), "*c*");
 }
@@ -301,31 +301,6 @@ TEST(ClueOptions, ToggleSwitchesBackToStandard) {
   EXPECT_EQ(game.clue.GetOption(), PlayOption::WildCard);
   game.clue.ToggleOption(PlayOption::Standard);
   EXPECT_EQ(game.clue.GetOption(), PlayOption::Standard);
-}
-
-TEST(ClueCounters, WrongGuessesAndLongestWord) {
-  Game game(PuzzleText(GoodSections()));
-  game.clue.AddWrongGuess();
-  game.clue.AddWrongGuess();
-  EXPECT_EQ(game.clue.GetWrongGuesses(), 2);
-  game.clue.ClearWrongGuesses();
-  EXPECT_EQ(game.clue.GetWrongGuesses(), 0);
-  game.clue.NoteWordLength(5);
-  game.clue.NoteWordLength(3);
-  EXPECT_EQ(game.clue.GetLongestWord(), 5);
-  game.clue.ClearLongestWord();
-  EXPECT_EQ(game.clue.GetLongestWord(), 0);
-}
-
-TEST_F(ClueTest, NewPuzzleLeavesThePlayCountersToTheCaller) {
-  Game game(PuzzleText(GoodSections()));
-  game.clue.AddWrongGuess();
-  game.clue.NoteWordLength(9);
-  game.clue.SetActive(true);
-  game.clue.NewPuzzle(PuzzleType::SixLetter);
-  EXPECT_EQ(game.clue.GetWrongGuesses(), 1);
-  EXPECT_EQ(game.clue.GetLongestWord(), 9);
-  EXPECT_TRUE(game.clue.GetActive());
 }
 
 }  // namespace

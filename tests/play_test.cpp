@@ -81,7 +81,7 @@ TEST_F(PlayTest, AStandardWinByClicks) {
   Click('C');
   Click('A');
   EXPECT_EQ(W().lblDisplay.Caption, "ca");
-  EXPECT_EQ(W().UndoCount, 2);
+  EXPECT_EQ(W().RoundObj->UndoCount(), 2);
   EXPECT_EQ(W().StatsObj->GetStarts(false, Number(PuzzleType::Music)), 1);
   EXPECT_EQ(W().StatsObj->GetStarts(true, 0), 2);  // Standard counts twice on the total
   EXPECT_EQ(Find('C'), nullptr);                   // used
@@ -104,7 +104,7 @@ TEST_F(PlayTest, AStandardWinByClicks) {
   EXPECT_EQ(W().lblScore.Caption, "6");
   EXPECT_EQ(W().lblGmCnt.Caption, "1");
   EXPECT_EQ(W().StatsObj->GetWins(true, 0), 2);
-  EXPECT_FALSE(W().ClueObj->GetActive());
+  EXPECT_FALSE(W().RoundObj->Active());
   EXPECT_EQ(W().StatsObj->GetStarts(false, Number(PuzzleType::Music)), 1);  // one start per puzzle
 
   // After the end, clicks and take-backs only say so.
@@ -142,7 +142,7 @@ TEST_F(PlayTest, TypingLettersAndTheSpaceBar) {
   W().btnMovie.Click();
   EXPECT_EQ(Row(0).substr(3, 1), " ");  // the blank after "Top"
   Type("1z");                           // nothing carries these
-  EXPECT_EQ(W().UndoCount, 0);
+  EXPECT_EQ(W().RoundObj->UndoCount(), 0);
   EXPECT_TRUE(platform.boxes.empty());
   Type("top");
   W().SetFocus(&W().btnExit);
@@ -167,7 +167,7 @@ TEST_F(PlayTest, TakingBackAndClearing) {
   Type("to");
   W().mnuClearGuess.Click();  // Esc
   EXPECT_EQ(W().lblDisplay.Caption, "");
-  EXPECT_EQ(W().UndoCount, 0);
+  EXPECT_EQ(W().RoundObj->UndoCount(), 0);
   EXPECT_NE(Find('T'), nullptr);
   EXPECT_NE(Find('O'), nullptr);
   EXPECT_EQ(W().StatsObj->GetStarts(false, Number(PuzzleType::Movies)), 1);
@@ -182,11 +182,10 @@ TEST_F(PlayTest, DeVowelPlaceholdersAndTheVowelRow) {
   EXPECT_EQ(std::count(words.begin(), words.end(), '*'), 2);
   Click('*');
   EXPECT_EQ(LastBox(), "Click on desired vowel button below");
-  EXPECT_EQ(W().UndoCount, 0);
-  EXPECT_TRUE(W().FirstClick);
+  EXPECT_EQ(W().RoundObj->UndoCount(), 0);
 
   ui::Button& e = *Find('E');
-  const int lowest = W().FindPlaceholder(PlayOption::DeVowel, true, true);
+  const int lowest = W().RoundObj->FindPlaceholder(true, true);
   e.Click();
   EXPECT_EQ(W().lblDisplay.Caption, "e");
   EXPECT_TRUE(e.Enabled);
@@ -194,11 +193,11 @@ TEST_F(PlayTest, DeVowelPlaceholdersAndTheVowelRow) {
   e.Click();
   e.Click();  // every "*" is used: the letter still counts, nothing else changes
   EXPECT_EQ(W().lblDisplay.Caption, "eee");
-  EXPECT_EQ(W().UndoCount, 3);
-  EXPECT_EQ(W().FindPlaceholder(PlayOption::DeVowel, true, true), 0);
+  EXPECT_EQ(W().RoundObj->UndoCount(), 3);
+  EXPECT_EQ(W().RoundObj->FindPlaceholder(true, true), 0);
   W().btnLeftClick(nullptr);
   W().btnLeftClick(nullptr);
-  EXPECT_NE(W().FindPlaceholder(PlayOption::DeVowel, false, true), 0);  // the highest "*" is back
+  EXPECT_NE(W().RoundObj->FindPlaceholder(false, true), 0);  // the highest "*" is back
   W().mnuClearGuess.Click();
 
   Type("top gun");
@@ -220,11 +219,11 @@ TEST_F(PlayTest, WildCardCandidatesAndTheFiftyFirstClick) {
   // A candidate stays usable, so clicks can outrun the undo stack.
   ui::Button& candidate = W().LetterButton(FirstChoiceButton);
   for (int i = 0; i < 60; ++i) candidate.Click();
-  EXPECT_EQ(W().UndoCount, 50);
+  EXPECT_EQ(W().RoundObj->UndoCount(), 50);
   EXPECT_EQ(W().lblDisplay.Caption.size(), 40u);
   W().mnuClearGuess.Click();
   EXPECT_EQ(W().lblDisplay.Caption, "");
-  EXPECT_EQ(W().FindPlaceholder(PlayOption::WildCard, true, false), 0);
+  EXPECT_EQ(W().RoundObj->FindPlaceholder(true, false), 0);
 
   Type(W().ClueObj->GetAnswer());
   EXPECT_EQ(W().lblDisplay.Caption, "Cat!");
@@ -246,7 +245,7 @@ TEST_F(PlayTest, HangmanGuessesStagesAndTheSeventhWrongGuess) {
   Click('O');
   EXPECT_EQ(W().lblDisplay.Caption, "#oo#");
   Click('Z');
-  EXPECT_EQ(W().ClueObj->GetWrongGuesses(), 1);
+  EXPECT_EQ(W().RoundObj->WrongGuesses(), 1);
   EXPECT_EQ(W().imgInPlay.Left, 4);
   EXPECT_EQ(W().imgInPlay.Picture, "hang1");
   W().btnLeftClick(nullptr);
@@ -256,14 +255,14 @@ TEST_F(PlayTest, HangmanGuessesStagesAndTheSeventhWrongGuess) {
   EXPECT_TRUE(platform.boxes.empty());
 
   for (char c : std::string("BCDEF")) Click(c);
-  EXPECT_EQ(W().ClueObj->GetWrongGuesses(), 6);
-  EXPECT_TRUE(W().ClueObj->GetActive());
+  EXPECT_EQ(W().RoundObj->WrongGuesses(), 6);
+  EXPECT_TRUE(W().RoundObj->Active());
   Click('G');
   EXPECT_EQ(W().imgInPlay.Picture, "hang7");
   EXPECT_EQ(W().lblDisplay.Caption, "Game over");
   EXPECT_EQ(W().lblDisplay.Font.Colour, ui::Maroon);
   EXPECT_EQ(LastBox(), "Sorry! Only 7 wrong guesses\rallowed in Hangman play.\r The answer was \rMoon.");
-  EXPECT_FALSE(W().ClueObj->GetActive());
+  EXPECT_FALSE(W().RoundObj->Active());
   EXPECT_EQ(W().StatsObj->GetWins(false, 0), 0);
 }
 
@@ -284,13 +283,13 @@ TEST_F(PlayTest, TheFirstAndLastLetterFinish) {
   W().btnMusic.Click();
   Click('A');
   W().mnuGotIt.Click();  // F7: entered letters are taken back first
-  EXPECT_EQ(W().UndoCount, 0);
+  EXPECT_EQ(W().RoundObj->UndoCount(), 0);
   EXPECT_NE(Find('A'), nullptr);
   EXPECT_EQ(W().lblDisplay.Caption, "Click first and last letters: ");
   EXPECT_EQ(W().lblDisplay.Font.Colour, ui::Navy);
   Click('A');
   W().FormKeyDown(ui::Key::Backspace);  // steps back: the next letter is the first again
-  EXPECT_EQ(W().GotItStep, 1);
+  EXPECT_EQ(W().RoundObj->GotItStep(), 1);
   Click('C');
   Click('T');
   EXPECT_EQ(W().lblDisplay.Caption, "Cat!");
@@ -299,7 +298,7 @@ TEST_F(PlayTest, TheFirstAndLastLetterFinish) {
 
   W().btnMusic.Click();
   W().FormKeyDown(ui::Key::Enter);  // the default button
-  EXPECT_EQ(W().GotItStep, 1);
+  EXPECT_EQ(W().RoundObj->GotItStep(), 1);
   Click('C');
   Click('A');
   EXPECT_EQ(LastBox(), "Sorry!\r The answer was \rCat.");
@@ -316,7 +315,7 @@ TEST_F(PlayTest, AWordPuzzleLostByTheFinishHasNoExtraBreak) {
   const std::string answer(W().ClueObj->GetAnswer());
   W().btnGotItClick(nullptr);
   Type(std::string(1, LowerLetter(answer[1])) + LowerLetter(answer[2]));
-  if (W().ClueObj->GetActive()) GTEST_SKIP() << "the drawn word repeats a letter";
+  if (W().RoundObj->Active()) GTEST_SKIP() << "the drawn word repeats a letter";
   EXPECT_EQ(LastBox(), "Sorry!\r The answer was " + answer + ".");
 }
 
@@ -403,11 +402,11 @@ TEST_F(PlayTest, StandardToHangmanInTheMiddleOfAPuzzle) {
   EXPECT_EQ(W().lblDisplay.Caption, "to");  // no mask: the guess goes on
   Type("p");
   EXPECT_EQ(W().lblDisplay.Caption, "top");
-  EXPECT_EQ(W().ClueObj->GetWrongGuesses(), 0);
+  EXPECT_EQ(W().RoundObj->WrongGuesses(), 0);
   W().mnuClearGuess.Click();  // Esc still takes every letter back
   EXPECT_EQ(W().lblDisplay.Caption, "");
   W().mnuGotIt.Click();  // and the finish is still there
-  EXPECT_EQ(W().GotItStep, 1);
+  EXPECT_EQ(W().RoundObj->GotItStep(), 1);
   Type("tn");
   ASSERT_EQ(W().lblDisplay.Caption, "Top Gun!");
   EXPECT_NE(LastBox().find("You scored 6 points."), std::string::npos) << LastBox();
@@ -447,7 +446,7 @@ TEST_F(PlayTest, TheFinishComparesTheFirstAndLastLetters) {
     W().btnMusic.Click();
     W().mnuGotIt.Click();
     Type(c.named);
-    EXPECT_FALSE(W().ClueObj->GetActive()) << c.answer << " " << c.named;
+    EXPECT_FALSE(W().RoundObj->Active()) << c.answer << " " << c.named;
     EXPECT_EQ(W().StatsObj->GetWins(false, Number(PuzzleType::Music)), c.wins ? 1 : 0) << c.answer << " " << c.named;
     ASSERT_FALSE(platform.boxes.empty()) << c.answer;
     EXPECT_EQ(platform.boxes.back().kind, c.wins ? MessageKind::Custom : MessageKind::Information) << c.answer;
@@ -470,7 +469,7 @@ TEST_F(PlayTest, RandomPlayDrawsTheOptionFirst) {
   W().btnRandomClick(nullptr);
   EXPECT_EQ(W().ClueObj->GetOption(), PlayOption::Standard);
   EXPECT_FALSE(W().mnuHangman.Checked);
-  EXPECT_TRUE(W().ClueObj->GetActive());
+  EXPECT_TRUE(W().RoundObj->Active());
   EXPECT_NE(W().ClueObj->GetGameType(), PuzzleType::None);
   EXPECT_EQ(W().CheckedType, W().ClueObj->GetGameType());
 }
@@ -480,7 +479,7 @@ TEST_F(PlayTest, PlaySameBeforeAnyPuzzleDrawsAType) {
   W().mnuPlaySame.Click();
   EXPECT_EQ(W().CheckedType, PuzzleType::None);
   EXPECT_NE(W().ClueObj->GetGameType(), PuzzleType::None);
-  EXPECT_TRUE(W().ClueObj->GetActive());
+  EXPECT_TRUE(W().RoundObj->Active());
   for (const auto* item : {&W().mnu5Letter, &W().mnuMusic, &W().mnuMovies}) EXPECT_FALSE(item->Checked);
   W().btnMusic.Click();
   W().btnCliche.Click();
@@ -527,7 +526,7 @@ TEST_F(PlayTest, LayingOutWordsOnTheGrid) {
     if (c.option == PlayOption::DeVowel) {
       EXPECT_EQ(Row(4).substr(0, 5), "AEIOU");
     }
-    EXPECT_EQ(W().ClueObj->GetLongestWord(), c.longestWord) << c.answer;
+    EXPECT_EQ(W().RoundObj->LongestWord(), c.longestWord) << c.answer;
     Stop();
   }
 }
@@ -597,7 +596,7 @@ TEST_F(PlayTest, EachEndOfAPuzzleIsSavedAtOnce) {
     // Letters alone write nothing: the file is touched once a puzzle ends.
     EXPECT_EQ(test::RecordOnDisk(dir.Path() / "KRIV.INI"), TIniRecord{}) << c.what;
     c.end();
-    EXPECT_FALSE(W().ClueObj->GetActive()) << c.what;
+    EXPECT_FALSE(W().RoundObj->Active()) << c.what;
     const TIniRecord rec = test::RecordOnDisk(dir.Path() / "KRIV.INI");
     EXPECT_EQ(rec.StartsByType[Number(PuzzleType::Music)], 1) << c.what;
     EXPECT_EQ(rec.WinsByType[0], c.wins) << c.what;

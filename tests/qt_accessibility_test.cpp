@@ -142,7 +142,7 @@ TEST_F(QtAccessibilityTest, StatusPanelsSayWhatTheirNumbersAreAndThePictureItsSt
   EXPECT_EQ(Named("imgInPlay"), QStringLiteral("2 of %1 wrong guesses").arg(HangmanWrongGuesses));
 
   Solve();
-  EXPECT_FALSE(window->ClueObj->GetActive());
+  EXPECT_FALSE(window->RoundObj->Active());
   EXPECT_EQ(Named("lblGmCnt"), QStringLiteral("Wins: 4"));
   // The name carries the number on the screen, which the solve has raised.
   const QString points = view->findChild<QLabel*>(QStringLiteral("lblScore"))->text();

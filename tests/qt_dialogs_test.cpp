@@ -155,10 +155,10 @@ TEST_F(QtDialogsTest, HelpAnswersWhileTheStatisticsDialogIsOpenAndTheGameWaits) 
     QTest::keyClick(help->windowHandle(), Qt::Key_Escape);
     closedByEsc = !help->isVisible();
     // The game itself stays held by its dialog.
-    ASSERT_FALSE(window->ClueObj->GetActive());
+    ASSERT_FALSE(window->RoundObj->Active());
     auto* five = view->findChild<QPushButton*>(QStringLiteral("btn5Letter"));
     QTest::mouseClick(view->windowHandle(), Qt::LeftButton, {}, five->mapTo(view.get(), five->rect().center()));
-    gameBlocked = !window->ClueObj->GetActive();
+    gameBlocked = !window->RoundObj->Active();
     QTest::mouseClick(statsView->findChild<QPushButton*>(QStringLiteral("OKBtn")), Qt::LeftButton);
   });
   window->mnuStatistics.Click();

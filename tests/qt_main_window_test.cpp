@@ -260,7 +260,7 @@ class QtPlayTest : public QtWindowTest {
 TEST_F(QtPlayTest, ShortcutsStartPuzzlesAndSetOptions) {
   QTest::keyClick(view.get(), Qt::Key_5, Qt::AltModifier);
   EXPECT_EQ(window->ClueObj->GetGameType(), PuzzleType::FiveLetter);
-  EXPECT_TRUE(window->ClueObj->GetActive());
+  EXPECT_TRUE(window->RoundObj->Active());
   EXPECT_TRUE(Letter(1)->isEnabled());
   EXPECT_EQ(Letter(1)->accessibleName().left(10), QStringLiteral("Letter 1: "));
   EXPECT_TRUE(Letter(6)->isDown());  // blank buttons look pushed in
@@ -278,7 +278,7 @@ TEST_F(QtPlayTest, ShortcutsStartPuzzlesAndSetOptions) {
   AnswerBoxes();
   QTest::keyClick(view.get(), Qt::Key_F5);
   EXPECT_TRUE(boxText.startsWith(QStringLiteral("The answer was:")));
-  EXPECT_FALSE(window->ClueObj->GetActive());
+  EXPECT_FALSE(window->RoundObj->Active());
 }
 
 TEST_F(QtPlayTest, ARealClickTypedLettersAndThePraiseBox) {
@@ -306,12 +306,12 @@ TEST_F(QtPlayTest, ARealClickTypedLettersAndThePraiseBox) {
 TEST_F(QtPlayTest, F7AndEnterStartTheFinishAndTheMenuOpensFromTheKeyboard) {
   QTest::keyClick(view.get(), Qt::Key_V, Qt::AltModifier);
   QTest::keyClick(view.get(), Qt::Key_F7);
-  EXPECT_EQ(window->GotItStep, 1);
+  EXPECT_EQ(window->RoundObj->GotItStep(), 1);
   EXPECT_EQ(view->findChild<QLabel*>(QStringLiteral("lblDisplay"))->text(),
             QStringLiteral("Click first and last letters: "));
   QTest::keyClick(view.get(), Qt::Key_Escape);  // Esc takes letters back: the finish stays
   QTest::keyClick(view.get(), Qt::Key_Return);  // the default button begins it again
-  EXPECT_EQ(window->GotItStep, 1);
+  EXPECT_EQ(window->RoundObj->GotItStep(), 1);
 
   bool shown = false;
   QTimer::singleShot(0, [this, &shown] {
@@ -337,8 +337,8 @@ TEST_F(QtPlayTest, ShiftF10OpensTheMenuAsTheMenuKeyDoes) {
     QTest::keyClick(target, Qt::Key_F10, Qt::ShiftModifier);
     EXPECT_TRUE(shown) << target->objectName().toStdString();
   }
-  EXPECT_TRUE(window->ClueObj->GetActive());  // nothing else happened
-  EXPECT_EQ(window->UndoCount, 0);
+  EXPECT_TRUE(window->RoundObj->Active());  // nothing else happened
+  EXPECT_EQ(window->RoundObj->UndoCount(), 0);
 }
 
 // What a typed key gives the game is its text's Latin-1 byte, whatever the

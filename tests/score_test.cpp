@@ -66,11 +66,10 @@ TEST(Score, WorkedExamples) {
       game.clue.Prepare(answer);
     }
     game.clue.SetGameType(c.type);
-    game.clue.NoteWordLength(c.longestWord);
     if (c.option != PlayOption::Standard) {
       ASSERT_EQ(game.clue.GetReplaced(), c.replaced);
     }
-    EXPECT_EQ(game.clue.Score(), c.points)
+    EXPECT_EQ(game.clue.Score(0, c.longestWord), c.points)
         << int(c.type) << " " << int(c.option) << " " << c.replaced << "/" << c.length;
   }
 }
@@ -81,11 +80,7 @@ TEST(Score, HangmanCountsWrongGuessesWhateverTheType) {
     game.clue.ToggleOption(PlayOption::Hangman);
     game.clue.Prepare("Jaws");
     game.clue.SetGameType(type);
-    game.clue.NoteWordLength(4);
-    for (std::int16_t wrong = 0; wrong <= 6; ++wrong) {
-      EXPECT_EQ(game.clue.Score(), 24 - 3 * wrong);
-      game.clue.AddWrongGuess();
-    }
+    for (int wrong = 0; wrong <= 6; ++wrong) EXPECT_EQ(game.clue.Score(wrong, 4), 24 - 3 * wrong);
   }
 }
 
@@ -94,7 +89,7 @@ TEST(Score, AnEmptyAnswerEarnsNothingUnderAnOptionThatHides) {
   game.clue.ToggleOption(PlayOption::DeVowel);
   game.clue.Prepare("");
   game.clue.SetGameType(PuzzleType::FiveLetter);
-  EXPECT_EQ(game.clue.Score(), 0);
+  EXPECT_EQ(game.clue.Score(0, 0), 0);
 }
 
 }  // namespace

@@ -38,6 +38,7 @@ void TFrmMain::FormCreate(const FilePlaces& places) {
     IniObj = std::make_unique<TIniClass>(Files.SettingsFile, platform_);
     PuzzleLines = std::make_unique<LineList>();
     ClueObj = std::make_unique<TClueClass>(*PuzzleLines, *this);
+    RoundObj = std::make_unique<Round>(*ClueObj);
     ClueObj->NameFileInMessages(Files.PuzzleFileInMessages());
   } catch (const std::exception&) {
     ShowStartupError("Unable to create class objects - halting!");
@@ -80,10 +81,9 @@ void TFrmMain::FormShow() {
   const PuzzleType savedType = IniObj->GetGameType();
   const PlayOption savedOption = IniObj->GetOption();
   ClueObj->SetGameType(savedType);
-  ClueObj->ToggleOption(savedOption);
-  ShowStatus();
+  ClueObj->SetOption(savedOption);
   CheckTypeItem(savedType, true);
-  CheckOptionItems(savedOption);
+  ShowStatus();
 }
 
 void TFrmMain::CentreOn(const ui::ScreenArea& screen) {
@@ -96,6 +96,7 @@ void TFrmMain::FormDestroy() {
   platform_.QuitHelp();
   PuzzleLines.reset();
   if (!Halting) StoreWindowAndChoice();
+  RoundObj.reset();
   ClueObj.reset();
   if (IniObj) IniObj->Save();
   IniObj.reset();
@@ -163,18 +164,17 @@ void TFrmMain::ShowStatus() {
   lblShowOption.Caption = std::string(OptionName(ClueObj->GetOption()));
   lblShowGame.Caption = std::string(TypeName(ClueObj->GetGameType()));
   Caption = std::string(ApplicationTitle) + " #" + std::to_string(ClueObj->GetLineIndex());
+  for (const TypeControl& control : TypeControls()) control.Item->Checked = control.Type == CheckedType;
+  CheckOptionItems(ClueObj->GetOption());
 }
 
 void TFrmMain::CheckTypeItem(PuzzleType type, bool checked) {
-  for (ui::MenuItem* item : TypeItems()) {
-    if (item->Tag == Number(CheckedType)) item->Checked = false;
-    if (item->Tag == Number(type)) item->Checked = checked;
-  }
-  CheckedType = type;
+  CheckedType = checked ? type : PuzzleType::None;
+  for (const TypeControl& control : TypeControls()) control.Item->Checked = control.Type == CheckedType;
 }
 
 void TFrmMain::CheckOptionItems(PlayOption option) {
-  for (ui::MenuItem* item : OptionItems()) item->Checked = item->Tag == Number(option) && !item->Checked;
+  for (const OptionControl& control : OptionControls()) control.Item->Checked = control.Option == option;
 }
 
 }  // namespace kriv

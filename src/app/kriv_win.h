@@ -3,6 +3,7 @@
 
 #include "about/krivabout.h"
 #include "app/file_places.h"
+#include "play/round.h"
 #include "puzzle/answer_rules.h"
 #include "puzzle/clue.h"
 #include "puzzle/line_list.h"
@@ -21,14 +22,6 @@
 namespace kriv {
 
 inline constexpr std::string_view ApplicationTitle = "Kriv";
-// The letter grid: five rows of ten. The words lie on the rows above the
-// last, which holds the vowels or the wild-card candidates when they are in play.
-inline constexpr int LetterColumns = 10;
-inline constexpr int LetterRows = 5;
-inline constexpr int LetterButtonCount = LetterColumns * LetterRows;
-inline constexpr int LastWordButton = (LetterRows - 1) * LetterColumns;
-inline constexpr int FirstChoiceButton = LastWordButton + 1;
-static_assert(LetterColumns >= static_cast<int>(MaxWordLength) && LastWordButton >= static_cast<int>(MaxAnswerLength));
 
 // The strip along the top of the window's outer frame by which the player
 // drags it: while any of it lies on a screen, the window can be found.
@@ -38,8 +31,9 @@ inline constexpr int TitleAreaHeight = 20;
 // top-left corner here, lies on one of the screens.
 [[nodiscard]] bool TitleAreaOnAScreen(int left, int top, int width, const std::vector<ui::ScreenArea>& screens);
 
-// The main window: its controls, its life from creation to destruction, and
-// (in play/) everything that happens on the board.
+// The main window: its controls and menu, its life from creation to
+// destruction, and the handlers that pass the player's clicks and keys to
+// the round in play, show what the round holds and record how it ends.
 class TFrmMain : public ui::Form, public MessageTarget {
  public:
   explicit TFrmMain(ui::Platform& platform);
@@ -67,41 +61,27 @@ class TFrmMain : public ui::Form, public MessageTarget {
   void SavePlayedState();
 
   // --- status display ---
+  // The totals, the names of the type and option, the caption and the
+  // menu's check marks, from the statistics and the choices in force.
   void ShowStatus();
+  // The type whose menu item carries the check mark.
   void CheckTypeItem(PuzzleType type, bool checked);
+  // The option whose menu item carries the check mark; Standard has none.
   void CheckOptionItems(PlayOption option);
 
   [[nodiscard]] ui::Button& LetterButton(int n) const;
 
-  // --- starting a puzzle (play/board.cpp) ---
+  // --- play: each asks the round, then shows what it holds ---
   void btn5LetterClick(ui::Control* sender);
-  void ResetLetterButtons();
-  void LayOutWords();
-  void ShowInPlay(const ui::Image& picture);
-  void AddSpareBlank();
-  void LayOutVowels();
-  void LayOutWildLetters();
-  void LayOutAlphabet();
-  void ShowHangmanMask();
-  static void SetPushedLook(ui::Button& button, bool on) { button.Pushed = on; }
-
-  // --- guess entry (play/guess.cpp) ---
   void btn1Click(ui::Control* sender);
-  void EnterLetter(char letter);
-  [[nodiscard]] int FindPlaceholder(PlayOption option, bool upwards, bool enabled) const;
   void btnLeftClick(ui::Control* sender);
   void btnClearClick(ui::Control* sender);
-  bool FormKeyPress(char key) override;
-  bool FormKeyDown(ui::Key key) override;
-  void SayGameOver();
-
-  // --- outcome (play/outcome.cpp) ---
-  void CheckOutcome();
-  void PuzzleSolved();
   void btnGotItClick(ui::Control* sender);
   void GiveUp();
+  bool FormKeyPress(char key) override;
+  bool FormKeyDown(ui::Key key) override;
 
-  // --- commands (play/commands.cpp) ---
+  // --- commands ---
   void btnDVwlClick(ui::Control* sender);
   void btnRandomClick(ui::Control* sender);
   void mnuPlaySameClick(ui::Control* sender);
@@ -120,16 +100,11 @@ class TFrmMain : public ui::Form, public MessageTarget {
   std::unique_ptr<TStatsClass> StatsObj;
   std::unique_ptr<TIniClass> IniObj;
   std::unique_ptr<TClueClass> ClueObj;
+  // The puzzle in play, drawn by ClueObj.
+  std::unique_ptr<Round> RoundObj;
 
   // The type whose menu item carries the check mark.
   PuzzleType CheckedType = PuzzleType::None;
-
-  // Play state, reset at each start.
-  bool FirstClick = false;
-  std::int16_t UndoCount = 0;
-  std::array<std::int16_t, LetterButtonCount> UndoStack{};
-  std::int16_t GotItStep = 0;
-  std::array<char, 2> FirstLast{};
 
   // --- controls ---
   ui::Panel& PnlMain;
@@ -186,17 +161,36 @@ class TFrmMain : public ui::Form, public MessageTarget {
   ui::MenuItem& mnuExit;
 
  private:
+  // The six puzzle types, each with its button and menu item.
+  struct TypeControl {
+    PuzzleType Type;
+    ui::Button* Button;
+    ui::MenuItem* Item;
+  };
+  [[nodiscard]] std::array<TypeControl, TypeCount> TypeControls() const;
+  // The three options that hide letters, each with its button and menu item.
+  struct OptionControl {
+    PlayOption Option;
+    ui::Button* Button;
+    ui::MenuItem* Item;
+  };
+  [[nodiscard]] std::array<OptionControl, 3> OptionControls() const;
+
   void CreateLetterButtons();
   void ConnectHandlers();
-  // Lays the display one character a button from button 1, for a display
-  // with more words than the board has rows.
-  void LayOutFlowing(std::string_view display);
   void ShowStartupError(std::string_view text);
+  // What a step of the round did: counted, shown, told and saved.
+  void Apply(const Change& change, ui::Control* clicked = nullptr);
+  // The round's cells, guess and pictures onto the controls.
+  void ShowRound();
+  void Record(const Outcome& outcome);
+  // The picture beside the display takes another's look and what it says.
+  void ShowInPlay(const ui::Image& picture);
+  // A dialog centred over the window where it now stands, even partly off the screen.
+  void ShowCentred(ui::Form& dialog);
   // The window's place, the type and the option into the record.
   void StoreWindowAndChoice();
   void CentreOn(const ui::ScreenArea& screen);
-  [[nodiscard]] std::array<ui::MenuItem*, TypeCount> TypeItems() const;
-  [[nodiscard]] std::array<ui::MenuItem*, 3> OptionItems() const;
 
   ui::Platform& platform_;
 };

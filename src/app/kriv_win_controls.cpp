@@ -145,7 +145,6 @@ TFrmMain::TFrmMain(ui::Platform& platform)
   lblDisplay.Align = ui::Alignment::Right;
   lblDisplay.Background = ui::LightGreen;
   lblDisplay.Font = ui::Font{ui::SansSerif, 16, true, false, ui::Black};
-  lblDisplay.Caption = "Scrambled word calculator ";
   lblDisplay.AccessibleName = "Display";
 
   SunkenPanel(PnlLetters, 10, 69, 297, 197);
@@ -158,34 +157,27 @@ TFrmMain::TFrmMain(ui::Platform& platform)
   PnlGames.Font = PnlOptions.Font;
 
   // Two columns of three: the word types, then the phrase types.
-  const std::array<ui::Button*, TypeCount> typeButtons = {&btn5Letter, &btn6Letter, &btn7Letter,
-                                                          &btnCliche,  &btnMusic,   &btnMovie};
-  for (std::size_t i = 0; i < typeButtons.size(); ++i) {
-    ui::Button& button = *typeButtons[i];
+  const std::array<TypeControl, TypeCount> types = TypeControls();
+  for (std::size_t i = 0; i < types.size(); ++i) {
+    ui::Button& button = *types[i].Button;
     const int column = static_cast<int>(i / 3);
     const int row = static_cast<int>(i % 3);
     button.SetBounds(6 + 66 * column, 5 + 27 * row, 63, 25);
-    button.Tag = Number(PuzzleTypes[i]);
-    button.Caption = std::string(TypeName(PuzzleTypes[i]));
+    button.Tag = Number(types[i].Type);
+    button.Caption = std::string(TypeName(types[i].Type));
     button.Font = PnlOptions.Font;
   }
 
-  struct OptionButton {
-    ui::Button* button;
-    const char* caption;
-    PlayOption option;
-  };
-  const std::array<OptionButton, 3> optionButtons = {{{&btnDVwl, "DVwl", PlayOption::DeVowel},
-                                                      {&btnWild, "Wild", PlayOption::WildCard},
-                                                      {&btnHang, "Hang", PlayOption::Hangman}}};
-  for (std::size_t i = 0; i < optionButtons.size(); ++i) {
-    ui::Button& button = *optionButtons[i].button;
+  const std::array<OptionControl, 3> options = OptionControls();
+  const std::array<const char*, 3> optionCaptions = {"DVwl", "Wild", "Hang"};
+  for (std::size_t i = 0; i < options.size(); ++i) {
+    ui::Button& button = *options[i].Button;
     button.SetBounds(4, 5 + 30 * static_cast<int>(i), 45, 27);
-    button.Tag = Number(optionButtons[i].option);
-    button.Caption = optionButtons[i].caption;
+    button.Tag = Number(options[i].Option);
+    button.Caption = optionCaptions[i];
     button.Font = PnlOptions.Font;
     button.Font.Bold = true;
-    button.AccessibleName = std::string(OptionName(optionButtons[i].option));
+    button.AccessibleName = std::string(OptionName(options[i].Option));
   }
 
   CommandButton(btnRandom, 197, 5, "die", "Random play");
@@ -222,8 +214,9 @@ TFrmMain::TFrmMain(ui::Platform& platform)
       &mnuHelpContent, &mnuPlaySame,   &mnuPlayRandom, separator("N1"), &mnu5Letter, &mnu6Letter,     &mnu7Letter,
       &mnuCliche,      &mnuMusic,      &mnuMovies,     separator("N2"), &mnuDevowel, &mnuWildCard,    &mnuHangman,
       separator("N3"), &mnuClearGuess, &mnuGotIt,      &mnuStatistics,  &mnuAbout,   separator("N4"), &mnuExit};
-  for (ui::MenuItem* item : TypeItems()) item->Checkable = true;
-  for (ui::MenuItem* item : OptionItems()) item->Checkable = true;
+  for (const TypeControl& control : TypeControls()) control.Item->Checkable = true;
+  for (const OptionControl& control : OptionControls()) control.Item->Checkable = true;
+  lblDisplay.Caption = std::string(WelcomeText);
   ConnectHandlers();
 }
 
@@ -247,25 +240,33 @@ ui::Button& TFrmMain::LetterButton(int n) const {
   return static_cast<ui::Button&>(*FindComponent("btn" + std::to_string(n)));
 }
 
-std::array<ui::MenuItem*, TypeCount> TFrmMain::TypeItems() const {
-  return {&mnu5Letter, &mnu6Letter, &mnu7Letter, &mnuCliche, &mnuMusic, &mnuMovies};
+std::array<TFrmMain::TypeControl, TypeCount> TFrmMain::TypeControls() const {
+  return {{{PuzzleType::FiveLetter, &btn5Letter, &mnu5Letter},
+           {PuzzleType::SixLetter, &btn6Letter, &mnu6Letter},
+           {PuzzleType::SevenLetter, &btn7Letter, &mnu7Letter},
+           {PuzzleType::Cliche, &btnCliche, &mnuCliche},
+           {PuzzleType::Music, &btnMusic, &mnuMusic},
+           {PuzzleType::Movies, &btnMovie, &mnuMovies}}};
 }
 
-std::array<ui::MenuItem*, 3> TFrmMain::OptionItems() const { return {&mnuDevowel, &mnuWildCard, &mnuHangman}; }
+std::array<TFrmMain::OptionControl, 3> TFrmMain::OptionControls() const {
+  return {{{PlayOption::DeVowel, &btnDVwl, &mnuDevowel},
+           {PlayOption::WildCard, &btnWild, &mnuWildCard},
+           {PlayOption::Hangman, &btnHang, &mnuHangman}}};
+}
 
 void TFrmMain::ConnectHandlers() {
   const auto bind = [this](ui::Control& control, void (TFrmMain::*handler)(ui::Control*)) {
     control.OnClick = [this, handler](ui::Control* sender) { (this->*handler)(sender); };
   };
   for (int n = 1; n <= LetterButtonCount; ++n) bind(LetterButton(n), &TFrmMain::btn1Click);
-  for (ui::Control* c :
-       std::initializer_list<ui::Control*>{&btn5Letter, &btn6Letter, &btn7Letter, &btnCliche, &btnMusic, &btnMovie,
-                                           &mnu5Letter, &mnu6Letter, &mnu7Letter, &mnuCliche, &mnuMusic, &mnuMovies}) {
-    bind(*c, &TFrmMain::btn5LetterClick);
+  for (const TypeControl& control : TypeControls()) {
+    bind(*control.Button, &TFrmMain::btn5LetterClick);
+    bind(*control.Item, &TFrmMain::btn5LetterClick);
   }
-  for (ui::Control* c :
-       std::initializer_list<ui::Control*>{&btnDVwl, &btnWild, &btnHang, &mnuDevowel, &mnuWildCard, &mnuHangman}) {
-    bind(*c, &TFrmMain::btnDVwlClick);
+  for (const OptionControl& control : OptionControls()) {
+    bind(*control.Button, &TFrmMain::btnDVwlClick);
+    bind(*control.Item, &TFrmMain::btnDVwlClick);
   }
   bind(btnRandom, &TFrmMain::btnRandomClick);
   bind(mnuPlayRandom, &TFrmMain::btnRandomClick);

@@ -11,12 +11,6 @@
 namespace kriv {
 namespace {
 
-Text40 UpperCased(std::string_view text) {
-  Text40 result;
-  for (char c : text) result.Append(UpperLetter(c));
-  return result;
-}
-
 std::size_t DifferingPositions(std::string_view word, std::string_view orig) {
   std::size_t count = 0;
   for (std::size_t i = 0; i < word.size(); ++i) {
@@ -43,7 +37,7 @@ bool IsScrambled(std::string_view word, std::string_view orig) {
   return DifferingPositions(word, orig) >= RequiredDifferences(word.size());
 }
 
-void SwapTwo(Word10& word) {
+void SwapTwo(WordText& word) {
   const int length = static_cast<int>(word.size());
   if (length < 2) return;
   int a = 0;
@@ -55,11 +49,11 @@ void SwapTwo(Word10& word) {
   std::swap(word[static_cast<std::size_t>(a)], word[static_cast<std::size_t>(b)]);
 }
 
-void ScrambleWord(Word10& word) {
+void ScrambleWord(WordText& word) {
   if (word.size() < 2) return;
-  const Word10 orig = word;
+  const WordText orig = word;
   const std::size_t target = std::min(RequiredDifferences(word.size()), MostPositionsAnyArrangementChanges(word));
-  Word10 best = word;
+  WordText best = word;
   std::size_t bestCount = 0;
   for (int pass = 0; pass < MaxScramblePasses; ++pass) {
     SwapTwo(word);
@@ -109,7 +103,7 @@ bool TClueClass::CheckSignature() const {
       if (start < 0 || line >= LineCount) {
         result = false;
       } else {
-        const Text40 decoded(DecodeEntry(puzzleLines_.Get(line)));
+        const AnswerText decoded(DecodeEntry(puzzleLines_.Get(line)));
         if (decoded.empty() || decoded[0] != SignatureLetter(section, slot)) result = false;
       }
     }
@@ -146,7 +140,7 @@ void TClueClass::Prepare(std::string_view decoded) {
   AnswerLength = static_cast<std::uint16_t>(Working.size());
   Answer = Working;
   if (!Answer.empty()) Answer[0] = UpperLetter(Answer[0]);
-  AnswerUpper = UpperCased(Answer);
+  AnswerUpper = UpperText(Answer);
   CollectLetters();
 
   PuzzleOption = Option;
@@ -166,7 +160,7 @@ void TClueClass::Prepare(std::string_view decoded) {
       break;
   }
   if (Option != PlayOption::Hangman) ShuffleWords();
-  DisplayUpper = UpperCased(Display);
+  DisplayUpper = UpperText(Display);
 }
 
 void TClueClass::CollectLetters() {
@@ -189,7 +183,7 @@ void TClueClass::DeVowel() {
 void TClueClass::ChooseWildLetter() {
   // Uniform over the letters of the answer: the same as reading random
   // positions until one holds a letter, without the chance of never ending.
-  std::array<char, Text40::Capacity> letters{};
+  std::array<char, AnswerText::Capacity> letters{};
   std::size_t count = 0;
   for (std::size_t i = 0; i < AnswerLength; ++i) {
     if (IsLetter(Working[i])) letters[count++] = UpperLetter(Working[i]);
@@ -201,9 +195,9 @@ void TClueClass::ChooseWildLetter() {
 }
 
 void TClueClass::DrawWildLetters() {
-  const Text40 upper = UpperCased(Working);
+  const AnswerText upper(UpperText(Working));
   WildLetters = "          ";
-  for (std::size_t k = 0; k < Word10::Capacity; ++k) {
+  for (std::size_t k = 0; k < WordText::Capacity; ++k) {
     char c = 'A';
     for (int draw = 0; draw < 1001; ++draw) {
       c = static_cast<char>('A' + Random(26));
@@ -239,7 +233,7 @@ void TClueClass::ShuffleWords() {
   Display.Clear();
   std::size_t i = 0;
   while (i < AnswerLength) {
-    Word10 word;
+    WordText word;
     do {
       word.Append(Working[i]);
       ++i;
@@ -254,19 +248,19 @@ void TClueClass::ShuffleWords() {
 // --- completion and score ---
 
 bool TClueClass::IsSolved(std::string_view text) const {
-  const Text40 upper = UpperCased(text.substr(0, Text40::Capacity));
+  const AnswerText upper(UpperText(text.substr(0, AnswerText::Capacity)));
   if (upper == AnswerUpper) return true;
-  Text40 letters;
+  AnswerText letters;
   for (char c : upper) {
     if (IsLetter(c)) letters.Append(c);
   }
   return letters == AnswerLetters;
 }
 
-std::int16_t TClueClass::Score() const {
+std::int16_t TClueClass::Score(int wrongGuesses, std::uint16_t longestWord) const {
   const PlayOption option = GetPuzzleOption();
   if (option == PlayOption::Hangman) {
-    return static_cast<std::int16_t>(3 * std::max(0, HangmanWrongGuesses + 1 - WrongGuesses));
+    return static_cast<std::int16_t>(3 * std::max(0, HangmanWrongGuesses + 1 - wrongGuesses));
   }
 
   int base = 0;
@@ -284,7 +278,7 @@ std::int16_t TClueClass::Score() const {
     case PuzzleType::Cliche:
     case PuzzleType::Music:
     case PuzzleType::Movies:
-      base = 2 * LongestWord;
+      base = 2 * longestWord;
       break;
   }
   if (option != PlayOption::DeVowel && option != PlayOption::WildCard) return static_cast<std::int16_t>(base);

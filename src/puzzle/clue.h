@@ -15,8 +15,9 @@
 
 namespace kriv {
 
-using Text40 = ShortString<MaxAnswerLength>;
-using Word10 = ShortString<MaxWordLength>;
+// An answer and its forms, and one of its words, each cut to what the board holds.
+using AnswerText = ShortString<MaxAnswerLength>;
+using WordText = ShortString<MaxWordLength>;
 
 inline constexpr std::string_view PuzzleFileName = "KRIV.DAT";
 
@@ -25,12 +26,12 @@ inline constexpr std::string_view PuzzleFileName = "KRIV.DAT";
 
 // Exchanges two different positions, drawn with Random; a word of one
 // character is left alone.
-void SwapTwo(Word10& word);
+void SwapTwo(WordText& word);
 
 // Swaps until the word counts as scrambled. A word whose repeated characters
 // make that impossible (two equal characters, "*C*") settles for the most
 // positions any arrangement can change, so the shuffle always ends.
-void ScrambleWord(Word10& word);
+void ScrambleWord(WordText& word);
 
 // Upper bound on SwapTwo passes for one word; never reached in practice,
 // it only guarantees an end.
@@ -76,7 +77,9 @@ class TClueClass {
   void ShuffleWords();
 
   [[nodiscard]] bool IsSolved(std::string_view text) const;
-  [[nodiscard]] std::int16_t Score() const;
+  // The points of the puzzle solved, from the play's own counts: the wrong
+  // guesses of Hangman play, and the longest word the board noted.
+  [[nodiscard]] std::int16_t Score(int wrongGuesses, std::uint16_t longestWord) const;
 
   [[nodiscard]] std::string_view GetDisplay() const { return Display; }
   [[nodiscard]] std::string_view GetDisplayUpper() const { return DisplayUpper; }
@@ -94,24 +97,13 @@ class TClueClass {
   void SetGameType(PuzzleType t) { GameType = t; }
   // The option in force: what the next puzzle is laid out under.
   [[nodiscard]] PlayOption GetOption() const { return Option; }
+  // Choosing the option in force again goes back to Standard.
   void ToggleOption(PlayOption o) { Option = (Option == o) ? PlayOption::Standard : o; }
+  void SetOption(PlayOption o) { Option = o; }
   // The option the puzzle in play was laid out under; its clicks, finish,
   // score and statistics keep to it whatever is chosen meanwhile. Before the
   // first puzzle, the option in force.
   [[nodiscard]] PlayOption GetPuzzleOption() const { return PuzzleOption.value_or(Option); }
-
-  [[nodiscard]] bool GetActive() const { return Active; }
-  void SetActive(bool active) { Active = active; }
-
-  void AddWrongGuess() { ++WrongGuesses; }
-  void ClearWrongGuesses() { WrongGuesses = 0; }
-  [[nodiscard]] std::int16_t GetWrongGuesses() const { return WrongGuesses; }
-
-  void NoteWordLength(std::uint16_t n) {
-    if (n > LongestWord) LongestWord = n;
-  }
-  void ClearLongestWord() { LongestWord = 0; }
-  [[nodiscard]] std::uint16_t GetLongestWord() const { return LongestWord; }
 
  private:
   const LineList& puzzleLines_;
@@ -120,22 +112,19 @@ class TClueClass {
 
   std::array<LineNumber, TypeCount> SectionStart{};
   LineNumber LineCount = 0;
-  Text40 Display;
-  Text40 DisplayUpper;
-  Text40 Working;
-  Text40 Answer;
-  Text40 AnswerUpper;
-  Text40 AnswerLetters;
+  AnswerText Display;
+  AnswerText DisplayUpper;
+  AnswerText Working;
+  AnswerText Answer;
+  AnswerText AnswerUpper;
+  AnswerText AnswerLetters;
   LineNumber LineIndex = 0;
   std::uint16_t AnswerLength = 0;
-  std::uint16_t LongestWord = 0;
   PuzzleType GameType = PuzzleType::None;
   PlayOption Option = PlayOption::Standard;
   std::optional<PlayOption> PuzzleOption;
-  bool Active = false;
-  Word10 WildLetters;
+  WordText WildLetters;
   char WildLetter = '\0';
-  std::int16_t WrongGuesses = 0;
   std::uint16_t Replaced = 0;
   // The line drawn last, of whatever type; there is one clue object, so it
   // lives here rather than as a loose global.

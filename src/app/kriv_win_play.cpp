@@ -1,0 +1,199 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The board's handlers: each asks the round, then shows what the round holds.
+
+#include "about/help_topics.h"
+#include "app/kriv_win.h"
+#include "base/random.h"
+
+namespace kriv {
+namespace {
+
+ui::Color ColourOf(Tone tone) {
+  switch (tone) {
+    case Tone::Guess:
+      return ui::Black;
+    case Tone::Prompt:
+      return ui::Navy;
+    case Tone::Lost:
+      return ui::Maroon;
+    case Tone::Won:
+      return ui::Purple;
+  }
+  return ui::Black;
+}
+
+}  // namespace
+
+// --- what the round did ---
+
+void TFrmMain::Apply(const Change& change, ui::Control* clicked) {
+  if (change.Started) StatsObj->AddStart(RoundObj->Type(), RoundObj->Option());
+  if (change.Took && clicked != nullptr) SetFocus(clicked);
+  ShowRound();
+  if (change.Notice) PutMessage(*change.Notice, change.NoticeKind, MessageButtons::Ok, 0);
+  if (change.End) Record(*change.End);
+  if (change.Refused || (change.End && change.End->Kind == Ending::Solved)) SetFocus();
+}
+
+void TFrmMain::Record(const Outcome& outcome) {
+  if (outcome.Kind == Ending::Solved) {
+    StatsObj->AddPoints(RoundObj->Type(), RoundObj->Option(), outcome.Points);
+    StatsObj->AddWin(RoundObj->Type(), RoundObj->Option());
+    ShowStatus();
+  }
+  // Saved before the box, which a lost display never lets close.
+  SavePlayedState();
+  PutMessage(outcome.Message, outcome.Kind == Ending::Solved ? MessageKind::Custom : MessageKind::Information,
+             MessageButtons::Ok, 0);
+}
+
+void TFrmMain::ShowRound() {
+  const Round& round = *RoundObj;
+  lblDisplay.Caption = round.Display();
+  lblDisplay.Font.Colour = ColourOf(round.DisplayTone());
+  // Before the first puzzle the board and the pictures keep their first look.
+  if (!round.Started()) return;
+  for (int n = 1; n <= LetterButtonCount; ++n) {
+    ui::Button& button = LetterButton(n);
+    const Cell& cell = round.At(n);
+    button.Caption.assign(1, cell.Char);
+    button.Enabled = cell.Free();
+    button.Pushed = !cell.Laid;
+  }
+  btnGotIt.Enabled = round.Option() != PlayOption::Hangman;
+  const bool won = round.DisplayTone() == Tone::Won;
+  imgWin.Visible = won;
+  imgInPlay.Visible = !won;
+  const int wrong = std::min(round.WrongGuesses(), HangmanWrongGuesses);
+  ShowInPlay(wrong == 0 ? imgEgg : *imgHang[static_cast<std::size_t>(wrong - 1)]);
+  // The gallows stand a little to the right of the egg; a Hangman puzzle
+  // leaves the picture where the last one stood until its first wrong guess.
+  if (wrong >= 1) {
+    imgInPlay.Left = 4;
+  } else if (round.Option() != PlayOption::Hangman) {
+    imgInPlay.Left = 2;
+  }
+}
+
+void TFrmMain::ShowInPlay(const ui::Image& picture) {
+  imgInPlay.Picture = picture.Picture;
+  imgInPlay.AccessibleName = picture.AccessibleName;
+}
+
+// --- the board ---
+
+void TFrmMain::btn5LetterClick(ui::Control* sender) {
+  const PuzzleType type = sender != nullptr ? PuzzleTypeFrom(sender->Tag) : ClueObj->GetGameType();
+  CheckTypeItem(type, true);
+  ClueObj->NewPuzzle(type);
+  ShowStatus();
+  Apply(RoundObj->Start());
+  SetFocus();
+}
+
+void TFrmMain::btn1Click(ui::Control* sender) {
+  if (sender == nullptr) return;
+  Apply(RoundObj->Click(sender->Tag), sender);
+}
+
+void TFrmMain::btnLeftClick(ui::Control* /*sender*/) { Apply(RoundObj->TakeBack()); }
+
+void TFrmMain::btnClearClick(ui::Control* /*sender*/) { Apply(RoundObj->TakeBackAll()); }
+
+void TFrmMain::btnGotItClick(ui::Control* /*sender*/) { Apply(RoundObj->BeginFinish()); }
+
+void TFrmMain::GiveUp() { Apply(RoundObj->GiveUp()); }
+
+bool TFrmMain::FormKeyPress(char key) {
+  const Change change = RoundObj->TypeLetter(key);
+  Apply(change);
+  SetFocus();
+  // The focused control never sees the character: a space must not also
+  // press the button that has the focus.
+  return true;
+}
+
+bool TFrmMain::FormKeyDown(ui::Key key) {
+  switch (key) {
+    case ui::Key::Backspace:
+      btnLeftClick(nullptr);
+      return true;
+    case ui::Key::F5:
+      GiveUp();
+      return true;
+    case ui::Key::Enter: {
+      // Enter presses the focused button, or the default one.
+      ui::Control* focus = ActiveControl;
+      if (focus != nullptr && focus->Kind == ui::ControlKind::Button && focus->Enabled) {
+        focus->Click();
+      } else if (btnGotIt.Enabled) {
+        btnGotIt.Click();
+      }
+      return true;
+    }
+    // Left to the window's shortcuts, or typed characters.
+    case ui::Key::Other:
+    case ui::Key::Escape:
+    case ui::Key::Space:
+    case ui::Key::F1:
+    case ui::Key::F2:
+    case ui::Key::F3:
+    case ui::Key::F7:
+    case ui::Key::F9:
+    case ui::Key::Menu:
+      return false;
+  }
+  return false;
+}
+
+// --- commands ---
+
+void TFrmMain::btnDVwlClick(ui::Control* sender) {
+  if (sender == nullptr) return;
+  ClueObj->ToggleOption(PlayOptionFrom(sender->Tag));
+  ShowStatus();
+  SetFocus();
+}
+
+void TFrmMain::btnRandomClick(ui::Control* /*sender*/) {
+  // Standard comes up twice as often as each other option.
+  static constexpr std::array<PlayOption, 5> Options = {PlayOption::Standard, PlayOption::Standard, PlayOption::DeVowel,
+                                                        PlayOption::WildCard, PlayOption::Hangman};
+  ClueObj->ToggleOption(Options[static_cast<std::size_t>(Random(5))]);
+  ShowStatus();
+  btn5LetterClick(TypeControls()[static_cast<std::size_t>(Random(TypeCount))].Button);
+}
+
+void TFrmMain::mnuPlaySameClick(ui::Control* /*sender*/) { btn5LetterClick(nullptr); }
+
+void TFrmMain::btnHelpClick(ui::Control* /*sender*/) {
+  platform_.ShowHelp(help::HowToPlay);
+  SetFocus();
+}
+
+void TFrmMain::ShowCentred(ui::Form& dialog) {
+  platform_.Prepare(dialog);
+  dialog.Left = Left + Width / 2 - dialog.Width / 2;
+  dialog.Top = Top + Height / 2 - dialog.Height / 2;
+  platform_.ShowModal(dialog);
+}
+
+void TFrmMain::mnuStatisticsClick(ui::Control* /*sender*/) {
+  if (FrmStats != nullptr && StatsObj) {
+    FrmStats->HelpContext = help::Statistics;
+    FrmStats->HelpBtn.HelpContext = help::Statistics;
+    FrmStats->Stats = StatsObj.get();
+    ShowCentred(*FrmStats);
+  }
+  SetFocus();
+}
+
+void TFrmMain::mnuAboutClick(ui::Control* /*sender*/) {
+  if (AboutBox != nullptr) {
+    AboutBox->HelpContext = help::About;
+    ShowCentred(*AboutBox);
+  }
+  SetFocus();
+}
+
+}  // namespace kriv

@@ -1,0 +1,380 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Every rule of a puzzle in play; the options differ only where they must,
+// and each difference is written here.
+
+#include "play/round.h"
+
+#include "base/letters.h"
+#include "base/random.h"
+#include "puzzle/answer_rules.h"
+
+#include <algorithm>
+
+namespace kriv {
+namespace {
+
+constexpr std::array<std::string_view, 15> PraiseAdverbs = {
+    "Wonderful",   "Tru",     "Absolute", "Amazing", "Stunning", "Wild", "Brilliant", "Superb",
+    "Fantastical", "Awesome", "Total",    "Mad",     "Perfect",  "Cool", "Stunning"};
+
+constexpr std::array<std::string_view, 15> PraiseWords = {
+    "Performed", "Right",  "Correct",  "Good Show", "Amazing",      "Excellent", "Hip",      "Well Done",
+    "Brilliant", "Superb", "Executed", "OK",        "Accomplished", "Solved",    "Wonderful"};
+
+std::string_view Pick(const std::array<std::string_view, 15>& words) {
+  return words[static_cast<std::size_t>(Random(static_cast<int>(words.size())))];
+}
+
+// The finish names letters: punctuation at either end ("Help!", "Don't
+// Stop Believin'") is skipped. '\0' when the text has no letter.
+char FirstLetter(std::string_view text) {
+  const auto at = std::find_if(text.begin(), text.end(), IsLetter);
+  return at == text.end() ? '\0' : UpperLetter(*at);
+}
+
+char LastLetter(std::string_view text) {
+  const auto at = std::find_if(text.rbegin(), text.rend(), IsLetter);
+  return at == text.rend() ? '\0' : UpperLetter(*at);
+}
+
+// Under these options a row-4 button stands for a hidden letter, and using
+// it uses up a placeholder in the words rather than the button itself.
+bool HasChoiceRow(PlayOption option) {
+  switch (option) {
+    case PlayOption::DeVowel:
+    case PlayOption::WildCard:
+      return true;
+    case PlayOption::Standard:
+    case PlayOption::Hangman:
+      return false;
+  }
+  return false;
+}
+
+// The hint for a click on a placeholder, which stands for no letter.
+std::optional<std::string> PlaceholderHint(PlayOption option) {
+  switch (option) {
+    case PlayOption::DeVowel:
+      return "Click on desired vowel button below";
+    case PlayOption::WildCard:
+      return "Click on a possible wild card letter below";
+    case PlayOption::Standard:
+    case PlayOption::Hangman:
+      return std::nullopt;
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+// --- starting ---
+
+Change Round::Start() {
+  cells_.fill(Cell{});
+  undoCount_ = 0;
+  undoStack_.fill(0);
+  gotItStep_ = 0;
+  firstLast_ = {};
+  wrongGuesses_ = 0;
+  longestWord_ = 0;
+  firstClick_ = true;
+  started_ = true;
+  type_ = clue_.GetGameType();
+  option_ = clue_.GetPuzzleOption();
+  tone_ = Tone::Guess;
+  // A Hangman puzzle keeps whatever the display said until its mask shows.
+  if (option_ != PlayOption::Hangman) {
+    LayOutWords();
+    display_.clear();
+  }
+  active_ = true;
+
+  switch (option_) {
+    case PlayOption::Standard:
+      break;
+    case PlayOption::DeVowel:
+      for (std::size_t i = 0; i < Vowels.size(); ++i) Lay(FirstChoiceButton + static_cast<int>(i), Vowels[i]);
+      break;
+    case PlayOption::WildCard: {
+      const std::string_view wild = clue_.GetWildLetters();
+      for (std::size_t i = 0; i < wild.size() && i < static_cast<std::size_t>(LetterColumns); ++i) {
+        Lay(FirstChoiceButton + static_cast<int>(i), wild[i]);
+      }
+      break;
+    }
+    case PlayOption::Hangman:
+      for (int i = 0; i < 26; ++i) Lay(1 + i, static_cast<char>('A' + i));
+      display_ = std::string(clue_.GetDisplay());
+      break;
+  }
+
+  Change change;
+  // A word cut to fit a row has lost letters the player would need.
+  if (option_ != PlayOption::Hangman && clue_.GetDisplayUpper().size() < clue_.GetAnswerLength()) {
+    change.Notice =
+        "This answer has a word of more than 10 letters, which the board cannot show whole.\r"
+        "Press F5 to see the answer.";
+    change.NoticeKind = MessageKind::Warning;
+  }
+  return change;
+}
+
+void Round::Lay(int n, char c) {
+  if (n < 1 || n > LetterButtonCount) return;
+  CellAt(n) = Cell{c, true, false};
+}
+
+void Round::NoteWordLength(std::size_t length) {
+  longestWord_ = std::max(longestWord_, static_cast<std::uint16_t>(length));
+}
+
+void Round::LayOutWords() {
+  const std::string_view display = clue_.GetDisplayUpper();
+  // A word cut to ten letters leaves the display shorter than the answer;
+  // the walk never reads past what the display holds.
+  const std::size_t length = std::min<std::size_t>(clue_.GetAnswerLength(), display.size());
+  const std::string_view shown = display.substr(0, length);
+
+  // One word a row, and row 4 belongs to the vowel or candidate row when
+  // there is one; a display with more words flows across the rows instead.
+  const std::size_t rows = HasChoiceRow(option_) ? LetterRows - 1 : LetterRows;
+  if (WordCount(shown) > rows) {
+    LayOutFlowing(shown);
+    return;
+  }
+
+  int row = 0;
+  int column = 0;
+  std::size_t count = 0;
+  bool space = false;
+  bool tenLetters = false;
+  for (const char c : shown) {
+    if (space) {
+      if (count == MaxWordLength + 1) tenLetters = true;
+      NoteWordLength(count - 1);
+      ++row;
+      column = 1;
+      count = 1;
+    } else {
+      ++column;
+      ++count;
+    }
+    Lay(row * LetterColumns + column, c);
+    space = c == ' ';
+  }
+  // A ten-letter word fills its row, so its blank has no place there.
+  if (tenLetters) AddSpareBlank();
+  // Only words followed by a blank are noted; a single word counts alone.
+  if (longestWord_ == 0) NoteWordLength(count);
+}
+
+void Round::LayOutFlowing(std::string_view display) {
+  std::size_t count = 0;
+  for (std::size_t i = 0; i < display.size() && i < static_cast<std::size_t>(LastWordButton); ++i) {
+    Lay(static_cast<int>(i) + 1, display[i]);
+    // The same word lengths as the row layout notes, for the same score.
+    if (display[i] == ' ') {
+      NoteWordLength(count);
+      count = 0;
+    } else {
+      ++count;
+    }
+  }
+  if (longestWord_ == 0) NoteWordLength(count);
+}
+
+void Round::AddSpareBlank() {
+  for (int n = 1; n <= LetterButtonCount; ++n) {
+    if (!CellAt(n).Laid) {
+      Lay(n, ' ');
+      return;
+    }
+  }
+}
+
+// --- entering letters ---
+
+Change Round::Click(int n) {
+  // A cell with nothing on it, or one the guess holds, is no button to press.
+  if (n < 1 || n > LetterButtonCount || !At(n).Free()) return {};
+  if (!active_) return SayGameOver();
+  const Cell cell = At(n);
+  if (cell.Char == PlaceholderChar(option_)) {
+    Change change;
+    change.Notice = PlaceholderHint(option_);
+    return change;
+  }
+  // Row 4 keeps its letters usable, so more clicks than the undo stack holds
+  // are possible; such a click is refused rather than lost to the undo.
+  if (undoCount_ >= LetterButtonCount) return {};
+
+  Change change;
+  change.Took = true;
+  if (!HasChoiceRow(option_) || n <= LastWordButton) {
+    CellAt(n).Used = true;
+  } else if (const int placeholder = FindPlaceholder(true, true); placeholder != 0) {
+    CellAt(placeholder).Used = true;
+  }
+  if (firstClick_) {
+    change.Started = true;
+    firstClick_ = false;
+  }
+  undoStack_[static_cast<std::size_t>(undoCount_++)] = n;
+  EnterLetter(LowerLetter(cell.Char));
+  if (gotItStep_ > 0 && gotItStep_ <= 2) {
+    firstLast_[static_cast<std::size_t>(gotItStep_ - 1)] = cell.Char;
+    ++gotItStep_;
+  }
+  Change outcome = CheckOutcome();
+  change.End = std::move(outcome.End);
+  return change;
+}
+
+Change Round::TypeLetter(char key) {
+  const char upper = UpperLetter(key);
+  for (int n = 1; n <= LetterButtonCount; ++n) {
+    if (At(n).Free() && At(n).Char == upper) return Click(n);
+  }
+  return {};
+}
+
+void Round::EnterLetter(char letter) {
+  std::string working = display_.substr(0, MaxAnswerLength);
+  if (option_ == PlayOption::Hangman) {
+    const std::string_view answer = clue_.GetAnswerUpper();
+    const char upper = UpperLetter(letter);
+    if (answer.find(upper) != std::string_view::npos) {
+      for (std::size_t i = 0; i < clue_.GetAnswerLength() && i < answer.size() && i < working.size(); ++i) {
+        if (answer[i] == upper) working[i] = letter;
+      }
+    } else {
+      ++wrongGuesses_;
+    }
+  } else if (working.size() < MaxAnswerLength) {
+    working += letter;
+  }
+  display_ = working;
+}
+
+int Round::FindPlaceholder(bool upwards, bool free) const {
+  const char placeholder = PlaceholderChar(option_);
+  for (int i = 0; i < LastWordButton; ++i) {
+    const int n = upwards ? 1 + i : LastWordButton - i;
+    if (At(n).Free() == free && At(n).Char == placeholder) return n;
+  }
+  return 0;
+}
+
+Change Round::TakeBack() {
+  if (option_ == PlayOption::Hangman) return {};
+  if (undoCount_ <= 0 || !active_) return SayGameOver();
+  if (!display_.empty()) display_.pop_back();
+  const int n = undoStack_[static_cast<std::size_t>(undoCount_ - 1)];
+  if (!HasChoiceRow(option_) || n <= LastWordButton) {
+    CellAt(n).Used = false;
+  } else if (const int placeholder = FindPlaceholder(false, false); placeholder != 0) {
+    CellAt(placeholder).Used = false;
+  }
+  undoStack_[static_cast<std::size_t>(--undoCount_)] = 0;
+  if (gotItStep_ > 0) --gotItStep_;
+  return {};
+}
+
+Change Round::TakeBackAll() {
+  if (option_ == PlayOption::Hangman) return {};
+  if (!active_) {
+    display_.clear();
+    return {};
+  }
+  while (undoCount_ > 0) TakeBack();
+  return {};
+}
+
+Change Round::SayGameOver() const {
+  Change change;
+  change.Refused = true;
+  if (!active_) change.Notice = "Sorry - game over!";
+  return change;
+}
+
+// --- the end ---
+
+Change Round::BeginFinish() {
+  if (option_ == PlayOption::Hangman) return {};
+  if (!active_) return SayGameOver();
+  if (undoCount_ > 0) TakeBackAll();
+  firstLast_ = {' ', ' '};
+  tone_ = Tone::Prompt;
+  display_ = "Click first and last letters: ";
+  gotItStep_ = 1;
+  return {};
+}
+
+Change Round::CheckOutcome() {
+  Change change;
+  if (clue_.IsSolved(display_)) {
+    change.End = PuzzleSolved();
+    return change;
+  }
+  if (gotItStep_ <= 2 && wrongGuesses_ < HangmanWrongGuesses) return change;
+
+  tone_ = Tone::Lost;
+  display_ = "Game over";
+  const std::string_view answer = clue_.GetAnswer();
+  const std::string_view played = answer.substr(0, clue_.GetAnswerLength());
+  const char first = FirstLetter(played);
+  const bool named = gotItStep_ == 3 && first != '\0' && first == UpperLetter(firstLast_[0]) &&
+                     LastLetter(played) == UpperLetter(firstLast_[1]);
+  if (named) {
+    change.End = PuzzleSolved();
+    return change;
+  }
+  std::string text = "Sorry!";
+  if (option_ == PlayOption::Hangman) {
+    text += " Only " + std::to_string(HangmanWrongGuesses) + " wrong guesses\rallowed in Hangman play.";
+  }
+  text += "\r The answer was ";
+  if (IsPhraseType(type_)) text += "\r";
+  text += std::string(answer) + ".";
+  active_ = false;
+  change.End = Outcome{Ending::Lost, 0, text};
+  return change;
+}
+
+Outcome Round::PuzzleSolved() {
+  TakeBackAll();
+  display_ = std::string(clue_.GetAnswer()) + "!";
+
+  std::string text = std::string(Pick(PraiseAdverbs)) + "ly, ";
+  if (option_ != PlayOption::Standard || type_ == PuzzleType::SevenLetter)
+    text += std::string(Pick(PraiseAdverbs)) + "ly, ";
+  text += std::string(Pick(PraiseAdverbs)) + "ly ";
+  text += std::string(Pick(PraiseWords)) + "!";
+  if (option_ == PlayOption::Hangman) {
+    text += "\r\r" + std::to_string(wrongGuesses_) + " wrong guess" + (wrongGuesses_ == 1 ? "" : "es");
+    text += wrongGuesses_ >= 4 ? std::string(".") : std::string(static_cast<std::size_t>(4 - wrongGuesses_), '!');
+  }
+  const auto points = static_cast<std::uint16_t>(clue_.Score(wrongGuesses_, longestWord_));
+  text += "\r\rYou scored " + std::to_string(points) + " points.";
+  tone_ = Tone::Won;
+  active_ = false;
+  return Outcome{Ending::Solved, points, text};
+}
+
+Change Round::GiveUp() {
+  std::string text = "The answer was:";
+  if (IsPhraseType(Type())) text += "\r";
+  text += clue_.GetAnswer();
+  Change change;
+  // Only a puzzle in play ends here; otherwise the answer is merely shown again.
+  if (active_) {
+    change.End = Outcome{Ending::GivenUp, 0, text};
+  } else {
+    change.Notice = text;
+  }
+  active_ = false;
+  display_ = "Game over";
+  return change;
+}
+
+}  // namespace kriv

@@ -1,0 +1,131 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "base/message.h"
+#include "puzzle/clue.h"
+#include "puzzle/game_types.h"
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace kriv {
+
+// The letter grid: five rows of ten. The words lie on the rows above the
+// last, which holds the vowels or the wild-card candidates when they are in play.
+inline constexpr int LetterColumns = 10;
+inline constexpr int LetterRows = 5;
+inline constexpr int LetterButtonCount = LetterColumns * LetterRows;
+inline constexpr int LastWordButton = (LetterRows - 1) * LetterColumns;
+inline constexpr int FirstChoiceButton = LastWordButton + 1;
+static_assert(LetterColumns >= static_cast<int>(MaxWordLength) && LastWordButton >= static_cast<int>(MaxAnswerLength));
+
+// What the display line says before the first puzzle.
+inline constexpr std::string_view WelcomeText = "Scrambled word calculator ";
+
+// One button of the letter grid. A cell laid for the puzzle shows its
+// character raised; one the guess has used cannot be clicked again.
+struct Cell {
+  char Char = ' ';
+  bool Laid = false;
+  bool Used = false;
+  [[nodiscard]] bool Free() const { return Laid && !Used; }
+  friend bool operator==(const Cell&, const Cell&) = default;
+};
+
+// How the display line reads: the guess, the finish's question, a loss, a win.
+enum class Tone : std::uint8_t { Guess, Prompt, Lost, Won };
+
+enum class Ending : std::uint8_t { Solved, Lost, GivenUp };
+
+// The end of a puzzle, for the window to count and tell.
+struct Outcome {
+  Ending Kind = Ending::Solved;
+  std::uint16_t Points = 0;  // solved only
+  std::string Message;       // the box that says it
+  friend bool operator==(const Outcome&, const Outcome&) = default;
+};
+
+// What one step of the round did.
+struct Change {
+  bool Started = false;  // the puzzle's first letter: one start to count
+  bool Took = false;     // a letter went into the guess
+  bool Refused = false;  // nothing to do: the puzzle is over, or no letter to take back
+  // A box to show: a hint, "game over", a board too small for a word.
+  std::optional<std::string> Notice;
+  MessageKind NoticeKind = MessageKind::Information;
+  std::optional<Outcome> End;
+};
+
+// One puzzle in play, from its layout on the grid to its end: the cells,
+// the guess, the take-backs, the finish by first and last letters and the
+// Hangman guesses. It knows nothing of windows; the main window shows its
+// state and records its outcomes.
+class Round {
+ public:
+  // The clue object draws the puzzles; before the first one, its option in
+  // force is the round's.
+  explicit Round(const TClueClass& clue) : clue_(clue) {}
+
+  // Lays out the puzzle the clue has just drawn and prepared.
+  Change Start();
+  // Cell n (1 to 50) clicked.
+  Change Click(int n);
+  // A typed character: the lowest-numbered free cell that shows it.
+  Change TypeLetter(char key);
+  // One letter back, and every letter back.
+  Change TakeBack();
+  Change TakeBackAll();
+  // Got It: the next two letters name the answer's first and last.
+  Change BeginFinish();
+  Change GiveUp();
+
+  [[nodiscard]] const Cell& At(int n) const { return cells_[static_cast<std::size_t>(n - 1)]; }
+  [[nodiscard]] const std::string& Display() const { return display_; }
+  [[nodiscard]] Tone DisplayTone() const { return tone_; }
+  [[nodiscard]] bool Started() const { return started_; }
+  [[nodiscard]] bool Active() const { return active_; }
+  [[nodiscard]] PuzzleType Type() const { return started_ ? type_ : clue_.GetGameType(); }
+  // The option the puzzle was laid out under; its clicks, finish, score and
+  // statistics keep to it whatever is chosen meanwhile.
+  [[nodiscard]] PlayOption Option() const { return started_ ? option_ : clue_.GetOption(); }
+  [[nodiscard]] int UndoCount() const { return undoCount_; }
+  [[nodiscard]] int GotItStep() const { return gotItStep_; }
+  [[nodiscard]] int WrongGuesses() const { return wrongGuesses_; }
+  [[nodiscard]] std::uint16_t LongestWord() const { return longestWord_; }
+  // The lowest (or highest) placeholder of the option in the word rows,
+  // free or used; 0 when there is none.
+  [[nodiscard]] int FindPlaceholder(bool upwards, bool free) const;
+
+ private:
+  Cell& CellAt(int n) { return cells_[static_cast<std::size_t>(n - 1)]; }
+  void Lay(int n, char c);
+  void LayOutWords();
+  void LayOutFlowing(std::string_view display);
+  void AddSpareBlank();
+  void NoteWordLength(std::size_t length);
+  void EnterLetter(char letter);
+  [[nodiscard]] Change CheckOutcome();
+  [[nodiscard]] Outcome PuzzleSolved();
+  [[nodiscard]] Change SayGameOver() const;
+
+  const TClueClass& clue_;
+  std::array<Cell, LetterButtonCount> cells_{};
+  std::string display_{WelcomeText};
+  Tone tone_ = Tone::Guess;
+  bool started_ = false;
+  bool active_ = false;
+  bool firstClick_ = false;
+  PuzzleType type_ = PuzzleType::None;
+  PlayOption option_ = PlayOption::Standard;
+  int undoCount_ = 0;
+  std::array<int, LetterButtonCount> undoStack_{};
+  int gotItStep_ = 0;
+  std::array<char, 2> firstLast_{};
+  int wrongGuesses_ = 0;
+  std::uint16_t longestWord_ = 0;
+};
+
+}  // namespace kriv
