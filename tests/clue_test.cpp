@@ -79,6 +79,24 @@ TEST_F(ClueTest, ShufflingEndsForWordsThatCanNeverBeScrambled) {
   EXPECT_NE(w.View(), "*c*");
 }
 
+// Swapping goes on only until enough letters have moved: the word is the
+// first arrangement along its swaps that counts as scrambled.
+TEST_F(ClueTest, ScramblingStopsAsSoonAsEnoughLettersHaveMoved) {
+  for (const char* word : {"plumb", "garden", "abcdefghij"}) {
+    for (std::uint32_t seed = 1; seed <= 20; ++seed) {
+      SeedRandom(seed);
+      WordText first(word);
+      do {
+        SwapTwo(first);
+      } while (!IsScrambled(first, word));
+      SeedRandom(seed);
+      WordText scrambled(word);
+      ScrambleWord(scrambled);
+      EXPECT_EQ(scrambled.View(), first.View()) << word << " seed " << seed;
+    }
+  }
+}
+
 TEST_F(ClueTest, TwoLetterWordsAreAlwaysSwappedAndOneLetterWordsKept) {
   for (int i = 0; i < 20; ++i) {
     Game game(PuzzleText(GoodSections()));

@@ -17,7 +17,7 @@ namespace {
 
 // The real main window over the recording platform, with a puzzle file
 // whose phrase sections hold the answers a test needs.
-class PlayTest : public ::testing::Test {
+class WindowPlayTest : public ::testing::Test {
  protected:
   void Start(std::vector<std::string> music = {"Cat", "Cat"},
              std::vector<std::string> movies = {"Top Gun", "Top Gun"}) {
@@ -71,11 +71,15 @@ class PlayTest : public ::testing::Test {
   std::unique_ptr<TFrmMain> frm;
 };
 
-TEST_F(PlayTest, AStandardWinByClicks) {
+TEST_F(WindowPlayTest, AStandardWinByClicks) {
   Start();
   W().btnMusic.Click();
   EXPECT_TRUE(IsScrambled(Row(0).substr(0, 3), "CAT"));
   EXPECT_EQ(Row(0).substr(3), std::string(7, ' '));
+  // Laid buttons stand out; the rest are blank, pushed in and dead.
+  EXPECT_FALSE(W().LetterButton(1).Pushed);
+  EXPECT_TRUE(W().LetterButton(4).Pushed);
+  EXPECT_FALSE(W().LetterButton(4).Enabled);
   EXPECT_TRUE(W().mnuMusic.Checked);
   EXPECT_EQ(W().Caption, "Kriv #" + std::to_string(W().ClueObj->GetLineIndex()));
   Click('C');
@@ -121,23 +125,7 @@ TEST_F(PlayTest, AStandardWinByClicks) {
   EXPECT_EQ(W().lblDisplay.Font.Colour, ui::Black);
 }
 
-TEST_F(PlayTest, PraiseHasTwoStemsForShortWordsAndThreeForSevenLettersAndOptions) {
-  Start();
-  const auto stems = [](const std::string& text) { return std::count(text.begin(), text.end(), ',') + 1; };
-  for (const auto& [button, expected] :
-       std::vector<std::pair<ui::Button*, long>>{{&W().btn6Letter, 2}, {&W().btn7Letter, 3}}) {
-    button->Click();
-    Type(W().ClueObj->GetAnswer());
-    const std::string praise = LastBox().substr(0, LastBox().find('\r'));
-    EXPECT_EQ(stems(praise), expected) << praise;
-  }
-  W().btnWild.Click();
-  W().btnMusic.Click();
-  Type(W().ClueObj->GetAnswer());
-  EXPECT_EQ(stems(LastBox().substr(0, LastBox().find('\r'))), 3);
-}
-
-TEST_F(PlayTest, TypingLettersAndTheSpaceBar) {
+TEST_F(WindowPlayTest, TypingLettersAndTheSpaceBar) {
   Start();
   W().btnMovie.Click();
   EXPECT_EQ(Row(0).substr(3, 1), " ");  // the blank after "Top"
@@ -159,80 +147,7 @@ TEST_F(PlayTest, TypingLettersAndTheSpaceBar) {
   EXPECT_EQ(W().lblDisplay.Caption, "Top Gun!");
 }
 
-TEST_F(PlayTest, TakingBackAndClearing) {
-  Start();
-  W().btnMovie.Click();
-  W().FormKeyDown(ui::Key::Backspace);  // nothing entered: nothing happens
-  EXPECT_TRUE(platform.boxes.empty());
-  Type("to");
-  W().mnuClearGuess.Click();  // Esc
-  EXPECT_EQ(W().lblDisplay.Caption, "");
-  EXPECT_EQ(W().RoundObj->UndoCount(), 0);
-  EXPECT_NE(Find('T'), nullptr);
-  EXPECT_NE(Find('O'), nullptr);
-  EXPECT_EQ(W().StatsObj->GetStarts(false, Number(PuzzleType::Movies)), 1);
-}
-
-TEST_F(PlayTest, DeVowelPlaceholdersAndTheVowelRow) {
-  Start();
-  W().btnDVwl.Click();
-  W().btnMovie.Click();
-  EXPECT_EQ(Row(4), "AEIOU     ");
-  const std::string words = Row(0) + Row(1);
-  EXPECT_EQ(std::count(words.begin(), words.end(), '*'), 2);
-  Click('*');
-  EXPECT_EQ(LastBox(), "Click on desired vowel button below");
-  EXPECT_EQ(W().RoundObj->UndoCount(), 0);
-
-  ui::Button& e = *Find('E');
-  const int lowest = W().RoundObj->FindPlaceholder(true, true);
-  e.Click();
-  EXPECT_EQ(W().lblDisplay.Caption, "e");
-  EXPECT_TRUE(e.Enabled);
-  EXPECT_FALSE(W().LetterButton(lowest).Enabled);  // the lowest "*" is used up
-  e.Click();
-  e.Click();  // every "*" is used: the letter still counts, nothing else changes
-  EXPECT_EQ(W().lblDisplay.Caption, "eee");
-  EXPECT_EQ(W().RoundObj->UndoCount(), 3);
-  EXPECT_EQ(W().RoundObj->FindPlaceholder(true, true), 0);
-  W().btnLeftClick(nullptr);
-  W().btnLeftClick(nullptr);
-  EXPECT_NE(W().RoundObj->FindPlaceholder(false, true), 0);  // the highest "*" is back
-  W().mnuClearGuess.Click();
-
-  Type("top gun");
-  ASSERT_EQ(W().lblDisplay.Caption, "Top Gun!");
-  // Two of seven characters hidden: 29 %, twice the base of 2 x 3.
-  EXPECT_NE(LastBox().find("You scored 12 points."), std::string::npos);
-  EXPECT_EQ(W().StatsObj->GetPoints(true, Number(PlayOption::DeVowel)), 12);
-}
-
-TEST_F(PlayTest, WildCardCandidatesAndTheFiftyFirstClick) {
-  Start();
-  W().btnWild.Click();
-  W().btnMusic.Click();
-  const char hidden = W().ClueObj->GetWildLetter();
-  EXPECT_EQ(Row(4), std::string(W().ClueObj->GetWildLetters()));
-  Click('?');
-  EXPECT_EQ(LastBox(), "Click on a possible wild card letter below");
-
-  // A candidate stays usable, so clicks can outrun the undo stack.
-  ui::Button& candidate = W().LetterButton(FirstChoiceButton);
-  for (int i = 0; i < 60; ++i) candidate.Click();
-  EXPECT_EQ(W().RoundObj->UndoCount(), 50);
-  EXPECT_EQ(W().lblDisplay.Caption.size(), 40u);
-  W().mnuClearGuess.Click();
-  EXPECT_EQ(W().lblDisplay.Caption, "");
-  EXPECT_EQ(W().RoundObj->FindPlaceholder(true, false), 0);
-
-  Type(W().ClueObj->GetAnswer());
-  EXPECT_EQ(W().lblDisplay.Caption, "Cat!");
-  (void)hidden;
-  // One of three hidden: 33 %, three times the base of 6.
-  EXPECT_NE(LastBox().find("You scored 18 points."), std::string::npos);
-}
-
-TEST_F(PlayTest, HangmanGuessesStagesAndTheSeventhWrongGuess) {
+TEST_F(WindowPlayTest, HangmanGuessesStagesAndTheSeventhWrongGuess) {
   Start({"Moon", "Moon"});
   W().btnHang.Click();
   W().btnMusic.Click();
@@ -266,19 +181,7 @@ TEST_F(PlayTest, HangmanGuessesStagesAndTheSeventhWrongGuess) {
   EXPECT_EQ(W().StatsObj->GetWins(false, 0), 0);
 }
 
-TEST_F(PlayTest, HangmanWinWithoutAWrongGuess) {
-  Start({"Moon", "Moon"});
-  W().btnHang.Click();
-  W().btnMusic.Click();
-  Type("mon");
-  EXPECT_EQ(W().lblDisplay.Caption, "Moon!");
-  EXPECT_NE(LastBox().find("\r\r0 wrong guesses!!!!\r\rYou scored 24 points."), std::string::npos) << LastBox();
-  W().btnMusic.Click();
-  Type("xmon");
-  EXPECT_NE(LastBox().find("\r\r1 wrong guess!!!\r\rYou scored 21 points."), std::string::npos) << LastBox();
-}
-
-TEST_F(PlayTest, TheFirstAndLastLetterFinish) {
+TEST_F(WindowPlayTest, TheFirstAndLastLetterFinish) {
   Start();
   W().btnMusic.Click();
   Click('A');
@@ -309,17 +212,7 @@ TEST_F(PlayTest, TheFirstAndLastLetterFinish) {
   EXPECT_EQ(LastBox(), "Sorry - game over!");
 }
 
-TEST_F(PlayTest, AWordPuzzleLostByTheFinishHasNoExtraBreak) {
-  Start();
-  W().btn5Letter.Click();
-  const std::string answer(W().ClueObj->GetAnswer());
-  W().btnGotItClick(nullptr);
-  Type(std::string(1, LowerLetter(answer[1])) + LowerLetter(answer[2]));
-  if (W().RoundObj->Active()) GTEST_SKIP() << "the drawn word repeats a letter";
-  EXPECT_EQ(LastBox(), "Sorry!\r The answer was " + answer + ".");
-}
-
-TEST_F(PlayTest, GivingUpWithF5) {
+TEST_F(WindowPlayTest, GivingUpWithF5) {
   Start({"Cat", "Cat"}, {"Under the weather again", "Under the weather again"});
   W().FormKeyDown(ui::Key::F5);  // before any puzzle
   EXPECT_EQ(LastBox(), "The answer was:");
@@ -336,7 +229,7 @@ TEST_F(PlayTest, GivingUpWithF5) {
   EXPECT_EQ(W().StatsObj->GetStarts(false, Number(PuzzleType::Movies)), 1);
 }
 
-TEST_F(PlayTest, OptionCommandsAndAChangeInTheMiddleOfAPuzzle) {
+TEST_F(WindowPlayTest, OptionCommandsAndAChangeInTheMiddleOfAPuzzle) {
   Start();
   W().btnWild.Click();
   EXPECT_EQ(W().lblShowOption.Caption, "Wild Card");
@@ -362,7 +255,7 @@ TEST_F(PlayTest, OptionCommandsAndAChangeInTheMiddleOfAPuzzle) {
 
 // A puzzle keeps the option it was laid out under; a new option shows at
 // once and takes effect at the next start.
-TEST_F(PlayTest, StandardToDeVowelInTheMiddleOfAPuzzle) {
+TEST_F(WindowPlayTest, StandardToDeVowelInTheMiddleOfAPuzzle) {
   Start();
   // A De-Vowel puzzle first, so that its hidden letters are on record.
   W().btnDVwl.Click();
@@ -392,71 +285,7 @@ TEST_F(PlayTest, StandardToDeVowelInTheMiddleOfAPuzzle) {
   EXPECT_EQ(Row(4), "AEIOU     ");
 }
 
-TEST_F(PlayTest, StandardToHangmanInTheMiddleOfAPuzzle) {
-  Start();
-  W().btnMovie.Click();
-  Type("to");
-  W().mnuHangman.Click();  // Ctrl+H
-  EXPECT_EQ(W().lblShowOption.Caption, "Hangman");
-  EXPECT_TRUE(W().mnuHangman.Checked);
-  EXPECT_EQ(W().lblDisplay.Caption, "to");  // no mask: the guess goes on
-  Type("p");
-  EXPECT_EQ(W().lblDisplay.Caption, "top");
-  EXPECT_EQ(W().RoundObj->WrongGuesses(), 0);
-  W().mnuClearGuess.Click();  // Esc still takes every letter back
-  EXPECT_EQ(W().lblDisplay.Caption, "");
-  W().mnuGotIt.Click();  // and the finish is still there
-  EXPECT_EQ(W().RoundObj->GotItStep(), 1);
-  Type("tn");
-  ASSERT_EQ(W().lblDisplay.Caption, "Top Gun!");
-  EXPECT_NE(LastBox().find("You scored 6 points."), std::string::npos) << LastBox();
-  EXPECT_EQ(LastBox().find("wrong guess"), std::string::npos) << LastBox();
-  EXPECT_EQ(W().StatsObj->GetStarts(true, Number(PlayOption::Hangman)), 0);
-  EXPECT_EQ(W().StatsObj->GetWins(true, Number(PlayOption::Hangman)), 0);
-
-  W().btnMovie.Click();  // the next start is a Hangman board
-  EXPECT_EQ(Row(0), "ABCDEFGHIJ");
-  EXPECT_EQ(W().lblDisplay.Caption, "### ###");
-  EXPECT_FALSE(W().btnGotIt.Enabled);
-}
-
-// The finish names the first and last letters, skipping any other
-// character at either end of the answer.
-TEST_F(PlayTest, TheFinishComparesTheFirstAndLastLetters) {
-  struct FinishCase {
-    const char* answer;
-    const char* named;  // the two clicks
-    bool wins;
-  };
-  const std::vector<FinishCase> cases = {
-      {"Cat", "ct", true},
-      {"Cat", "ca", false},
-      {"Help!", "hp", true},
-      {"Help!", "h!", false},
-      {"Hey Ya!", "ha", true},
-      {"Airplane!", "ae", true},
-      {"Moulin Rouge!", "me", true},
-      {"Born in the U.S.A.", "ba", true},
-      {"Born in the U.S.A.", "b.", false},
-      {"Don't Stop Believin'", "dn", true},
-      {"Don't Stop Believin'", "d'", false},
-  };
-  for (const auto& c : cases) {
-    Start({c.answer, c.answer});
-    W().btnMusic.Click();
-    W().mnuGotIt.Click();
-    Type(c.named);
-    EXPECT_FALSE(W().RoundObj->Active()) << c.answer << " " << c.named;
-    EXPECT_EQ(W().StatsObj->GetWins(false, Number(PuzzleType::Music)), c.wins ? 1 : 0) << c.answer << " " << c.named;
-    ASSERT_FALSE(platform.boxes.empty()) << c.answer;
-    EXPECT_EQ(platform.boxes.back().kind, c.wins ? MessageKind::Custom : MessageKind::Information) << c.answer;
-    EXPECT_EQ(W().lblDisplay.Caption, c.wins ? std::string(c.answer) + "!" : std::string("Game over")) << c.answer;
-    Stop();
-    platform.boxes.clear();
-  }
-}
-
-TEST_F(PlayTest, RandomPlayDrawsTheOptionFirst) {
+TEST_F(WindowPlayTest, RandomPlayDrawsTheOptionFirst) {
   Start();
   W().btnHang.Click();
   // Find a seed whose first draw of five is Hangman (4).
@@ -474,7 +303,7 @@ TEST_F(PlayTest, RandomPlayDrawsTheOptionFirst) {
   EXPECT_EQ(W().CheckedType, W().ClueObj->GetGameType());
 }
 
-TEST_F(PlayTest, PlaySameBeforeAnyPuzzleDrawsAType) {
+TEST_F(WindowPlayTest, PlaySameBeforeAnyPuzzleDrawsAType) {
   Start();
   W().mnuPlaySame.Click();
   EXPECT_EQ(W().CheckedType, PuzzleType::None);
@@ -488,84 +317,7 @@ TEST_F(PlayTest, PlaySameBeforeAnyPuzzleDrawsAType) {
   EXPECT_EQ(W().lblShowGame.Caption, "Clich\xE9");
 }
 
-struct LayoutCase {
-  const char* answer;
-  PlayOption option;
-  std::vector<std::string> rows;  // the letters of rows 0 to 4 in any order; empty when the display flows
-  std::uint16_t longestWord;
-};
-
-std::string SortedRow(std::string row) {
-  row.erase(std::remove(row.begin(), row.end(), ' '), row.end());
-  std::sort(row.begin(), row.end());
-  return row;
-}
-
-TEST_F(PlayTest, LayingOutWordsOnTheGrid) {
-  const std::vector<LayoutCase> cases = {
-      {"Ab cde fg", PlayOption::Standard, {"AB", "CDE", "FG", "", ""}, 3},
-      {"Abcdefghij kl", PlayOption::Standard, {"ABCDEFGHIJ", "KL", "", "", ""}, 10},
-      {"Ab cdefghijkl mn", PlayOption::Standard, {"AB", "CDEFGHIJKL", "MN", "", ""}, 10},
-      {"One two three four five", PlayOption::Standard, {"ONE", "TWO", "EEHRT", "FORU", "EFIV"}, 5},
-      // More words than rows: the display flows across the grid from button 1.
-      {"One two three four five", PlayOption::DeVowel, {}, 5},
-      {"A b c d e f", PlayOption::Standard, {}, 1},
-  };
-  for (const auto& c : cases) {
-    Start({c.answer, c.answer});
-    if (c.option != PlayOption::Standard) W().ClueObj->ToggleOption(c.option);
-    W().btnMusic.Click();
-    if (c.rows.empty()) {
-      const std::string display(W().ClueObj->GetDisplayUpper());
-      EXPECT_EQ((Row(0) + Row(1) + Row(2) + Row(3)).substr(0, display.size()), display) << c.answer;
-    } else {
-      for (std::size_t r = 0; r < 5; ++r) {
-        EXPECT_EQ(SortedRow(Row(static_cast<int>(r))), SortedRow(c.rows[r])) << c.answer << " row " << r;
-      }
-    }
-    if (c.option == PlayOption::DeVowel) {
-      EXPECT_EQ(Row(4).substr(0, 5), "AEIOU");
-    }
-    EXPECT_EQ(W().RoundObj->LongestWord(), c.longestWord) << c.answer;
-    Stop();
-  }
-}
-
-TEST_F(PlayTest, TheBlanksOfTheRowLayout) {
-  Start({"Ab cde fg", "Ab cde fg"});
-  W().btnMusic.Click();
-  EXPECT_EQ(W().LetterButton(3).Caption, " ");
-  EXPECT_TRUE(W().LetterButton(3).Enabled);
-  EXPECT_FALSE(W().LetterButton(3).Pushed);
-  EXPECT_EQ(W().LetterButton(14).Caption, " ");
-  EXPECT_TRUE(W().LetterButton(14).Enabled);
-  EXPECT_FALSE(W().LetterButton(23).Enabled);
-  EXPECT_TRUE(W().LetterButton(23).Pushed);
-  Stop();
-
-  // A ten-letter first word loses its blank; one spare blank appears at the
-  // lowest-numbered button still disabled.
-  Start({"Abcdefghij kl", "Abcdefghij kl"});
-  W().btnMusic.Click();
-  EXPECT_NE(W().LetterButton(11).Caption, " ");
-  EXPECT_EQ(W().LetterButton(13).Caption, " ");
-  EXPECT_TRUE(W().LetterButton(13).Enabled);
-  Type("abcdefghij kl");
-  EXPECT_EQ(W().lblDisplay.Caption, "Abcdefghij kl!");
-}
-
-TEST_F(PlayTest, AWordTooLongForARowIsSaidAndNothingBreaks) {
-  Start({"Incredibles", "Incredibles"});
-  W().btnMusic.Click();
-  ASSERT_EQ(platform.boxes.size(), 1u);
-  EXPECT_EQ(platform.boxes[0].kind, MessageKind::Warning);
-  EXPECT_NE(platform.boxes[0].text.find("F5"), std::string::npos);
-  EXPECT_EQ(SortedRow(Row(0)), SortedRow("INCREDIBLE"));
-  W().FormKeyDown(ui::Key::F5);
-  EXPECT_EQ(LastBox(), "The answer was:\rIncredibles");
-}
-
-TEST_F(PlayTest, EachEndOfAPuzzleIsSavedAtOnce) {
+TEST_F(WindowPlayTest, EachEndOfAPuzzleIsSavedAtOnce) {
   struct Case {
     const char* what;
     std::function<void()> end;
@@ -610,7 +362,24 @@ TEST_F(PlayTest, EachEndOfAPuzzleIsSavedAtOnce) {
   }
 }
 
-TEST_F(PlayTest, ASaveThatFailsInPlaySaysNothingUntilTheExit) {
+TEST_F(WindowPlayTest, TheOptionChosenAfterAPuzzleEndedIsSavedAndShownAtTheNextStart) {
+  Start();
+  W().btnMusic.Click();
+  Type("cat");
+  ASSERT_FALSE(W().RoundObj->Active());
+  W().btnHang.Click();
+  EXPECT_EQ(W().RoundObj->Option(), PlayOption::Standard);  // the puzzle played stays what it was
+  Stop();
+  EXPECT_EQ(test::RecordOnDisk(dir.Path() / "KRIV.INI").Option, Number(PlayOption::Hangman));
+  frm = std::make_unique<TFrmMain>(platform);
+  frm->FormCreate();
+  frm->FormShow();
+  EXPECT_EQ(W().lblShowOption.Caption, "Hangman");
+  EXPECT_TRUE(W().mnuHangman.Checked);
+  EXPECT_EQ(W().ClueObj->GetOption(), PlayOption::Hangman);
+}
+
+TEST_F(WindowPlayTest, ASaveThatFailsInPlaySaysNothingUntilTheExit) {
   Start();
   std::filesystem::remove(dir.Path() / "KRIV.INI");
   std::filesystem::create_directory(dir.Path() / "KRIV.INI");

@@ -1,0 +1,538 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "play/round.h"
+
+#include "base/letters.h"
+#include "base/random.h"
+#include "fixtures.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+
+namespace kriv {
+namespace {
+
+// A round over a puzzle file held in memory, whose section of a type holds
+// the answers a test needs.
+class RoundTest : public ::testing::Test {
+ protected:
+  void Deal(std::vector<std::string> answers, PuzzleType type = PuzzleType::Music) {
+    auto sections = test::GoodSections();
+    if (answers.size() == 1) answers.push_back(answers.front());  // a section of one entry ends on it
+    sections[static_cast<std::size_t>(Number(type) - 1)].answers = std::move(answers);
+    game = std::make_unique<test::Game>(test::PuzzleText(sections));
+    round = std::make_unique<Round>(game->clue);
+    SeedRandom(20261222);
+  }
+  // The next puzzle of the type under the option, as a type button starts it.
+  Change Next(PlayOption option = PlayOption::Standard, PuzzleType type = PuzzleType::Music) {
+    game->clue.SetOption(option);
+    game->clue.NewPuzzle(type);
+    return Keep(round->Start());
+  }
+  Change Keep(Change change) {
+    if (change.Started) ++starts;
+    if (change.Notice) notices.push_back(*change.Notice);
+    if (change.End) ends.push_back(*change.End);
+    return change;
+  }
+  // The lowest-numbered free cell that shows c; 0 when there is none.
+  [[nodiscard]] int Find(char c) const {
+    for (int n = 1; n <= LetterButtonCount; ++n) {
+      if (round->At(n).Free() && round->At(n).Char == c) return n;
+    }
+    return 0;
+  }
+  void Click(char c) {
+    const int n = Find(c);
+    ASSERT_NE(n, 0) << c;
+    Keep(round->Click(n));
+  }
+  void Type(std::string_view text) {
+    for (const char c : text) Keep(round->TypeLetter(c));
+  }
+  [[nodiscard]] std::string Row(int row) const {
+    std::string text;
+    for (int n = row * LetterColumns + 1; n <= (row + 1) * LetterColumns; ++n) text += round->At(n).Char;
+    return text;
+  }
+  [[nodiscard]] std::string LastNotice() const { return notices.empty() ? "" : notices.back(); }
+  [[nodiscard]] std::string LastMessage() const { return ends.empty() ? "" : ends.back().Message; }
+  [[nodiscard]] std::string Answer() const { return std::string(game->clue.GetAnswer()); }
+
+  std::unique_ptr<test::Game> game;
+  std::unique_ptr<Round> round;
+  int starts = 0;
+  std::vector<std::string> notices;
+  std::vector<Outcome> ends;
+};
+
+bool EndsWith(const std::string& text, const std::string& end) {
+  return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+}
+
+TEST_F(RoundTest, AStandardWinByClicks) {
+  Deal({"Cat"});
+  EXPECT_EQ(round->Display(), WelcomeText);
+  EXPECT_FALSE(round->Active());
+  Next();
+  EXPECT_TRUE(IsScrambled(Row(0).substr(0, 3), "CAT"));
+  EXPECT_EQ(Row(0).substr(3), std::string(7, ' '));
+  EXPECT_FALSE(round->At(4).Laid);
+  EXPECT_EQ(round->Display(), "");
+  Click('C');
+  Click('A');
+  EXPECT_EQ(round->Display(), "ca");
+  EXPECT_EQ(round->UndoCount(), 2);
+  EXPECT_EQ(starts, 1);  // counted at the first letter only
+  EXPECT_EQ(Find('C'), 0);
+  EXPECT_EQ(Find('A'), 0);
+
+  Keep(round->TakeBack());
+  EXPECT_EQ(round->Display(), "c");
+  EXPECT_NE(Find('A'), 0);
+  Click('A');
+  Click('T');
+  ASSERT_EQ(ends.size(), 1u);
+  EXPECT_EQ(ends[0].Kind, Ending::Solved);
+  EXPECT_EQ(ends[0].Points, 6);
+  EXPECT_NE(ends[0].Message.find("ly, "), std::string::npos);
+  EXPECT_TRUE(EndsWith(ends[0].Message, "!\r\rYou scored 6 points.")) << ends[0].Message;
+  EXPECT_EQ(round->Display(), "Cat!");
+  EXPECT_EQ(round->DisplayTone(), Tone::Won);
+  EXPECT_FALSE(round->Active());
+  // The letters are all given back, though the puzzle is over.
+  EXPECT_NE(Find('C'), 0);
+
+  // After the end, clicks and take-backs only say so.
+  Click('C');
+  EXPECT_EQ(LastNotice(), "Sorry - game over!");
+  EXPECT_TRUE(Keep(round->TakeBack()).Refused);
+  EXPECT_EQ(notices.size(), 2u);
+  EXPECT_EQ(starts, 1);
+
+  Next();
+  EXPECT_EQ(round->DisplayTone(), Tone::Guess);
+  EXPECT_TRUE(round->Active());
+}
+
+TEST_F(RoundTest, PraiseHasTwoStemsForShortWordsAndThreeForSevenLettersAndOptions) {
+  const auto stems = [](const std::string& text) {
+    const std::string praise = text.substr(0, text.find('\r'));
+    return std::count(praise.begin(), praise.end(), ',') + 1;
+  };
+  struct Case {
+    PuzzleType type;
+    PlayOption option;
+    long stems;
+  };
+  for (const Case& c : {Case{PuzzleType::SixLetter, PlayOption::Standard, 2},
+                        Case{PuzzleType::SevenLetter, PlayOption::Standard, 3},
+                        Case{PuzzleType::Music, PlayOption::WildCard, 3}}) {
+    Deal({"Cat"});
+    Next(c.option, c.type);
+    Type(Answer());
+    EXPECT_EQ(stems(LastMessage()), c.stems) << LastMessage();
+  }
+}
+
+TEST_F(RoundTest, TypedLettersTheSpaceBarAndLettersWithoutBlanks) {
+  Deal({"Top Gun"}, PuzzleType::Movies);
+  Next(PlayOption::Standard, PuzzleType::Movies);
+  EXPECT_EQ(Row(0).substr(3, 1), " ");  // the blank after "Top"
+  Type("1z");                           // nothing carries these
+  EXPECT_EQ(round->UndoCount(), 0);
+  EXPECT_TRUE(notices.empty());
+  Type("top gun");
+  EXPECT_EQ(round->Display(), "Top Gun!");
+  EXPECT_TRUE(EndsWith(LastMessage(), "You scored 6 points."));
+
+  Next(PlayOption::Standard, PuzzleType::Movies);
+  Type("topgun");
+  EXPECT_EQ(round->Display(), "Top Gun!");
+}
+
+TEST_F(RoundTest, ALetterTypedMoreOftenThanTheBoardShowsItUsesOnlyFreeCells) {
+  Deal({"Moon"});
+  Next();
+  Type("ooo");
+  // Two O's on the board: the third finds none, and the guess and the grid agree.
+  EXPECT_EQ(round->Display(), "oo");
+  EXPECT_EQ(round->UndoCount(), 2);
+  EXPECT_EQ(Find('O'), 0);
+  Keep(round->TakeBackAll());
+  EXPECT_EQ(round->Display(), "");
+  for (int n = 1; n <= 4; ++n) EXPECT_TRUE(round->At(n).Free()) << n;
+  Type("moon");
+  EXPECT_EQ(round->Display(), "Moon!");
+}
+
+TEST_F(RoundTest, TakingBackAndClearing) {
+  Deal({"Top Gun"}, PuzzleType::Movies);
+  Next(PlayOption::Standard, PuzzleType::Movies);
+  const Change nothing = Keep(round->TakeBack());  // nothing entered: nothing happens
+  EXPECT_TRUE(nothing.Refused);
+  EXPECT_TRUE(notices.empty());
+  Type("to");
+  Keep(round->TakeBackAll());
+  EXPECT_EQ(round->Display(), "");
+  EXPECT_EQ(round->UndoCount(), 0);
+  EXPECT_NE(Find('T'), 0);
+  EXPECT_NE(Find('O'), 0);
+  EXPECT_EQ(starts, 1);
+}
+
+TEST_F(RoundTest, DeVowelPlaceholdersAndTheVowelRow) {
+  Deal({"Top Gun"}, PuzzleType::Movies);
+  Next(PlayOption::DeVowel, PuzzleType::Movies);
+  EXPECT_EQ(Row(4), "AEIOU     ");
+  const std::string words = Row(0) + Row(1);
+  EXPECT_EQ(std::count(words.begin(), words.end(), '*'), 2);
+  Click('*');
+  EXPECT_EQ(LastNotice(), "Click on desired vowel button below");
+  EXPECT_EQ(round->UndoCount(), 0);
+  EXPECT_EQ(starts, 0);
+
+  const int e = Find('E');
+  const int lowest = round->FindPlaceholder(true, true);
+  Keep(round->Click(e));
+  EXPECT_EQ(round->Display(), "e");
+  EXPECT_TRUE(round->At(e).Free());
+  EXPECT_FALSE(round->At(lowest).Free());  // the lowest "*" is used up
+  Keep(round->Click(e));
+  Keep(round->Click(e));  // every "*" is used: the letter still counts, nothing else changes
+  EXPECT_EQ(round->Display(), "eee");
+  EXPECT_EQ(round->UndoCount(), 3);
+  EXPECT_EQ(round->FindPlaceholder(true, true), 0);
+  Keep(round->TakeBack());
+  Keep(round->TakeBack());
+  EXPECT_NE(round->FindPlaceholder(false, true), 0);  // the highest "*" is back
+  Keep(round->TakeBackAll());
+
+  Type("top gun");
+  ASSERT_EQ(round->Display(), "Top Gun!");
+  // Two of seven characters hidden: 29 %, twice the base of 2 x 3.
+  EXPECT_EQ(ends.back().Points, 12);
+}
+
+TEST_F(RoundTest, WildCardCandidatesAndTheFiftyFirstClick) {
+  Deal({"Cat"});
+  Next(PlayOption::WildCard);
+  EXPECT_EQ(Row(4), std::string(game->clue.GetWildLetters()));
+  Click('?');
+  EXPECT_EQ(LastNotice(), "Click on a possible wild card letter below");
+
+  // A candidate stays usable, so clicks can outrun the undo stack.
+  for (int i = 0; i < 60; ++i) Keep(round->Click(FirstChoiceButton));
+  EXPECT_EQ(round->UndoCount(), LetterButtonCount);
+  EXPECT_EQ(round->Display().size(), MaxAnswerLength);
+  Keep(round->TakeBackAll());
+  EXPECT_EQ(round->Display(), "");
+  EXPECT_EQ(round->FindPlaceholder(true, false), 0);
+
+  Type(Answer());
+  EXPECT_EQ(round->Display(), "Cat!");
+  // One of three hidden: 33 %, three times the base of 6.
+  EXPECT_EQ(ends.back().Points, 18);
+}
+
+// Button 40 is the last of the word rows: under the options with a choice
+// row it is a letter of the answer like any other.
+TEST_F(RoundTest, TheLastButtonOfTheWordRowsIsALetterOfTheAnswer) {
+  for (const PlayOption option : {PlayOption::DeVowel, PlayOption::WildCard}) {
+    Deal({"Cat dog elk abcdefghij"});
+    // The tenth letter of the fourth word lies on button 40; find a layout
+    // that shows a letter there, not a placeholder.
+    for (int draw = 0; draw < 50; ++draw) {
+      Next(option);
+      if (round->At(LastWordButton).Char != PlaceholderChar(option)) break;
+    }
+    const Cell last = round->At(LastWordButton);
+    ASSERT_TRUE(last.Free()) << OptionName(option);
+    ASSERT_NE(last.Char, PlaceholderChar(option)) << OptionName(option);
+    const int placeholders = round->FindPlaceholder(true, true);
+    Keep(round->Click(LastWordButton));
+    EXPECT_FALSE(round->At(LastWordButton).Free()) << OptionName(option);
+    EXPECT_EQ(round->Display(), std::string(1, LowerLetter(last.Char))) << OptionName(option);
+    // No placeholder was spent on it.
+    EXPECT_EQ(round->FindPlaceholder(true, true), placeholders) << OptionName(option);
+  }
+}
+
+TEST_F(RoundTest, HangmanGuessesAndTheSeventhWrongGuess) {
+  Deal({"Moon"});
+  Next(PlayOption::Hangman);
+  EXPECT_EQ(Row(0), "ABCDEFGHIJ");
+  EXPECT_EQ(Row(2).substr(0, 6), "UVWXYZ");
+  EXPECT_EQ(Row(2).substr(6), "    ");
+  EXPECT_EQ(round->Display(), "####");
+
+  Click('O');
+  EXPECT_EQ(round->Display(), "#oo#");
+  Click('Z');
+  EXPECT_EQ(round->WrongGuesses(), 1);
+  // No take-back and no finish in Hangman play.
+  EXPECT_FALSE(Keep(round->TakeBack()).Refused);
+  Keep(round->TakeBackAll());
+  Keep(round->BeginFinish());
+  EXPECT_EQ(round->Display(), "#oo#");
+  EXPECT_EQ(round->GotItStep(), 0);
+  EXPECT_TRUE(notices.empty());
+
+  for (const char c : std::string("BCDEF")) Click(c);
+  EXPECT_EQ(round->WrongGuesses(), 6);
+  EXPECT_TRUE(round->Active());
+  Click('G');
+  EXPECT_EQ(round->Display(), "Game over");
+  EXPECT_EQ(round->DisplayTone(), Tone::Lost);
+  ASSERT_EQ(ends.size(), 1u);
+  EXPECT_EQ(ends[0].Kind, Ending::Lost);
+  EXPECT_EQ(ends[0].Message, "Sorry! Only 7 wrong guesses\rallowed in Hangman play.\r The answer was \rMoon.");
+  EXPECT_FALSE(round->Active());
+}
+
+TEST_F(RoundTest, AHangmanWinTellsItsWrongGuesses) {
+  struct Case {
+    const char* typed;
+    const char* told;
+    std::uint16_t points;
+  };
+  // Fewer than four earn one "!" each below four; four or more end in ".".
+  for (const Case& c : {Case{"mon", "0 wrong guesses!!!!", 24}, Case{"xmon", "1 wrong guess!!!", 21},
+                        Case{"xyzqmon", "4 wrong guesses.", 12}, Case{"xyzqvmon", "5 wrong guesses.", 9}}) {
+    Deal({"Moon"});
+    Next(PlayOption::Hangman);
+    Type(c.typed);
+    ASSERT_EQ(round->Display(), "Moon!") << c.typed;
+    EXPECT_TRUE(EndsWith(LastMessage(), std::string("\r\r") + c.told + "\r\rYou scored " + std::to_string(c.points) +
+                                            " points."))
+        << LastMessage();
+    EXPECT_EQ(ends.back().Points, c.points) << c.typed;
+  }
+}
+
+TEST_F(RoundTest, EachPuzzleStartsFromNoWrongGuessesAndItsOwnLongestWord) {
+  // A lost Hangman puzzle, then one that takes letters again and scores from none wrong.
+  Deal({"Moon"});
+  Next(PlayOption::Hangman);
+  Type("abcdefg");
+  ASSERT_EQ(ends.back().Kind, Ending::Lost);
+  Next(PlayOption::Hangman);
+  EXPECT_EQ(round->WrongGuesses(), 0);
+  Type("mon");
+  ASSERT_EQ(ends.back().Kind, Ending::Solved);
+  EXPECT_EQ(ends.back().Points, 24);
+
+  // A phrase's points come from its own words: the longer word of the one before is forgotten.
+  Deal({"Abcdefgh ij", "Ab cd"});
+  int found = 0;
+  for (int draw = 0; draw < 20 && found < 2; ++draw) {
+    Next();
+    const std::string answer = Answer();
+    if ((found == 0) != (answer == "Abcdefgh ij")) continue;
+    Type(answer);
+    EXPECT_EQ(ends.back().Points, found == 0 ? 16 : 4) << answer;
+    ++found;
+  }
+  EXPECT_EQ(found, 2);
+}
+
+TEST_F(RoundTest, TheFirstAndLastLetterFinish) {
+  Deal({"Cat"});
+  Next();
+  Click('A');
+  Keep(round->BeginFinish());  // entered letters are taken back first
+  EXPECT_EQ(round->UndoCount(), 0);
+  EXPECT_NE(Find('A'), 0);
+  EXPECT_EQ(round->Display(), "Click first and last letters: ");
+  EXPECT_EQ(round->DisplayTone(), Tone::Prompt);
+  Click('A');
+  Keep(round->TakeBack());  // steps back: the next letter is the first again
+  EXPECT_EQ(round->GotItStep(), 1);
+  Click('C');
+  Click('T');
+  EXPECT_EQ(round->Display(), "Cat!");
+  ASSERT_EQ(ends.size(), 1u);
+  EXPECT_EQ(ends[0].Kind, Ending::Solved);
+
+  Next();
+  Keep(round->BeginFinish());
+  Click('C');
+  Click('A');
+  EXPECT_EQ(LastMessage(), "Sorry!\r The answer was \rCat.");
+  EXPECT_EQ(ends.back().Kind, Ending::Lost);
+  EXPECT_EQ(round->Display(), "Game over");
+  EXPECT_EQ(round->DisplayTone(), Tone::Lost);
+
+  Keep(round->BeginFinish());  // outside play
+  EXPECT_EQ(LastNotice(), "Sorry - game over!");
+}
+
+TEST_F(RoundTest, AWordPuzzleLostByTheFinishHasNoExtraBreak) {
+  Deal({"plumb"}, PuzzleType::FiveLetter);
+  Next(PlayOption::Standard, PuzzleType::FiveLetter);
+  Keep(round->BeginFinish());
+  Type("lu");
+  EXPECT_EQ(LastMessage(), "Sorry!\r The answer was Plumb.");
+}
+
+// The finish names the first and last letters, skipping any other
+// character at either end of the answer.
+TEST_F(RoundTest, TheFinishComparesTheFirstAndLastLetters) {
+  struct FinishCase {
+    const char* answer;
+    const char* named;  // the two clicks
+    bool wins;
+  };
+  const std::vector<FinishCase> cases = {
+      {"Cat", "ct", true},
+      {"Cat", "ca", false},
+      {"Help!", "hp", true},
+      {"Help!", "h!", false},
+      {"Hey Ya!", "ha", true},
+      {"Airplane!", "ae", true},
+      {"Moulin Rouge!", "me", true},
+      {"Born in the U.S.A.", "ba", true},
+      {"Born in the U.S.A.", "b.", false},
+      {"Don't Stop Believin'", "dn", true},
+      {"Don't Stop Believin'", "d'", false},
+  };
+  for (const auto& c : cases) {
+    Deal({c.answer});
+    Next();
+    Keep(round->BeginFinish());
+    Type(c.named);
+    EXPECT_FALSE(round->Active()) << c.answer << " " << c.named;
+    ASSERT_FALSE(ends.empty()) << c.answer;
+    EXPECT_EQ(ends.back().Kind, c.wins ? Ending::Solved : Ending::Lost) << c.answer << " " << c.named;
+    EXPECT_EQ(round->Display(), c.wins ? std::string(c.answer) + "!" : std::string("Game over")) << c.answer;
+  }
+}
+
+TEST_F(RoundTest, GivingUp) {
+  Deal({"Under the weather again"}, PuzzleType::Movies);
+  Keep(round->GiveUp());  // before any puzzle: the empty answer, and nothing ends
+  EXPECT_EQ(LastNotice(), "The answer was:");
+  EXPECT_TRUE(ends.empty());
+  Next(PlayOption::Standard, PuzzleType::Movies);
+  Type("und");
+  Keep(round->GiveUp());
+  ASSERT_EQ(ends.size(), 1u);
+  EXPECT_EQ(ends[0].Kind, Ending::GivenUp);
+  EXPECT_EQ(ends[0].Message, "The answer was:\rUnder the weather again");
+  EXPECT_EQ(round->Display(), "Game over");
+  const std::string board = Row(0) + Row(1);
+  Keep(round->GiveUp());  // once more: the box again, no second end, the board as it was
+  EXPECT_EQ(LastNotice(), "The answer was:\rUnder the weather again");
+  EXPECT_EQ(ends.size(), 1u);
+  EXPECT_EQ(Row(0) + Row(1), board);
+}
+
+// A puzzle keeps the option it was laid out under; a new option takes
+// effect at the next start.
+TEST_F(RoundTest, AnOptionChosenInTheMiddleOfAPuzzleWaitsForTheNext) {
+  Deal({"Top Gun"}, PuzzleType::Movies);
+  Next(PlayOption::Standard, PuzzleType::Movies);
+  const std::string board = Row(0) + Row(1) + Row(4);
+  Type("to");
+  game->clue.ToggleOption(PlayOption::Hangman);
+  EXPECT_EQ(round->Option(), PlayOption::Standard);
+  EXPECT_EQ(Row(0) + Row(1) + Row(4), board);
+  Type("p");
+  EXPECT_EQ(round->Display(), "top");  // no mask: the guess goes on
+  EXPECT_EQ(round->WrongGuesses(), 0);
+  Keep(round->TakeBackAll());  // take-backs and the finish are still there
+  EXPECT_EQ(round->Display(), "");
+  Keep(round->BeginFinish());
+  Type("tn");
+  ASSERT_EQ(round->Display(), "Top Gun!");
+  EXPECT_EQ(ends.back().Points, 6);
+  EXPECT_EQ(ends.back().Message.find("wrong guess"), std::string::npos);
+
+  game->clue.NewPuzzle(PuzzleType::Movies);  // the next start is a Hangman board
+  Keep(round->Start());
+  EXPECT_EQ(round->Option(), PlayOption::Hangman);
+  EXPECT_EQ(Row(0), "ABCDEFGHIJ");
+  EXPECT_EQ(round->Display(), "### ###");
+}
+
+struct LayoutCase {
+  const char* answer;
+  PlayOption option;
+  std::vector<std::string> rows;  // the letters of rows 0 to 4 in any order; empty when the display flows
+  std::uint16_t longestWord;
+};
+
+std::string SortedRow(std::string row) {
+  row.erase(std::remove(row.begin(), row.end(), ' '), row.end());
+  std::sort(row.begin(), row.end());
+  return row;
+}
+
+TEST_F(RoundTest, LayingOutWordsOnTheGrid) {
+  const std::vector<LayoutCase> cases = {
+      {"Ab cde fg", PlayOption::Standard, {"AB", "CDE", "FG", "", ""}, 3},
+      {"Abcdefghij kl", PlayOption::Standard, {"ABCDEFGHIJ", "KL", "", "", ""}, 10},
+      {"Ab cdefghijkl mn", PlayOption::Standard, {"AB", "CDEFGHIJKL", "MN", "", ""}, 10},
+      {"One two three four five", PlayOption::Standard, {"ONE", "TWO", "EEHRT", "FORU", "EFIV"}, 5},
+      // The last of several words is not noted, however long.
+      {"Ab cdefgh", PlayOption::Standard, {"AB", "CDEFGH", "", "", ""}, 2},
+      {"Abcde", PlayOption::Standard, {"ABCDE", "", "", "", ""}, 5},
+      // More words than rows: the display flows across the grid from button 1.
+      {"One two three four five", PlayOption::DeVowel, {}, 5},
+      {"A b c d e f", PlayOption::Standard, {}, 1},
+  };
+  for (const auto& c : cases) {
+    Deal({c.answer});
+    Next(c.option);
+    if (c.rows.empty()) {
+      const std::string display(game->clue.GetDisplayUpper());
+      EXPECT_EQ((Row(0) + Row(1) + Row(2) + Row(3)).substr(0, display.size()), display) << c.answer;
+    } else {
+      for (std::size_t r = 0; r < 5; ++r) {
+        EXPECT_EQ(SortedRow(Row(static_cast<int>(r))), SortedRow(c.rows[r])) << c.answer << " row " << r;
+      }
+    }
+    if (c.option == PlayOption::DeVowel) {
+      EXPECT_EQ(Row(4).substr(0, 5), "AEIOU");
+    }
+    EXPECT_EQ(round->LongestWord(), c.longestWord) << c.answer;
+  }
+  // And the score of a phrase takes that length: two points a letter.
+  Deal({"Ab cdefgh"});
+  Next();
+  Type("abcdefgh");
+  EXPECT_EQ(ends.back().Points, 4);
+}
+
+TEST_F(RoundTest, TheBlanksOfTheRowLayout) {
+  Deal({"Ab cde fg"});
+  Next();
+  EXPECT_EQ(round->At(3), (Cell{' ', true, false}));
+  EXPECT_EQ(round->At(14), (Cell{' ', true, false}));
+  EXPECT_FALSE(round->At(23).Laid);
+
+  // A ten-letter first word loses its blank; one spare blank appears at the
+  // lowest-numbered cell still unlaid.
+  Deal({"Abcdefghij kl"});
+  Next();
+  EXPECT_NE(round->At(11).Char, ' ');
+  EXPECT_EQ(round->At(13), (Cell{' ', true, false}));
+  Type("abcdefghij kl");
+  EXPECT_EQ(round->Display(), "Abcdefghij kl!");
+}
+
+TEST_F(RoundTest, AWordTooLongForARowIsSaidAndNothingBreaks) {
+  Deal({"Incredibles"});
+  const Change start = Next();
+  ASSERT_TRUE(start.Notice);
+  EXPECT_EQ(start.NoticeKind, MessageKind::Warning);
+  EXPECT_NE(start.Notice->find("F5"), std::string::npos);
+  EXPECT_EQ(SortedRow(Row(0)), SortedRow("INCREDIBLE"));
+  Keep(round->GiveUp());
+  EXPECT_EQ(LastMessage(), "The answer was:\rIncredibles");
+}
+
+}  // namespace
+}  // namespace kriv
