@@ -127,9 +127,9 @@ TEST_F(RoundTest, PraiseHasTwoStemsForShortWordsAndThreeForSevenLettersAndOption
     PlayOption option;
     long stems;
   };
-  for (const Case& c : {Case{PuzzleType::SixLetter, PlayOption::Standard, 2},
-                        Case{PuzzleType::SevenLetter, PlayOption::Standard, 3},
-                        Case{PuzzleType::Music, PlayOption::WildCard, 3}}) {
+  for (const Case& c :
+       {Case{PuzzleType::SixLetter, PlayOption::Standard, 2}, Case{PuzzleType::SevenLetter, PlayOption::Standard, 3},
+        Case{PuzzleType::Music, PlayOption::WildCard, 3}}) {
     Deal({"Cat"});
     Next(c.option, c.type);
     Type(Answer());
@@ -305,8 +305,8 @@ TEST_F(RoundTest, AHangmanWinTellsItsWrongGuesses) {
     Next(PlayOption::Hangman);
     Type(c.typed);
     ASSERT_EQ(round->Display(), "Moon!") << c.typed;
-    EXPECT_TRUE(EndsWith(LastMessage(), std::string("\r\r") + c.told + "\r\rYou scored " + std::to_string(c.points) +
-                                            " points."))
+    EXPECT_TRUE(EndsWith(LastMessage(),
+                         std::string("\r\r") + c.told + "\r\rYou scored " + std::to_string(c.points) + " points."))
         << LastMessage();
     EXPECT_EQ(ends.back().Points, c.points) << c.typed;
   }

@@ -69,13 +69,15 @@ void TFrmMain::FormShow() {
     return;
   }
   const std::vector<ui::ScreenArea> screens = platform_.Screens();
-  CentreOn(screens.front());
+  const ui::ScreenArea& primary = screens.front();
+  CentreOn(primary.Left, primary.Top, primary.Width, primary.Height);
   if (IniObj->IsLoaded()) {
     Top = IniObj->GetWindowTop();
     Left = IniObj->GetWindowLeft();
     // A place no screen shows any more (a monitor since unplugged) would
     // hide the game for good; one merely hanging over an edge is kept.
-    if (!TitleAreaOnAScreen(Left, Top, Width, screens)) CentreOn(screens.front());
+    if (!TitleAreaOnAScreen(Left, Top, Width, screens))
+      CentreOn(primary.Left, primary.Top, primary.Width, primary.Height);
   }
 
   const PuzzleType savedType = IniObj->GetGameType();
@@ -84,11 +86,6 @@ void TFrmMain::FormShow() {
   ClueObj->SetOption(savedOption);
   CheckTypeItem(savedType, true);
   ShowStatus();
-}
-
-void TFrmMain::CentreOn(const ui::ScreenArea& screen) {
-  Top = screen.Top + screen.Height / 2 - Height / 2;
-  Left = screen.Left + screen.Width / 2 - Width / 2;
 }
 
 void TFrmMain::FormDestroy() {

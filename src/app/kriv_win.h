@@ -190,7 +190,6 @@ class TFrmMain : public ui::Form, public MessageTarget {
   void ShowCentred(ui::Form& dialog);
   // The window's place, the type and the option into the record.
   void StoreWindowAndChoice();
-  void CentreOn(const ui::ScreenArea& screen);
 
   ui::Platform& platform_;
 };

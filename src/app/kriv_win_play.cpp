@@ -173,8 +173,7 @@ void TFrmMain::btnHelpClick(ui::Control* /*sender*/) {
 
 void TFrmMain::ShowCentred(ui::Form& dialog) {
   platform_.Prepare(dialog);
-  dialog.Left = Left + Width / 2 - dialog.Width / 2;
-  dialog.Top = Top + Height / 2 - dialog.Height / 2;
+  dialog.CentreOn(Left, Top, Width, Height);
   platform_.ShowModal(dialog);
 }
 

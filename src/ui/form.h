@@ -85,6 +85,13 @@ class Form {
     Height = ClientHeight + frameHeight;
   }
 
+  // Its outer frame centred on an area of the screen, such as a screen or
+  // another window, wherever that lies.
+  void CentreOn(int left, int top, int width, int height) {
+    Left = left + width / 2 - Width / 2;
+    Top = top + height / 2 - Height / 2;
+  }
+
   // Shown, and made the active window, each time it is shown.
   virtual void FormShow() {}
   virtual void FormActivate() {}
