@@ -1,7 +1,8 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Fails when a folder under src/ includes a folder that is not below it in the
-# layer order written at the top of src/CMakeLists.txt, so the comment and the
-# code cannot drift apart.
+# layer order written at the top of src/CMakeLists.txt, or one that a line
+# "#   layer uses a, b" there does not name, so the comment and the code
+# cannot drift apart.
 #   cmake -DSOURCE_DIR=<src> -P CheckLayers.cmake
 cmake_policy(VERSION 3.25)
 
@@ -24,6 +25,17 @@ foreach(level IN LISTS levels)
   math(EXPR rank "${rank} + 1")
 endforeach()
 
+# A layer may be held to fewer layers than all those below it.
+file(STRINGS "${SOURCE_DIR}/CMakeLists.txt" uses_lines REGEX "^#[ \t]+[a-z_]+ uses [a-z_, ]+$")
+foreach(line IN LISTS uses_lines)
+  string(REGEX REPLACE "^#[ \t]+([a-z_]+) uses ([a-z_, ]+)$" "\\1;\\2" parts "${line}")
+  list(GET parts 0 user)
+  list(GET parts 1 allowed)
+  string(REPLACE " " "" allowed "${allowed}")
+  string(REPLACE "," ";" allowed "${allowed}")
+  set(uses_${user} ${allowed})
+endforeach()
+
 set(faults "")
 file(GLOB folders RELATIVE "${SOURCE_DIR}" "${SOURCE_DIR}/*")
 foreach(folder IN LISTS folders)
@@ -41,9 +53,11 @@ foreach(layer IN LISTS layers)
       if(used STREQUAL layer OR NOT DEFINED rank_${used})
         continue()
       endif()
+      file(RELATIVE_PATH name "${SOURCE_DIR}" "${source}")
       if(NOT rank_${used} LESS rank_${layer})
-        file(RELATIVE_PATH name "${SOURCE_DIR}" "${source}")
         string(APPEND faults "\n  ${name} includes ${used}/, which is not below ${layer}/")
+      elseif(DEFINED uses_${layer} AND NOT used IN_LIST uses_${layer})
+        string(APPEND faults "\n  ${name} includes ${used}/, which ${layer}/ does not use")
       endif()
     endforeach()
   endforeach()
