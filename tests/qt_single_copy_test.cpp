@@ -2,6 +2,7 @@
 #include "qt/single_copy.h"
 
 #include "fixtures.h"
+#include "recording_platform.h"
 
 #include <gtest/gtest.h>
 #include <QEventLoop>
@@ -23,6 +24,7 @@
 namespace kriv::test {
 namespace {
 
+namespace fs = std::filesystem;
 using std::chrono::milliseconds;
 
 constexpr char Request[] = "front\n";
@@ -168,6 +170,26 @@ TEST_F(SingleCopyTest, NeitherEndTalksToAnotherUser) {
   ::close(ready[0]);
   ::close(ready[1]);
   EXPECT_EQ(code, 0);
+}
+
+TEST(SingleCopyUnlocked, SaysOnceThatAnotherCopyMayOverwriteAndPlaysOn) {
+  TempDir dir;
+  // Where the lock file would go, and no private folder to fall back on.
+  fs::create_directory(dir.Path() / ".KRIV.INI.lock");
+  const std::string file = (dir.Path() / "KRIV.INI").string();
+  const qt::SingleCopy unlocked(file, "");
+  EXPECT_TRUE(unlocked.Owner());
+  RecordingPlatform platform;
+  qt::WarnWhenUnlocked(unlocked, file, platform);
+  ASSERT_EQ(platform.boxes.size(), 1U);
+  EXPECT_EQ(
+      platform.boxes[0].text,
+      "Kriv cannot lock " + file + ",\rso another copy of Kriv started on it may overwrite this one's statistics.");
+  EXPECT_EQ(platform.boxes[0].kind, MessageKind::Information);
+
+  const std::string lockable = (dir.Path() / "own" / "KRIV.INI").string();
+  qt::WarnWhenUnlocked(qt::SingleCopy(lockable, ""), lockable, platform);
+  EXPECT_EQ(platform.boxes.size(), 1U) << "a held lock needs no word";
 }
 
 }  // namespace

@@ -217,4 +217,11 @@ int HandOverToOwner(const SingleCopy& copy, const std::string& settingsFile, ui:
   return 0;
 }
 
+void WarnWhenUnlocked(const SingleCopy& copy, const std::string& settingsFile, ui::Platform& platform) {
+  if (copy.Lock().Get() != OwnerLock::State::Unavailable) return;
+  platform.MessageBox("Kriv cannot lock " + settingsFile +
+                          ",\rso another copy of Kriv started on it may overwrite this one's statistics.",
+                      MessageKind::Information, MessageButtons::Ok, 0, std::nullopt, std::nullopt);
+}
+
 }  // namespace kriv::qt

@@ -43,6 +43,9 @@ class SingleCopy final : public QObject {
   // False when another copy owns the file. Where no lock can be had, the
   // game runs as the owner.
   [[nodiscard]] bool Owner() const { return lock_.Get() != OwnerLock::State::HeldElsewhere; }
+  // For the saves, which must confirm the lock before each write.
+  [[nodiscard]] OwnerLock& Lock() { return lock_; }
+  [[nodiscard]] const OwnerLock& Lock() const { return lock_; }
 
   // For the owner: answers later copies by calling toFront, from the event
   // loop, never waiting on one of them.
@@ -77,6 +80,10 @@ class SingleCopy final : public QObject {
 // What a later copy does: asks the owner to the front, or says in a box that
 // it does not answer. Gives the exit code.
 int HandOverToOwner(const SingleCopy& copy, const std::string& settingsFile, ui::Platform& platform);
+
+// Where no lock can be had, says once that another copy may overwrite this
+// one's statistics; the game plays on.
+void WarnWhenUnlocked(const SingleCopy& copy, const std::string& settingsFile, ui::Platform& platform);
 
 }  // namespace qt
 }  // namespace kriv
