@@ -72,11 +72,14 @@ int main(int argc, char** argv) {
   const std::string& settingsFile = places.SettingsFile;
   kriv::qt::SingleCopy copy(settingsFile);
   if (!copy.Owner()) return kriv::qt::HandOverToOwner(copy, settingsFile, platform);
+  kriv::qt::WarnWhenUnlocked(copy, settingsFile, platform);
   QPointer<QWidget> mainWindow;
   copy.Serve([&mainWindow] { BringToFront(mainWindow); });
   {
     kriv::TFrmMain frmMain(platform);
     frmMain.FormCreate(places);
+    // Nothing is saved before this; from here each save first makes sure we still own the file.
+    if (frmMain.IniObj) frmMain.IniObj->GuardWith(&copy.Lock());
     // A signal during a start-up box ends the start as a halt would.
     if (stop.Stopped()) frmMain.Halting = true;
     kriv::TAboutBox aboutBox;

@@ -1,12 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "qt/single_copy.h"
 
-#include "qt/platform_qt.h"
+#include "ui/platform.h"
 
-#include <QCryptographicHash>
-#include <QDir>
-#include <QFileInfo>
 #include <QSocketNotifier>
+#include <QTimer>
 
 #include <poll.h>
 #include <sys/socket.h>
@@ -15,114 +13,215 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <string_view>
+#include <thread>
 
 // A plain Unix socket and QtCore's notifier: QtNetwork would bring a dozen
 // libraries into every start for one line of talk.
 namespace kriv::qt {
 namespace {
 
+using Clock = std::chrono::steady_clock;
+
 constexpr std::string_view Request = "front\n";
 constexpr std::string_view Reply = "ok\n";
-// Long enough for a copy busy drawing, short enough for a player waiting.
-constexpr int AnswerMilliseconds = 3000;
+// How often a later copy looks again for an owner that is still starting.
+constexpr std::chrono::milliseconds RetryPause{25};
 
-// One name for every copy on the same file, private to the user: the
-// socket lives in the user's runtime folder where there is one.
-std::string ServerName(const std::string& settingsFile) {
-  const QString folder =
-      QFileInfo(QFile::decodeName(QByteArray::fromStdString(settingsFile))).absoluteDir().absolutePath();
-  const QByteArray hash = QCryptographicHash::hash(QFile::encodeName(folder), QCryptographicHash::Sha1).toHex();
-  QString runtime = QString::fromLocal8Bit(qgetenv("XDG_RUNTIME_DIR"));
-  if (runtime.isEmpty() || !QFileInfo(runtime).isDir()) runtime = QDir::tempPath();
-  std::string name = QFile::encodeName(runtime).toStdString() + "/kriv-" + std::to_string(::getuid()) + "-" +
-                     hash.left(16).toStdString();
-  // A socket's path must fit its address; a very long runtime folder gives way.
-  if (name.size() >= sizeof(sockaddr_un::sun_path)) name = "/tmp" + name.substr(name.rfind('/'));
-  return name;
-}
-
-sockaddr_un AddressOf(const std::string& name) {
+// Empty when the path does not fit a socket's address.
+std::optional<sockaddr_un> AddressOf(const std::string& path) {
   sockaddr_un address{};
+  if (path.empty() || path.front() != '/' || path.size() >= sizeof address.sun_path) return std::nullopt;
   address.sun_family = AF_UNIX;
-  std::memcpy(address.sun_path, name.c_str(), std::min(name.size(), sizeof address.sun_path - 1));
+  std::memcpy(address.sun_path, path.data(), path.size());
   return address;
 }
 
-bool Connect(int fd, const sockaddr_un& address) {
-  return ::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+const sockaddr* AsAddress(const sockaddr_un& address) { return reinterpret_cast<const sockaddr*>(&address); }
+
+// Whatever the folder, only a process of the player's is talked to.
+bool PeerIsPlayer(int socket) {
+  ucred peer{};
+  socklen_t size = sizeof peer;
+  return ::getsockopt(socket, SOL_SOCKET, SO_PEERCRED, &peer, &size) == 0 && size == sizeof peer &&
+         peer.uid == ::geteuid();
 }
 
-// Waits for fd to be ready for events, up to the answer time.
-bool Ready(int fd, short events) {
-  pollfd entry{fd, events, 0};
-  int result = 0;
-  do {
-    result = ::poll(&entry, 1, AnswerMilliseconds);
-  } while (result < 0 && errno == EINTR);
-  return result == 1 && (entry.revents & events) != 0;
+// The owner's note is "PID PATH": its process, for a person who reads the
+// lock file, and the socket it listens on, for a later copy.
+std::string NoteOf(const std::string& socketPath) { return std::to_string(::getpid()) + " " + socketPath; }
+
+std::optional<std::string> SocketInNote(const std::optional<std::string>& note) {
+  const std::size_t space = note ? note->find(' ') : std::string::npos;
+  if (space == std::string::npos) return std::nullopt;
+  return note->substr(space + 1);
+}
+
+bool ReadableBefore(int socket, Clock::time_point deadline) {
+  for (;;) {
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now()).count();
+    if (left <= 0) return false;
+    pollfd entry{socket, POLLIN, 0};
+    const int result = ::poll(&entry, 1, static_cast<int>(left));
+    if (result < 0 && errno == EINTR) continue;
+    return result == 1;
+  }
+}
+
+bool AskAt(const std::string& path, Clock::time_point deadline) {
+  const std::optional<sockaddr_un> address = AddressOf(path);
+  if (!address) return false;
+  // Never blocks: the full queue of a stopped owner is no answer, not a wait.
+  FileDescriptor socket(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0));
+  if (socket.Get() < 0 || ::connect(socket.Get(), AsAddress(*address), sizeof *address) != 0) return false;
+  // Another user may have bound a name that an owner since gone once used.
+  if (!PeerIsPlayer(socket.Get())) return false;
+  if (::send(socket.Get(), Request.data(), Request.size(), MSG_NOSIGNAL) != static_cast<ssize_t>(Request.size())) {
+    return false;
+  }
+  std::string reply;
+  while (reply.size() < Reply.size()) {
+    if (!ReadableBefore(socket.Get(), deadline)) return false;
+    char bytes[8];
+    const ssize_t got = ::recv(socket.Get(), bytes, sizeof bytes, 0);
+    if (got < 0 && (errno == EINTR || errno == EAGAIN)) continue;
+    if (got <= 0) return false;
+    reply.append(bytes, static_cast<std::size_t>(got));
+  }
+  return reply == Reply;
 }
 
 }  // namespace
 
-SingleCopy::SingleCopy(const std::string& settingsFile) : lock_(settingsFile), name_(ServerName(settingsFile)) {}
+SingleCopy::SingleCopy(const std::string& settingsFile, const std::string& privateFolder)
+    : lock_(settingsFile, privateFolder), privateFolder_(privateFolder) {}
 
 SingleCopy::~SingleCopy() {
   // Still under the lock: no later copy can have taken the name over yet.
-  if (server_.Get() >= 0) ::unlink(name_.c_str());
+  if (!socketPath_.empty()) ::unlink(socketPath_.c_str());
+  if (!madeFolder_.empty()) ::rmdir(madeFolder_.c_str());
 }
 
 void SingleCopy::Serve(std::function<void()> toFront) {
-  if (lock_.Get() != OwnerLock::State::Held) return;
+  // Without a lock file there is nowhere to tell a later copy where we
+  // listen; and finding no lock either, it plays on by itself.
+  if (lock_.Get() != OwnerLock::State::Held || !Listen()) return;
   toFront_ = std::move(toFront);
-  // We own the file, so a socket left under this name is a crashed copy's.
-  ::unlink(name_.c_str());
-  FileDescriptor server(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0));
-  const sockaddr_un address = AddressOf(name_);
-  const mode_t mask = ::umask(0077);  // for the user alone
-  const bool bound =
-      server.Get() >= 0 && ::bind(server.Get(), reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
-  ::umask(mask);
-  if (!bound || ::listen(server.Get(), 4) != 0) return;
-  server_ = std::move(server);
   auto* listening = new QSocketNotifier(server_.Get(), QSocketNotifier::Read, this);
-  connect(listening, &QSocketNotifier::activated, this, [this] {
-    int client = -1;
-    while ((client = ::accept4(server_.Get(), nullptr, nullptr, SOCK_CLOEXEC)) >= 0) Answer(client);
-  });
+  connect(listening, &QSocketNotifier::activated, this, [this] { AcceptAll(); });
+  // Only now, so that a later copy which reads it can connect.
+  lock_.SetNote(NoteOf(socketPath_));
 }
 
-void SingleCopy::Answer(int client) {
-  FileDescriptor socket(client);
-  // A copy asks in one short line, at once; one that does not is dropped.
-  char request[16] = {};
-  if (!Ready(socket.Get(), POLLIN)) return;
-  const ssize_t got = ::recv(socket.Get(), request, sizeof request, 0);
-  if (got <= 0 || std::string_view(request, static_cast<std::size_t>(got)) != Request) return;
-  if (toFront_) toFront_();
-  [[maybe_unused]] const ssize_t sent = ::send(socket.Get(), Reply.data(), Reply.size(), MSG_NOSIGNAL);
+bool SingleCopy::Listen() {
+  struct stat identity {};
+  // Named by the lock file, so the next owner of the file replaces a socket a crash left.
+  if (!privateFolder_.empty() && ::lstat(lock_.Path().c_str(), &identity) == 0 &&
+      ListenAt(privateFolder_ + "/kriv-" + std::to_string(identity.st_dev) + "-" + std::to_string(identity.st_ino) +
+               ".socket")) {
+    return true;
+  }
+  // No private folder, or one whose path is too long for a socket: a new folder of our own.
+  char folder[] = "/tmp/kriv-XXXXXX";
+  if (::mkdtemp(folder) == nullptr) return false;
+  madeFolder_ = folder;
+  if (ListenAt(madeFolder_ + "/socket")) return true;
+  ::rmdir(madeFolder_.c_str());
+  madeFolder_.clear();
+  return false;
 }
 
-bool SingleCopy::AskOwnerToFront() const {
-  FileDescriptor socket(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
-  if (socket.Get() < 0 || !Connect(socket.Get(), AddressOf(name_))) return false;
-  if (::send(socket.Get(), Request.data(), Request.size(), MSG_NOSIGNAL) != static_cast<ssize_t>(Request.size())) {
+bool SingleCopy::ListenAt(const std::string& path) {
+  const std::optional<sockaddr_un> address = AddressOf(path);
+  // The note is one line.
+  if (!address || path.find('\n') != std::string::npos) return false;
+  FileDescriptor server(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0));
+  if (server.Get() < 0) return false;
+  // The folder is the player's alone and we own the file: a socket under
+  // this name is a crashed copy's. Its mode is left to the folder, as the
+  // umask is the whole process's and other threads are making files.
+  struct stat old {};
+  if (::lstat(path.c_str(), &old) == 0 && S_ISSOCK(old.st_mode)) ::unlink(path.c_str());
+  if (::bind(server.Get(), AsAddress(*address), sizeof *address) != 0) return false;
+  // Room for as many again as may be served, waiting to be accepted.
+  if (::listen(server.Get(), static_cast<int>(2 * MaxClients)) != 0) {
+    ::unlink(path.c_str());
     return false;
   }
-  char reply[8] = {};
-  if (!Ready(socket.Get(), POLLIN)) return false;
-  const ssize_t got = ::recv(socket.Get(), reply, sizeof reply, 0);
-  return got > 0 && std::string_view(reply, static_cast<std::size_t>(got)) == Reply;
+  socketPath_ = path;
+  server_ = std::move(server);
+  return true;
 }
 
-int HandOverToOwner(const SingleCopy& copy, const std::string& settingsFile, QtPlatform& platform) {
+void SingleCopy::AcceptAll() {
+  for (;;) {
+    FileDescriptor client(::accept4(server_.Get(), nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK));
+    if (client.Get() < 0) {
+      if (errno == EINTR || errno == ECONNABORTED) continue;
+      return;
+    }
+    if (clients_.size() >= MaxClients || !PeerIsPlayer(client.Get())) continue;
+    const std::uint64_t id = ++lastClient_;
+    auto* readable = new QSocketNotifier(client.Get(), QSocketNotifier::Read, this);
+    connect(readable, &QSocketNotifier::activated, this, [this, id] { Read(id); });
+    QTimer::singleShot(ClientTime, readable, [this, id] { Drop(id); });
+    clients_.emplace(id, Client{std::move(client), {}, readable});
+  }
+}
+
+void SingleCopy::Read(std::uint64_t id) {
+  const auto found = clients_.find(id);
+  if (found == clients_.end()) return;
+  Client& client = found->second;
+  char bytes[16];
+  const ssize_t got = ::recv(client.socket.Get(), bytes, sizeof bytes, 0);
+  if (got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR)) return;
+  if (got > 0) client.said.append(bytes, static_cast<std::size_t>(got));
+  // A copy asks in one short line, maybe in pieces; anything else ends the talk.
+  if (got > 0 && client.said.size() < Request.size() && Request.starts_with(client.said)) return;
+  if (client.said == Request) {
+    if (toFront_) toFront_();
+    [[maybe_unused]] const ssize_t sent = ::send(client.socket.Get(), Reply.data(), Reply.size(), MSG_NOSIGNAL);
+  }
+  Drop(id);
+}
+
+void SingleCopy::Drop(std::uint64_t id) {
+  const auto found = clients_.find(id);
+  if (found == clients_.end()) return;
+  // Deleted later, as this may run from the notifier's own signal.
+  found->second.readable->setEnabled(false);
+  found->second.readable->deleteLater();
+  clients_.erase(found);
+}
+
+bool SingleCopy::AskOwnerToFront(std::chrono::milliseconds within) const {
+  const Clock::time_point deadline = Clock::now() + within;
+  for (;;) {
+    // An owner still starting has not yet written its note, or not yet the new one.
+    if (const auto path = SocketInNote(lock_.OwnersNote()); path && AskAt(*path, deadline)) return true;
+    if (Clock::now() + RetryPause >= deadline) return false;
+    std::this_thread::sleep_for(RetryPause);
+  }
+}
+
+int HandOverToOwner(const SingleCopy& copy, const std::string& settingsFile, ui::Platform& platform) {
   if (!copy.AskOwnerToFront()) {
     platform.MessageBox("Another copy of Kriv is using " + settingsFile +
                             ",\rbut it does not answer. Close that copy, then start Kriv again.",
                         MessageKind::Information, MessageButtons::Ok, 0, std::nullopt, std::nullopt);
   }
   return 0;
+}
+
+void WarnWhenUnlocked(const SingleCopy& copy, const std::string& settingsFile, ui::Platform& platform) {
+  if (copy.Lock().Get() != OwnerLock::State::Unavailable) return;
+  platform.MessageBox("Kriv cannot lock " + settingsFile +
+                          ",\rso another copy of Kriv started on it may overwrite this one's statistics.",
+                      MessageKind::Information, MessageButtons::Ok, 0, std::nullopt, std::nullopt);
 }
 
 }  // namespace kriv::qt

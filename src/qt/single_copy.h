@@ -5,43 +5,85 @@
 
 #include <QObject>
 
+#include <chrono>
+#include <cstddef>
+#include <cstdint>
 #include <functional>
+#include <map>
 #include <string>
 
-namespace kriv::qt {
+class QSocketNotifier;
+
+namespace kriv {
+namespace ui {
+class Platform;
+}
+
+namespace qt {
 
 // One copy of the game owns its settings file from start to exit, so two
 // copies never overwrite each other's wins. A later copy asks the owner to
 // come to the front and ends without touching the file.
 class SingleCopy final : public QObject {
  public:
-  explicit SingleCopy(const std::string& settingsFile);
+  // Long enough for a copy busy drawing, short enough for a player waiting.
+  static constexpr std::chrono::milliseconds AnswerTime{3000};
+  // A later copy asks at once; one stopped or silent is let go after this.
+  static constexpr std::chrono::milliseconds ClientTime{1000};
+  // Far more copies than a player starts at once; any beyond are closed.
+  static constexpr std::size_t MaxClients = 16;
+
+  // privateFolder holds the lock when none can be had beside the file, and
+  // the owner's socket; other users must not be able to enter it.
+  explicit SingleCopy(const std::string& settingsFile, const std::string& privateFolder = PrivateRuntimeFolder());
   ~SingleCopy() override;
   SingleCopy(const SingleCopy&) = delete;
   SingleCopy& operator=(const SingleCopy&) = delete;
 
-  // False when another copy owns the file. Where no lock can be had (a
-  // folder that cannot be opened), the game runs as the owner.
+  // False when another copy owns the file. Where no lock can be had, the
+  // game runs as the owner.
   [[nodiscard]] bool Owner() const { return lock_.Get() != OwnerLock::State::HeldElsewhere; }
-  // For the owner: answers later copies by calling toFront.
+  // For the saves, which must confirm the lock before each write.
+  [[nodiscard]] OwnerLock& Lock() { return lock_; }
+  [[nodiscard]] const OwnerLock& Lock() const { return lock_; }
+
+  // For the owner: answers later copies by calling toFront, from the event
+  // loop, never waiting on one of them.
   void Serve(std::function<void()> toFront);
   // For a later copy: asks the owner to come to the front; false when it
-  // does not answer.
-  [[nodiscard]] bool AskOwnerToFront() const;
+  // does not answer within the time.
+  [[nodiscard]] bool AskOwnerToFront(std::chrono::milliseconds within = AnswerTime) const;
 
  private:
-  void Answer(int client);
+  struct Client {
+    FileDescriptor socket;
+    std::string said;
+    QSocketNotifier* readable;
+  };
+
+  bool Listen();
+  bool ListenAt(const std::string& path);
+  void AcceptAll();
+  void Read(std::uint64_t id);
+  void Drop(std::uint64_t id);
 
   OwnerLock lock_;
-  std::string name_;
+  std::string privateFolder_;
+  std::string socketPath_;
+  std::string madeFolder_;  // ours to remove at exit
   FileDescriptor server_{-1};
   std::function<void()> toFront_;
+  std::map<std::uint64_t, Client> clients_;
+  std::uint64_t lastClient_ = 0;
 };
-
-class QtPlatform;
 
 // What a later copy does: asks the owner to the front, or says in a box that
 // it does not answer. Gives the exit code.
-int HandOverToOwner(const SingleCopy& copy, const std::string& settingsFile, QtPlatform& platform);
+int HandOverToOwner(const SingleCopy& copy, const std::string& settingsFile, ui::Platform& platform);
 
-}  // namespace kriv::qt
+// Where no lock can be had, says once that another copy may overwrite this
+// one's statistics; the game plays on.
+void WarnWhenUnlocked(const SingleCopy& copy, const std::string& settingsFile, ui::Platform& platform);
+
+}  // namespace qt
+}  // namespace kriv

@@ -47,6 +47,25 @@ wait_gone() {
   return 1
 }
 
+# cover_game: puts a window ($other_pid) over the game's, so that coming to
+# the front shows in the stacking order; expect_game_in_front WHAT then fails
+# unless the game's window is on top again, and takes that window away.
+topmost() { xwininfo -root -children | grep -oE '"(Kriv #[^"]*|xmessage)"' | head -n 1; }
+cover_game() {
+  xmessage -geometry 400x400+0+0 "in front" > /dev/null 2>&1 &
+  other_pid=$!
+  find_window '^xmessage$' > /dev/null || fail "no window to put over the game's"
+  sleep 0.3
+  expect "the window on top before the second copy" "$(topmost)" '"xmessage"'
+}
+expect_game_in_front() {
+  sleep 0.3
+  topmost | grep -q '^"Kriv #' || fail "$1"
+  kill "$other_pid" 2>/dev/null || true
+  wait "$other_pid" 2>/dev/null || true
+  other_pid=""
+}
+
 # Waits up to 10 seconds for the game to end (WHAT names the moment in the
 # failure) and leaves its exit code in $code.
 await_exit() {

@@ -54,23 +54,13 @@ cmp -s "$work/KRIV.INI" <(head -c 405 /dev/zero) || fail "a halted first start m
 # 2. A second copy beside a running one.
 start_game
 window=$(find_window '^Kriv #') || fail "no game window"
-# A window over the game's, so that coming to the front shows in the stacking order.
-xmessage -geometry 400x400+0+0 "in front" > /dev/null 2>&1 &
-other_pid=$!
-find_window '^xmessage$' > /dev/null || fail "no other window"
-sleep 0.3
+cover_game
 before=$(stat -c '%i %s %Y' "$work/KRIV.INI")
-topmost() { xwininfo -root -children | grep -oE '"(Kriv #[^"]*|xmessage)"' | head -n 1; }
-expect "the window on top before the second copy" "$(topmost)" '"xmessage"'
 second_code=0
 timeout 20 "$work/kriv" > "$work/second.log" 2>&1 || second_code=$?
 expect "exit code of the second copy" "$second_code" 0
-sleep 0.3
-topmost | grep -q '^"Kriv #' || fail "the second copy did not bring the first to the front"
+expect_game_in_front "the second copy did not bring the first to the front"
 expect "KRIV.INI after the second copy" "$(stat -c '%i %s %Y' "$work/KRIV.INI")" "$before"
-kill "$other_pid" 2>/dev/null || true
-wait "$other_pid" 2>/dev/null || true
-other_pid=""
 # A copy that does not answer (stopped): a later one says so in its own box,
 # and ends with 0 when it is closed, touching nothing.
 kill -STOP "$game_pid"
