@@ -210,7 +210,7 @@ bool SingleCopy::AskOwnerToFront(std::chrono::milliseconds within) const {
 
 int HandOverToOwner(const SingleCopy& copy, const std::string& settingsFile, ui::Platform& platform) {
   if (!copy.AskOwnerToFront()) {
-    platform.MessageBox("Another copy of Kriv is using " + settingsFile +
+    platform.MessageBox("Another copy of Kriv is using " + PathForDisplay(settingsFile) +
                             ",\rbut it does not answer. Close that copy, then start Kriv again.",
                         MessageKind::Information, MessageButtons::Ok, 0, std::nullopt, std::nullopt);
   }
@@ -219,7 +219,7 @@ int HandOverToOwner(const SingleCopy& copy, const std::string& settingsFile, ui:
 
 void WarnWhenUnlocked(const SingleCopy& copy, const std::string& settingsFile, ui::Platform& platform) {
   if (copy.Lock().Get() != OwnerLock::State::Unavailable) return;
-  platform.MessageBox("Kriv cannot lock " + settingsFile +
+  platform.MessageBox("Kriv cannot lock " + PathForDisplay(settingsFile) +
                           ",\rso another copy of Kriv started on it may overwrite this one's statistics.",
                       MessageKind::Information, MessageButtons::Ok, 0, std::nullopt, std::nullopt);
 }
