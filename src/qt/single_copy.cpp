@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "qt/single_copy.h"
 
+#include "base/path_display.h"
 #include "ui/platform.h"
 
 #include <QSocketNotifier>
