@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Loading a large puzzle file against the bare cost of reading and splitting
-// it, and the rate of puzzle starts under each play option.
+// Loading a large puzzle file, and checking it as krivdat does, against the
+// bare cost of reading and splitting it, and the rate of puzzle starts under
+// each play option.
 //
 //   build/bench/kriv_puzzle_bench
 
@@ -8,6 +9,7 @@
 #include "base/random.h"
 #include "puzzle/clue.h"
 #include "puzzle/codec.h"
+#include "puzzle_file_tool.h"
 
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
@@ -126,6 +128,18 @@ void BM_LoadCatalogueAndCheck(benchmark::State& state) {
 }
 BENCHMARK(BM_LoadCatalogueAndCheck)->Unit(benchmark::kMillisecond);
 
+// What an author waits for on `krivdat check` of the same file.
+void BM_KrivdatCheck(benchmark::State& state) {
+  for (auto _ : state) {
+    const std::vector<krivdat::Fault> faults =
+        krivdat::CheckPuzzleFile(PuzzlePath(), ReadWholeFile(PuzzlePath(), LineList::MaxFileBytes));
+    if (!faults.empty())
+      state.SkipWithError(("bad benchmark file: " + faults.front().where + ": " + faults.front().message).c_str());
+    benchmark::DoNotOptimize(faults.data());
+  }
+}
+BENCHMARK(BM_KrivdatCheck)->Unit(benchmark::kMillisecond);
+
 void BM_NewPuzzle(benchmark::State& state) {
   static LineList lines;
   if (lines.Count() == 0) lines.LoadFromFile(PuzzlePath());
@@ -159,11 +173,14 @@ class RatioReporter : public benchmark::ConsoleReporter {
   void Finalize() override {
     ConsoleReporter::Finalize();
     const auto floor = times_.find("BM_ReadAndSplitFloor");
-    const auto load = times_.find("BM_LoadCatalogueAndCheck");
-    if (floor != times_.end() && load != times_.end() && floor->second > 0) {
-      std::printf("load, catalogue and signature / floor = %.2f (target: at most 1.50)\n",
-                  load->second / floor->second);
-    }
+    if (floor == times_.end() || floor->second <= 0) return;
+    const auto ratio = [&](const char* name, const char* what, double target) {
+      if (const auto run = times_.find(name); run != times_.end()) {
+        std::printf("%s / floor = %.2f (target: at most %.2f)\n", what, run->second / floor->second, target);
+      }
+    };
+    ratio("BM_LoadCatalogueAndCheck", "load, catalogue and signature", 1.50);
+    ratio("BM_KrivdatCheck", "krivdat check", 3.00);
   }
 
  private:

@@ -285,5 +285,45 @@ TEST(KrivdatDump, StopsASectionWhereTheGameDoes) {
   }
 }
 
+// The one-pass check that krivdat runs on every entry says what the rules
+// with their reasons say.
+TEST(AnswerRules, TheQuickCheckAgreesWithTheRulesAndTheirReasons) {
+  const std::vector<std::string> answers = {
+      "",
+      "a",
+      std::string(40, 'a'),
+      std::string(41, 'a'),
+      " apple",
+      "apple ",
+      "Plan  B",
+      "Plan B",
+      "Extraordinary day",
+      "Abcdefghij abcdefghij",
+      "Abcdefghijk",
+      "caf\xE9",
+      "tab\there",
+      "1984",
+      "Rock 'n' roll",
+      "~tilde~",
+      "one two three four",
+      "one two three four five",
+      "A b c d",
+      "Spider-Man",
+      std::string("nul\0x", 5),
+      "\x7F",
+  };
+  for (const std::string& answer : answers) {
+    EXPECT_EQ(PassesAnswerAndBoardRules(answer), !AnswerFault(answer) && !BoardFault(answer)) << answer;
+  }
+  // Every byte at every place where storing it is in question.
+  for (int byte = 0; byte < 256; ++byte) {
+    for (std::size_t at = 0; at < MaxAnswerLength; at += 13) {
+      std::string answer(at + 1, 'a');
+      answer[at] = static_cast<char>(byte);
+      EXPECT_EQ(PassesAnswerAndBoardRules(answer), !AnswerFault(answer) && !BoardFault(answer)) << byte << " " << at;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace kriv

@@ -5,6 +5,8 @@
 #include "puzzle/codec.h"
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
 #include <cstdio>
 
 namespace kriv {
@@ -53,6 +55,45 @@ std::optional<std::string> AnswerFault(std::string_view answer) {
   }
   if (std::none_of(answer.begin(), answer.end(), IsLetter)) return "no letter to play";
   return std::nullopt;
+}
+
+namespace {
+
+// What each byte is to the rules, looked up once a character.
+enum ByteClass : std::uint8_t { Printable = 1, Blank = 2, Letter = 4 };
+constexpr std::array<std::uint8_t, 256> ByteClasses = [] {
+  std::array<std::uint8_t, 256> classes{};
+  for (int c = 0x20; c <= 0x7E; ++c) {
+    classes[static_cast<std::size_t>(c)] =
+        static_cast<std::uint8_t>(Printable | (c == ' ' ? Blank : 0) | (IsLetter(static_cast<char>(c)) ? Letter : 0));
+  }
+  return classes;
+}();
+
+}  // namespace
+
+bool PassesAnswerAndBoardRules(std::string_view answer) {
+  if (answer.empty() || answer.size() > MaxAnswerLength || answer.front() == ' ' || answer.back() == ' ') return false;
+  // Without a branch a character: random words would mispredict every one.
+  bool bad = false;
+  bool blankBefore = false;
+  std::uint8_t seen = 0;
+  std::size_t words = 1;
+  std::size_t wordLength = 0;
+  std::size_t longest = 0;
+  for (std::size_t i = 0; i < answer.size(); ++i) {
+    const std::uint8_t kind = ByteClasses[static_cast<unsigned char>(answer[i])];
+    const bool blank = (kind & Blank) != 0;
+    bad |= (kind & Printable) == 0;
+    bad |= !StorableAt(answer[i], i);
+    bad |= blank && blankBefore;
+    words += blank ? 1 : 0;
+    wordLength = blank ? 0 : wordLength + 1;
+    longest = std::max(longest, wordLength);
+    seen |= kind;
+    blankBefore = blank;
+  }
+  return !bad && (seen & Letter) != 0 && longest <= MaxWordLength && words <= MaxBoardWords;
 }
 
 std::optional<std::string> BoardFault(std::string_view answer) {

@@ -24,4 +24,9 @@ inline constexpr std::size_t MaxBoardWords = 4;
 // Why a good answer would not fit the letter grid, or nothing.
 [[nodiscard]] std::optional<std::string> BoardFault(std::string_view answer);
 
+// True exactly when neither AnswerFault nor BoardFault finds anything: the
+// same rules in one pass with nothing to say, for a check of a million
+// entries, where the reasons are worked out only for the few that fail.
+[[nodiscard]] bool PassesAnswerAndBoardRules(std::string_view answer);
+
 }  // namespace kriv

@@ -8,8 +8,6 @@ unsigned char Shift(std::size_t position) {
   return static_cast<unsigned char>((DecodeBase + DecodeStep * position) & 0xFFu);
 }
 
-bool Storable(unsigned char stored) { return stored != 0 && stored != 10 && stored != 13 && stored != 26; }
-
 unsigned char EncodeAt(char c, std::size_t position) {
   return static_cast<unsigned char>(static_cast<unsigned char>(c) + Shift(position));
 }
@@ -17,16 +15,21 @@ unsigned char EncodeAt(char c, std::size_t position) {
 }  // namespace
 
 std::string DecodeEntry(std::string_view stored) {
-  std::string answer(stored.size(), '\0');
+  std::string answer;
+  DecodeEntry(stored, answer);
+  return answer;
+}
+
+void DecodeEntry(std::string_view stored, std::string& answer) {
+  answer.resize(stored.size());
   for (std::size_t i = 0; i < stored.size(); ++i) {
     answer[i] = static_cast<char>(static_cast<unsigned char>(static_cast<unsigned char>(stored[i]) - Shift(i + 1)));
   }
-  return answer;
 }
 
 std::size_t FirstUnstorable(std::string_view answer) {
   for (std::size_t i = 0; i < answer.size(); ++i) {
-    if (!Storable(EncodeAt(answer[i], i + 1))) return i;
+    if (!StorableAt(answer[i], i)) return i;
   }
   return std::string_view::npos;
 }

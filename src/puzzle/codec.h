@@ -33,6 +33,16 @@ static_assert(FileSignature.size() == SignedSections * SignatureEntries.size());
 }
 
 [[nodiscard]] std::string DecodeEntry(std::string_view stored);
+// The same into a buffer of the caller's, for a walk over many entries.
+void DecodeEntry(std::string_view stored, std::string& answer);
+
+// Whether character c at index i (from 0) of an answer can be stored: its
+// stored byte must not end or cut a line. Asked of every character of a
+// large file, so it is written here, where it inlines.
+[[nodiscard]] constexpr bool StorableAt(char c, std::size_t i) {
+  const auto stored = static_cast<unsigned char>(static_cast<unsigned char>(c) + DecodeBase + DecodeStep * (i + 1));
+  return stored != 0 && stored != 10 && stored != 13 && stored != 26;
+}
 
 // The stored line for an answer, or nothing when some character would be
 // stored as a byte that cannot stand in a text line.

@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <map>
 #include <optional>
+#include <thread>
 #include <utility>
 
 namespace kriv::krivdat {
@@ -93,6 +94,7 @@ std::optional<std::string> SectionFault(PuzzleType t, std::string_view answer) {
 }
 
 std::optional<std::string> EntryFault(PuzzleType t, std::string_view answer) {
+  if (PassesAnswerAndBoardRules(answer)) return SectionFault(t, answer);
   if (auto fault = AnswerFault(answer)) {
     // An accented letter saved by an editor is the usual cause, so say so.
     if (HoldsUtf8(answer)) return *fault + "; it is UTF-8 text, and the game shows each of its bytes as a character";
@@ -222,10 +224,15 @@ bool PlaceSignature(int section, const ListFile& list, std::vector<ListAnswer>& 
   return true;
 }
 
+// Letter case aside, as the game finds its headings; checked on every line
+// of a large file, so it compares in place.
 bool IsHeading(std::string_view line) {
-  const std::string upper = UpperText(line);
-  return std::any_of(PuzzleTypes.begin(), PuzzleTypes.end(),
-                     [&](PuzzleType t) { return UpperText(SectionHeading(t)) == upper; });
+  if (line.empty() || line.front() != '[') return false;
+  return std::any_of(PuzzleTypes.begin(), PuzzleTypes.end(), [&](PuzzleType t) {
+    const std::string_view heading = SectionHeading(t);
+    return heading.size() == line.size() && std::equal(heading.begin(), heading.end(), line.begin(),
+                                                       [](char a, char b) { return UpperLetter(a) == UpperLetter(b); });
+  });
 }
 
 // The line, counted from 1, on which byte offset lies.
@@ -283,6 +290,49 @@ void CheckSignaturePlaces(const std::string& name, const LineList& lines, const 
   }
 }
 
+// The entries on lines [from, to) of section t, each alone. One buffer for
+// every entry, and a place named only for a fault: a million lines must not
+// cost a million allocations.
+void CheckEntryRange(const std::string& name, const LineList& lines, PuzzleType t, LineNumber from, LineNumber to,
+                     std::vector<Fault>& faults) {
+  std::string decoded;
+  for (LineNumber i = from; i < to; ++i) {
+    const std::string_view stored = lines.Get(i);
+    const auto where = [&] { return At(name, static_cast<std::size_t>(i) + 1); };
+    if (IsHeading(stored)) {
+      faults.push_back({where(), "heading " + Printable(stored) + " appears again; the game reads it as an entry"});
+      continue;
+    }
+    DecodeEntry(stored, decoded);
+    if (auto fault = EntryFault(t, decoded)) {
+      faults.push_back({where(), "entry \"" + Printable(decoded) + "\": " + *fault});
+    }
+  }
+}
+
+// Entries are checked each on its own, so a large section is shared out
+// among the machine's cores; the faults come back in the order of the lines.
+std::vector<Fault> CheckEntries(const std::string& name, const LineList& lines, PuzzleType t, LineNumber from,
+                                LineNumber to) {
+  constexpr LineNumber WorthAThread = 1 << 16;
+  const LineNumber count = std::max<LineNumber>(to - from, 0);
+  const auto cores = static_cast<LineNumber>(std::clamp(std::thread::hardware_concurrency(), 1u, 8u));
+  const LineNumber parts = std::clamp<LineNumber>(count / WorthAThread, 1, cores);
+  std::vector<std::vector<Fault>> found(static_cast<std::size_t>(parts));
+  const auto part = [&](LineNumber k) {
+    CheckEntryRange(name, lines, t, from + count * k / parts, from + count * (k + 1) / parts,
+                    found[static_cast<std::size_t>(k)]);
+  };
+  {
+    std::vector<std::jthread> helpers;
+    for (LineNumber k = 1; k < parts; ++k) helpers.emplace_back(part, k);
+    part(0);
+  }
+  std::vector<Fault> faults;
+  for (std::vector<Fault>& some : found) faults.insert(faults.end(), some.begin(), some.end());
+  return faults;
+}
+
 void CheckSections(const std::string& name, const LineList& lines, const TClueClass& clue, std::vector<Fault>& faults) {
   for (const PuzzleType t : PuzzleTypes) {
     const LineNumber start = clue.GetSectionStart(t);
@@ -306,18 +356,8 @@ void CheckSections(const std::string& name, const LineList& lines, const TClueCl
                         heading + " has " + Count(static_cast<std::size_t>(drawable), "entry", "entries") +
                             " that can be drawn; at least " + std::to_string(MinDrawableEntries) + " are needed"});
     }
-    for (LineNumber i = start + 1; i <= end - 2; ++i) {
-      const std::string_view stored = lines.Get(i);
-      const std::string where = At(name, static_cast<std::size_t>(i) + 1);
-      if (IsHeading(stored)) {
-        faults.push_back({where, "heading " + Printable(stored) + " appears again; the game reads it as an entry"});
-        continue;
-      }
-      const std::string decoded = DecodeEntry(stored);
-      if (auto fault = EntryFault(t, decoded)) {
-        faults.push_back({where, "entry \"" + Printable(decoded) + "\": " + *fault});
-      }
-    }
+    const std::vector<Fault> entries = CheckEntries(name, lines, t, start + 1, end - 1);
+    faults.insert(faults.end(), entries.begin(), entries.end());
     if (end - 1 > start && !lines.Get(end - 1).empty()) {
       faults.push_back({At(name, static_cast<std::size_t>(end)),
                         "the last line of " + heading + " is never drawn; it should be empty"});
