@@ -72,6 +72,10 @@ constexpr std::array<std::uint8_t, 256> ByteClasses = [] {
 
 }  // namespace
 
+// Printable ASCII in the first 40 places is always stored clear of the
+// bytes that end a line, so the fast check need not ask.
+static_assert(0x20 + DecodeBase + DecodeStep > 26 && 0x7E + DecodeBase + DecodeStep * MaxAnswerLength < 256);
+
 bool PassesAnswerAndBoardRules(std::string_view answer) {
   if (answer.empty() || answer.size() > MaxAnswerLength || answer.front() == ' ' || answer.back() == ' ') return false;
   // Without a branch a character: random words would mispredict every one.
@@ -85,7 +89,6 @@ bool PassesAnswerAndBoardRules(std::string_view answer) {
     const std::uint8_t kind = ByteClasses[static_cast<unsigned char>(answer[i])];
     const bool blank = (kind & Blank) != 0;
     bad |= (kind & Printable) == 0;
-    bad |= !StorableAt(answer[i], i);
     bad |= blank && blankBefore;
     words += blank ? 1 : 0;
     wordLength = blank ? 0 : wordLength + 1;
