@@ -4,11 +4,13 @@
 #include "qt/widgets.h"
 #include "qt_fixtures.h"
 
+#include <QAccessible>
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPalette>
 #include <QScrollBar>
+#include <QSignalSpy>
 #include <QTextBlock>
 #include <QTextBrowser>
 #include <QTextCursor>
@@ -164,6 +166,52 @@ TEST_F(QtHelpViewerTest, BackForwardAndHomeWalkTheTopicsSeen) {
   EXPECT_EQ(help.Topic(), help::HowToPlay);
   Key(help, Qt::Key_Left, Qt::AltModifier);
   EXPECT_EQ(list->currentItem()->text(), QStringLiteral("Contents"));
+}
+
+// Where the keyboard is: the control's name, or in the text the link it is on.
+std::string KeyboardOn(const qt::HelpViewer& help) {
+  const QWidget* focus = QApplication::focusWidget();
+  if (focus != help.Browser()) return focus != nullptr ? focus->objectName().toStdString() : "";
+  const QTextCursor cursor = help.Browser()->textCursor();
+  if (!cursor.hasSelection()) return "text";
+  QTextCursor inside(help.Browser()->document());
+  inside.setPosition(cursor.selectionStart() + 1);
+  return inside.charFormat().anchorHref().toStdString();
+}
+
+TEST_F(QtHelpViewerTest, TabReachesTheLinksTheButtonsAndTheTopicsAndReturnOpens) {
+  // Contents long enough to scroll, as the real ones are.
+  std::string text = "KRIV HELP 2\n@1001 Contents\nFor the hidden letter see [Wild Card play](topic:1017).\n\n";
+  for (int line = 0; line < 80; ++line) text += "A line of the contents.\n\n";
+  text += "@1017 Wild Card play\nOne letter hides. Back to [Contents](topic:1001).\n@1002 How to play\nClick.\n";
+  dir.Write("kriv.hlp", text);
+  qt::HelpViewer& help = Open(help::Contents);
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&help));
+  QTest::qWait(300);  // settled at its size, as a player finds it
+  ASSERT_EQ(KeyboardOn(help), "text");
+  // Back and Forward have nowhere to go yet, so Tab passes them by.
+  for (const char* stop : {"topic:1017", "Contents", "Find", "Smaller", "Larger", "Topics", "text", "topic:1017"}) {
+    Key(help, Qt::Key_Tab);
+    EXPECT_EQ(KeyboardOn(help), stop);
+  }
+  // The keyboard stays on the link while the player reads: nothing draws the text again.
+  QSignalSpy redrawn(help.Browser()->document(), &QTextDocument::contentsChanged);
+  QTest::qWait(300);
+  EXPECT_EQ(redrawn.count(), 0);
+  EXPECT_EQ(KeyboardOn(help), "topic:1017");
+  // Marked in the highlight colour, and said.
+  EXPECT_EQ(help.Browser()->textCursor().selectedText(), QStringLiteral("Wild Card play"));
+  EXPECT_EQ(QAccessible::queryAccessibleInterface(help.Browser())->text(QAccessible::Name),
+            QStringLiteral("Link: Wild Card play"));
+  Key(help, Qt::Key_Return);
+  EXPECT_EQ(help.Topic(), help::WildCard);
+
+  Key(help, Qt::Key_Tab, Qt::ShiftModifier);
+  EXPECT_EQ(KeyboardOn(help), "Topics");
+  Key(help, Qt::Key_Down);
+  Key(help, Qt::Key_Return);
+  EXPECT_EQ(help.Topic(), help::HowToPlay);
+  EXPECT_EQ(KeyboardOn(help), "Topics");
 }
 
 TEST_F(QtHelpViewerTest, BackReturnsToWhereTheTopicWasRead) {

@@ -10,6 +10,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QFocusEvent>
 #include <QHBoxLayout>
 #include <QImage>
 #include <QLabel>
@@ -22,6 +23,7 @@
 #include <QScrollBar>
 #include <QSplitter>
 #include <QStyle>
+#include <QStyledItemDelegate>
 #include <QSvgRenderer>
 #include <QTextBlock>
 #include <QTextBrowser>
@@ -31,6 +33,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <optional>
 
 namespace kriv::qt {
 namespace {
@@ -78,7 +81,9 @@ QString Literal(const QString& text) {
 // the network.
 class HelpBrowser final : public QTextBrowser {
  public:
-  explicit HelpBrowser(QWidget* parent) : QTextBrowser(parent) {}
+  explicit HelpBrowser(QWidget* parent) : QTextBrowser(parent) {
+    connect(this, &QTextEdit::selectionChanged, this, [this] { Announce(); });
+  }
   double Scale = 1.0;
 
   QVariant loadResource(int type, const QUrl& name) override {
@@ -87,7 +92,161 @@ class HelpBrowser final : public QTextBrowser {
                          viewport()->width() - 2 * document()->documentMargin() - 2 * PictureIndent);
     return {};
   }
+
+  // The link the keyboard is on: the selection, when it is a link's text.
+  [[nodiscard]] QString FocusedLink() const {
+    const QTextCursor cursor = textCursor();
+    if (!cursor.hasSelection()) return {};
+    QTextCursor inside(document());
+    inside.setPosition(cursor.selectionStart() + 1);
+    return inside.charFormat().anchorHref();
+  }
+
+  // Says what the pane shows, or the link the keyboard is on, to a screen reader.
+  void SetTitle(const QString& title) {
+    title_ = title;
+    Announce();
+  }
+
+ protected:
+  // Tab and Shift+Tab stop at the pane, then at each link in turn, as in a
+  // web page: from the link the keyboard is on, or from where the reader
+  // is, and past the last link (or back from the pane) on to the window's
+  // other controls.
+  bool focusNextPrevChild(bool next) override {
+    if (!hasFocus()) return QTextEdit::focusNextPrevChild(next);
+    const QTextCursor now = textCursor();
+    const bool onLink = !FocusedLink().isEmpty();
+    std::optional<QTextCursor> link;
+    if (onLink) {
+      link = next ? LinkAfter(now.selectionEnd()) : LinkBefore(now.selectionStart());
+    } else if (next) {
+      link = LinkAfter(ReadingPlace());
+    }
+    if (link) {
+      FocusLink(*link);
+      return true;
+    }
+    DropLink();
+    if (onLink && !next) return true;  // back from the first link: the pane itself
+    return QTextEdit::focusNextPrevChild(next);
+  }
+
+  void focusInEvent(QFocusEvent* event) override {
+    QTextBrowser::focusInEvent(event);
+    // Come to from the controls after it, the keyboard lands on the last link in view.
+    if (event->reason() != Qt::BacktabFocusReason) return;
+    const QTextCursor bottom = cursorForPosition(viewport()->rect().bottomRight());
+    if (const auto link = LinkBefore(bottom.position() + 1); link && link->selectionEnd() > ReadingPlace()) {
+      FocusLink(*link);
+    }
+  }
+
+  void focusOutEvent(QFocusEvent* event) override {
+    // A link stays the keyboard's while the window is away, not once it has moved on.
+    if (event->reason() != Qt::ActiveWindowFocusReason && event->reason() != Qt::PopupFocusReason) DropLink();
+    QTextBrowser::focusOutEvent(event);
+  }
+
+ private:
+  // Where the reader is: the top of the view.
+  [[nodiscard]] int ReadingPlace() const { return cursorForPosition(QPoint(0, 0)).position(); }
+
+  // The first link that starts at or after `from`, selected whole.
+  [[nodiscard]] std::optional<QTextCursor> LinkAfter(int from) const {
+    std::optional<QTextCursor> found;
+    ForEachLink([&](int start, int end) {
+      if (found || start < from) return;
+      found = Selection(start, end);
+    });
+    return found;
+  }
+  // The last link that ends at or before `to`.
+  [[nodiscard]] std::optional<QTextCursor> LinkBefore(int to) const {
+    std::optional<QTextCursor> found;
+    ForEachLink([&](int start, int end) {
+      if (end <= to) found = Selection(start, end);
+    });
+    return found;
+  }
+  // Each link of the text in order, a run of fragments with one target.
+  template <typename Fn>
+  void ForEachLink(Fn fn) const {
+    int start = -1;
+    int end = -1;
+    QString href;
+    for (QTextBlock block = document()->begin(); block.isValid(); block = block.next()) {
+      for (auto it = block.begin(); !it.atEnd(); ++it) {
+        const QTextFragment fragment = it.fragment();
+        const QString target = fragment.charFormat().isAnchor() ? fragment.charFormat().anchorHref() : QString();
+        if (!target.isEmpty() && target == href && fragment.position() == end) {
+          end += fragment.length();
+          continue;
+        }
+        if (!href.isEmpty()) fn(start, end);
+        href = target;
+        start = fragment.position();
+        end = start + fragment.length();
+      }
+    }
+    if (!href.isEmpty()) fn(start, end);
+  }
+  [[nodiscard]] QTextCursor Selection(int start, int end) const {
+    QTextCursor cursor(document());
+    cursor.setPosition(start);
+    cursor.setPosition(end, QTextCursor::KeepAnchor);
+    return cursor;
+  }
+
+  // Selected, the link shows in the highlight colour; Return follows it.
+  void FocusLink(const QTextCursor& link) {
+    setTextCursor(link);
+    ensureCursorVisible();
+  }
+  void DropLink() {
+    if (FocusedLink().isEmpty()) return;
+    QTextCursor cursor = textCursor();
+    cursor.clearSelection();
+    // Where the reader has scrolled to since, the text stays.
+    const int scroll = verticalScrollBar()->value();
+    setTextCursor(cursor);
+    verticalScrollBar()->setValue(scroll);
+  }
+  // A screen reader says the pane's name as it changes.
+  void Announce() {
+    const QString link = FocusedLink().isEmpty() ? QString() : textCursor().selectedText();
+    const QString name = link.isEmpty() ? title_ : QStringLiteral("Link: ") + link;
+    if (accessibleName() != name) setAccessibleName(name);
+  }
+
+  QString title_;
 };
+
+namespace {
+
+// The topic chosen shows in the highlight colour while the list has the
+// keyboard, and paler while the keyboard is elsewhere, so Tab shows where it went.
+class TopicDelegate final : public QStyledItemDelegate {
+ public:
+  explicit TopicDelegate(QAbstractItemView* view) : QStyledItemDelegate(view), view_(view) {}
+
+ protected:
+  void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
+    QStyledItemDelegate::initStyleOption(option, index);
+    if (view_->hasFocus() || !option->state.testFlag(QStyle::State_Selected)) return;
+    const QColor mark = option->palette.color(QPalette::Highlight);
+    const QColor page = option->palette.color(QPalette::Base);
+    const auto mix = [](int a, int b) { return (a + 2 * b) / 3; };
+    option->palette.setColor(QPalette::Highlight, QColor(mix(mark.red(), page.red()), mix(mark.green(), page.green()),
+                                                         mix(mark.blue(), page.blue())));
+    option->palette.setColor(QPalette::HighlightedText, option->palette.color(QPalette::Text));
+  }
+
+ private:
+  QAbstractItemView* view_;
+};
+
+}  // namespace
 
 HelpViewer::HelpViewer(std::string helpFile) : QWidget(nullptr, Qt::Window), helpFile_(std::move(helpFile)) {
   setObjectName(QStringLiteral("HelpViewer"));
@@ -106,7 +265,8 @@ HelpViewer::HelpViewer(std::string helpFile) : QWidget(nullptr, Qt::Window), hel
     button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     button->setToolTip(tip);
     button->setAutoRaise(true);
-    button->setFocusPolicy(Qt::NoFocus);
+    // Reached with Tab; a click leaves the keyboard where it was, in the text.
+    button->setFocusPolicy(Qt::TabFocus);
     tools->addWidget(button);
     return button;
   };
@@ -121,9 +281,15 @@ HelpViewer::HelpViewer(std::string helpFile) : QWidget(nullptr, Qt::Window), hel
   for (QToolButton* button : {find, smaller, larger}) button->setToolButtonStyle(Qt::ToolButtonIconOnly);
   back_->setObjectName(QStringLiteral("Back"));
   forward_->setObjectName(QStringLiteral("Forward"));
+  home->setObjectName(QStringLiteral("Contents"));
+  find->setObjectName(QStringLiteral("Find"));
+  smaller->setObjectName(QStringLiteral("Smaller"));
+  larger->setObjectName(QStringLiteral("Larger"));
 
   list_ = new QListWidget(this);
   list_->setObjectName(QStringLiteral("Topics"));
+  list_->setAccessibleName(QStringLiteral("Help topics"));
+  list_->setItemDelegate(new TopicDelegate(list_));
   list_->setTextElideMode(Qt::ElideRight);
   list_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   browser_ = new HelpBrowser(this);
@@ -157,9 +323,12 @@ HelpViewer::HelpViewer(std::string helpFile) : QWidget(nullptr, Qt::Window), hel
   connect(browser_, &QTextBrowser::anchorClicked, this, [this](const QUrl& url) {
     if (url.scheme() == QStringLiteral("topic")) Go(url.path().toInt());
   });
+  // The arrow keys choose a topic, and the choice opens it; so does Return.
   connect(list_, &QListWidget::currentRowChanged, this, [this](int row) {
     if (row >= 0) Go(list_->item(row)->data(Qt::UserRole).toInt());
   });
+  connect(list_, &QListWidget::itemActivated, this,
+          [this](const QListWidgetItem* item) { Go(item->data(Qt::UserRole).toInt()); });
   connect(findField_, &QLineEdit::textEdited, this, [this] {
     QTextCursor start = browser_->textCursor();
     start.movePosition(QTextCursor::Start);
@@ -214,6 +383,13 @@ HelpViewer::HelpViewer(std::string helpFile) : QWidget(nullptr, Qt::Window), hel
   browser_->viewport()->installEventFilter(this);
   list_->viewport()->installEventFilter(this);
   installEventFilter(this);
+  // Tab goes as the window reads: the buttons, the topics, the text and its links, the find bar.
+  QWidget* previous = back_;
+  for (QWidget* next :
+       std::initializer_list<QWidget*>{forward_, home, find, smaller, larger, list_, browser_, findField_}) {
+    setTabOrder(previous, next);
+    previous = next;
+  }
   browser_->setFocus();
 }
 
@@ -316,28 +492,31 @@ void HelpViewer::ZoomBy(int steps) {
   zoom_ += steps;
   if (history_.empty()) return;
   history_[at_].Scroll = static_cast<int>(scroll * browser_->font().pointSizeF() / before);
-  RenderKeepingTheMatch();
+  RenderKeepingTheSelection();
 }
 
 void HelpViewer::Rerender() {
-  if (history_.empty()) return;
+  // Drawing the text again shows and hides the scroll bar on the way, which
+  // resizes the pane: only a new width calls for new pictures.
+  if (history_.empty() || browser_->viewport()->width() == fittedWidth_) return;
   history_[at_].Scroll = browser_->verticalScrollBar()->value();
-  RenderKeepingTheMatch();
+  RenderKeepingTheSelection();
 }
 
-void HelpViewer::RenderKeepingTheMatch() {
-  // The same text comes back, so a match found stays marked where it was.
-  const QTextCursor found = browser_->textCursor();
+void HelpViewer::RenderKeepingTheSelection() {
+  // The same text comes back, so a match found, or the link the keyboard
+  // is on, stays marked where it was.
+  const int anchor = browser_->textCursor().anchor();
+  const int position = browser_->textCursor().position();
   const bool marked = !browser_->extraSelections().isEmpty();
-  const int anchor = found.anchor();
-  const int position = found.position();
+  const bool onLink = !browser_->FocusedLink().isEmpty();
   Render();
-  if (!marked) return;
+  if (!marked && !onLink) return;
   QTextCursor again(browser_->document());
   again.setPosition(anchor);
   again.setPosition(position, QTextCursor::KeepAnchor);
   browser_->setTextCursor(again);
-  Mark();
+  if (marked) Mark();
   browser_->verticalScrollBar()->setValue(history_[at_].Scroll);
 }
 
@@ -410,6 +589,7 @@ void HelpViewer::Render() {
       TopicMarkdown(visit.Topic),
       QTextDocument::MarkdownFeatures(QTextDocument::MarkdownDialectGitHub | QTextDocument::MarkdownNoHTML));
   FitInlinePictures();
+  fittedWidth_ = browser_->viewport()->width();
   browser_->setTextCursor(QTextCursor(browser_->document()));  // at the top, not after the last line
   browser_->verticalScrollBar()->setValue(visit.Scroll);
   UpdateControls();
@@ -442,6 +622,7 @@ void HelpViewer::UpdateControls() {
   forward_->setEnabled(at_ + 1 < history_.size());
   const auto found = FindTopic(topics_, topic);
   setWindowTitle(found ? QStringLiteral("Kriv Help: ") + ToQString(found->Title) : QStringLiteral("Kriv Help"));
+  browser_->SetTitle(found ? ToQString(found->Title) : QStringLiteral("Kriv Help"));
   const QSignalBlocker quiet(list_);
   list_->setCurrentRow(-1);
   for (int row = 0; row < list_->count(); ++row) {

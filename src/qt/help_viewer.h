@@ -64,8 +64,9 @@ class HelpViewer final : public QWidget {
   void Go(std::int32_t topic);
   void Render();
   void Rerender();
-  // Render, with the match found marked again; the topic's scroll is set first.
-  void RenderKeepingTheMatch();
+  // Render, with the match found or the link the keyboard is on selected
+  // again; the topic's scroll is set first.
+  void RenderKeepingTheSelection();
   void FitInlinePictures();
   void Mark();
   void FillList();
@@ -79,6 +80,7 @@ class HelpViewer final : public QWidget {
   std::vector<Visit> history_;
   std::size_t at_ = 0;
   int zoom_ = 0;
+  int fittedWidth_ = -1;  // the text pane's width when its pictures were last fitted
 
   HelpBrowser* browser_;
   QListWidget* list_;
