@@ -214,11 +214,15 @@ TEST_F(QtHelpViewerTest, TabReachesTheLinksTheButtonsAndTheTopicsAndReturnOpens)
   EXPECT_EQ(KeyboardOn(help), "Topics");
 }
 
-TEST_F(QtHelpViewerTest, BackReturnsToWhereTheTopicWasRead) {
+// A topic long enough to scroll, with a link at its end.
+std::string LongHowToPlay() {
   std::string text = "KRIV HELP 2\n@1002 How to play\n";
   for (int line = 0; line < 120; ++line) text += "A long paragraph of play, line " + std::to_string(line) + ".\n\n";
-  text += "At the end: [Wild Card play](topic:1017).\n@1017 Wild Card play\nOne letter hides.\n";
-  dir.Write("kriv.hlp", text);
+  return text + "At the end: [Wild Card play](topic:1017).\n@1017 Wild Card play\nOne letter hides.\n";
+}
+
+TEST_F(QtHelpViewerTest, BackReturnsToWhereTheTopicWasRead) {
+  dir.Write("kriv.hlp", LongHowToPlay());
   qt::HelpViewer& help = Open(help::HowToPlay);
   QTest::qWait(300);  // the window settles at its size, as before a player scrolls
   QScrollBar* bar = help.Browser()->verticalScrollBar();
@@ -227,6 +231,24 @@ TEST_F(QtHelpViewerTest, BackReturnsToWhereTheTopicWasRead) {
   const int read = bar->value();
   ClickLink(help, QStringLiteral("topic:1017"));
   ASSERT_EQ(help.Topic(), help::WildCard);
+  Key(help, Qt::Key_Left, Qt::AltModifier);
+  EXPECT_EQ(help.Topic(), help::HowToPlay);
+  EXPECT_EQ(bar->value(), read);
+}
+
+TEST_F(QtHelpViewerTest, ATopicAskedForAgainOpensAtItsStartAndBackFindsThePlaceRead) {
+  dir.Write("kriv.hlp", LongHowToPlay());
+  qt::HelpViewer& help = Open(help::HowToPlay);
+  QTest::qWait(300);  // the window settles at its size, as before a player scrolls
+  QScrollBar* bar = help.Browser()->verticalScrollBar();
+  bar->setValue(bar->maximum() / 2);
+  const int read = bar->value();
+  ASSERT_GT(read, 0);
+  Key(help, Qt::Key_Escape);
+  ASSERT_FALSE(help.isVisible());
+  // As F1 asks again: the heading shows, not the place left.
+  Open(help::HowToPlay);
+  EXPECT_EQ(bar->value(), 0);
   Key(help, Qt::Key_Left, Qt::AltModifier);
   EXPECT_EQ(help.Topic(), help::HowToPlay);
   EXPECT_EQ(bar->value(), read);

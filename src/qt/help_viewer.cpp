@@ -424,11 +424,7 @@ void HelpViewer::FillList() {
 
 void HelpViewer::ShowTopic(std::int32_t topic, const std::vector<const QWidget*>& beside) {
   Load();
-  if (!history_.empty() && history_[at_].Topic == topic) {
-    Render();  // the same topic again: shown afresh, where it was
-  } else {
-    Go(topic);
-  }
+  Go(topic);
   QRect anchor;
   QSize decoration;
   QScreen* screen = nullptr;
@@ -456,10 +452,15 @@ void HelpViewer::ShowTopic(std::int32_t topic, const std::vector<const QWidget*>
   activateWindow();
 }
 
+// A topic asked for opens at its start, also the one shown; Back returns
+// to where the player was in it.
 void HelpViewer::Go(std::int32_t topic) {
   if (!history_.empty()) {
-    if (history_[at_].Topic == topic) return;
     history_[at_].Scroll = browser_->verticalScrollBar()->value();
+    if (history_[at_].Topic == topic && history_[at_].Scroll == 0) {
+      Render();  // shown afresh, as the file may have changed
+      return;
+    }
     history_.resize(at_ + 1);
   }
   history_.push_back({topic, 0});
