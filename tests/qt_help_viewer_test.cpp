@@ -357,6 +357,7 @@ TEST_F(QtHelpViewerTest, NoHelpFileIsSaidInTheWindowAndAFifoNeverBlocks) {
 }
 
 TEST_F(QtHelpViewerTest, TheWindowOpensBesideTheGameOnTheScreen) {
+  dir.Write("kriv.hlp", std::string(HelpText) + "@1009 Playing again and random play\nPress F2.\n");
   view->move(10, 10);  // the test screen is small: leave room on one side
   qt::HelpViewer& help = Open(help::Contents);
   const QRect game = view->frameGeometry();
@@ -364,6 +365,9 @@ TEST_F(QtHelpViewerTest, TheWindowOpensBesideTheGameOnTheScreen) {
   EXPECT_FALSE(shown.intersects(game)) << shown.x() << "," << shown.y() << " " << shown.width() << "x"
                                        << shown.height();
   EXPECT_TRUE(view->screen()->availableGeometry().contains(shown));
+  // Room for every title whole, and for lines of text that read well.
+  EXPECT_GE(help.TopicList()->viewport()->width(), help.TopicList()->sizeHintForColumn(0));
+  EXPECT_GE(help.Browser()->viewport()->width() / help.fontMetrics().averageCharWidth(), qt::ShortestHelpLine);
 
   // A dialog wider than the game, opened since, reaching over the help:
   // asked for again from there, the help moves beside both.

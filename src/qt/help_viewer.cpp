@@ -43,6 +43,7 @@ constexpr std::size_t MaxHelpBytes = 4u << 20;
 constexpr int PicturePixels = 32;  // the game's buttons show their pictures at this size
 constexpr int ZoomLimit = 12;
 constexpr int PictureIndent = 8;  // room for a picture inside a list or a quote
+constexpr int PageLines = 40;
 
 }  // namespace
 
@@ -254,7 +255,6 @@ HelpViewer::HelpViewer(std::string helpFile) : QWidget(nullptr, Qt::Window), hel
   // The game paints its own grey face; help follows the desktop, dark or light.
   setPalette(PlatformPalette());
   setAutoFillBackground(true);
-  resize(640, 600);
 
   auto* tools = new QHBoxLayout;
   tools->setContentsMargins(4, 4, 4, 0);
@@ -294,12 +294,12 @@ HelpViewer::HelpViewer(std::string helpFile) : QWidget(nullptr, Qt::Window), hel
   list_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   browser_ = new HelpBrowser(this);
   browser_->setOpenLinks(false);
-  auto* splitter = new QSplitter(this);
-  splitter->addWidget(list_);
-  splitter->addWidget(browser_);
-  splitter->setStretchFactor(1, 1);
-  splitter->setSizes({160, 480});
-  splitter->setChildrenCollapsible(false);
+  splitter_ = new QSplitter(this);
+  splitter_->addWidget(list_);
+  splitter_->addWidget(browser_);
+  splitter_->setStretchFactor(0, 0);
+  splitter_->setStretchFactor(1, 1);
+  splitter_->setChildrenCollapsible(false);
 
   findBar_ = new QWidget(this);
   auto* findLayout = new QHBoxLayout(findBar_);
@@ -317,7 +317,7 @@ HelpViewer::HelpViewer(std::string helpFile) : QWidget(nullptr, Qt::Window), hel
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(4);
   layout->addLayout(tools);
-  layout->addWidget(splitter, 1);
+  layout->addWidget(splitter_, 1);
   layout->addWidget(findBar_);
 
   connect(browser_, &QTextBrowser::anchorClicked, this, [this](const QUrl& url) {
@@ -420,11 +420,48 @@ void HelpViewer::FillList() {
     item->setData(Qt::UserRole, topic.Number);
     item->setToolTip(item->text());
   }
+  list_->setMinimumWidth(TitlesWidth());  // every title shows whole
+  arranged_ = false;
+  Arrange();
+}
+
+int HelpViewer::TitlesWidth() const {
+  return list_->sizeHintForColumn(0) + 2 * list_->frameWidth() +
+         list_->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, list_);
+}
+
+int HelpViewer::TopicsHeight() const { return list_->sizeHintForRow(0) * list_->count() + 2 * list_->frameWidth(); }
+
+int HelpViewer::WidthBeside(int chars) const {
+  const int text = fontMetrics().averageCharWidth() * chars + 2 * browser_->frameWidth() +
+                   2 * static_cast<int>(browser_->document()->documentMargin()) +
+                   browser_->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, browser_);
+  return TitlesWidth() + splitter_->handleWidth() + text;
+}
+
+void HelpViewer::Arrange() {
+  const Qt::Orientation orientation = width() >= WidthBeside(ShortestHelpLine) ? Qt::Horizontal : Qt::Vertical;
+  if (arranged_ && splitter_->orientation() == orientation) return;  // as the player left the divider
+  arranged_ = true;
+  splitter_->setOrientation(orientation);
+  const bool beside = orientation == Qt::Horizontal;
+  const int topics = beside ? TitlesWidth() : TopicsHeight();
+  const int room = (beside ? splitter_->width() : splitter_->height()) - splitter_->handleWidth();
+  splitter_->setSizes({topics, std::max(room - topics, 1)});
+}
+
+void HelpViewer::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  Arrange();
 }
 
 void HelpViewer::ShowTopic(std::int32_t topic, const std::vector<const QWidget*>& beside) {
   Load();
   Go(topic);
+  if (!sized_) {
+    // The topics, and beside them a line of text that reads well.
+    resize(WidthBeside(HelpLineChars), fontMetrics().lineSpacing() * PageLines);
+  }
   QRect anchor;
   QSize decoration;
   QScreen* screen = nullptr;
@@ -439,11 +476,17 @@ void HelpViewer::ShowTopic(std::int32_t topic, const std::vector<const QWidget*>
   // Placed as it opens, and again when it would come up over a window of
   // the game, such as a dialog wider than the game opened since.
   if (screen != nullptr && (!isVisible() || frameGeometry().intersects(anchor))) {
-    const QRect place =
-        PlaceBeside(anchor, (isVisible() ? frameGeometry().size() : size() + decoration), screen->availableGeometry());
+    const QSize outer = isVisible() ? frameGeometry().size() : size() + decoration;
+    QRect place = PlaceBeside(anchor, outer, screen->availableGeometry());
+    // Narrowed at its first opening below the room for the topics beside
+    // the text, it shows them above the text and grows by their height.
+    if (!sized_ && place.width() - decoration.width() < WidthBeside(ShortestHelpLine)) {
+      place = PlaceBeside(anchor, QSize(place.width(), outer.height() + TopicsHeight()), screen->availableGeometry());
+    }
     resize(place.size() - decoration);
     move(place.topLeft());
   }
+  sized_ = true;
   if (!isVisible()) {
     returnTo_ = QApplication::activeWindow();
     show();

@@ -16,6 +16,7 @@
 class QLabel;
 class QLineEdit;
 class QListWidget;
+class QSplitter;
 class QTimer;
 class QTextBrowser;
 class QToolButton;
@@ -23,6 +24,11 @@ class QToolButton;
 namespace kriv::qt {
 
 class HelpBrowser;
+
+// A line of the help text, in characters of the window's font: as long as
+// reads well, and the shortest worth keeping the topics beside the text.
+inline constexpr int HelpLineChars = 66;
+inline constexpr int ShortestHelpLine = 48;
 
 // The help window: it runs beside the game, never modal and never waited
 // for, and shows one topic of the help file at a time, with links to others,
@@ -53,6 +59,7 @@ class HelpViewer final : public QWidget {
 
  protected:
   void closeEvent(QCloseEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
 
  private:
   struct Visit {
@@ -70,6 +77,13 @@ class HelpViewer final : public QWidget {
   void FitInlinePictures();
   void Mark();
   void FillList();
+  // The list's width for its longest title, and its height for them all.
+  [[nodiscard]] int TitlesWidth() const;
+  [[nodiscard]] int TopicsHeight() const;
+  // The window's width for the topics and, beside them, a line of text of so many characters.
+  [[nodiscard]] int WidthBeside(int chars) const;
+  // The topics beside the text while the window is wide enough for both, above it when narrower.
+  void Arrange();
   void UpdateControls();
   void Escape();
   [[nodiscard]] QString TopicMarkdown(std::int32_t topic) const;
@@ -81,8 +95,11 @@ class HelpViewer final : public QWidget {
   std::size_t at_ = 0;
   int zoom_ = 0;
   int fittedWidth_ = -1;  // the text pane's width when its pictures were last fitted
+  bool sized_ = false;    // sized for its text once; from then on the player's size
+  bool arranged_ = false;
 
   HelpBrowser* browser_;
+  QSplitter* splitter_;
   QListWidget* list_;
   QToolButton* back_;
   QToolButton* forward_;
