@@ -84,6 +84,32 @@ TEST_F(QtWindowTest, ABoxIsCentredAsItIsFinallyLaidOutAndNeverWiderThanTheScreen
   }
 }
 
+TEST_F(QtWindowTest, ABoxWithAShortTextIsWideEnoughForItsTitle) {
+  const std::pair<MessageKind, const char*> cases[] = {
+      {MessageKind::Information, "The answer was:Eel"},
+      {MessageKind::Warning, "Sure?"},
+      {MessageKind::Error, "No."},
+      {MessageKind::Confirmation, "Go on?"},
+      {MessageKind::Custom, "Hi"},
+  };
+  for (const auto& [kind, text] : cases) {
+    QString title;
+    int width = 0;
+    int wanted = 0;
+    QTimer::singleShot(0, [&title, &width, &wanted] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      ASSERT_NE(box, nullptr);
+      QApplication::processEvents();  // laid out for good
+      title = box->windowTitle();
+      width = box->width();
+      wanted = qt::BoxWidthForTitle(title, box->font());
+      box->button(QMessageBox::Ok)->click();
+    });
+    platform.MessageBox(text, kind, MessageButtons::Ok, 0, 10, 10);
+    EXPECT_GE(width, wanted) << title.toStdString() << ": " << text;
+  }
+}
+
 // The contrast of two colours, from 1 (none) to 21 (black on white).
 double Contrast(const QColor& a, const QColor& b) {
   const auto luminance = [](const QColor& c) {

@@ -11,6 +11,8 @@
 
 #include <QApplication>
 #include <QEventLoop>
+#include <QFontMetrics>
+#include <QLabel>
 #include <QLayout>
 #include <QLocale>
 #include <QMessageBox>
@@ -34,6 +36,7 @@ class PlacedBox final : public QMessageBox {
   // A box is never resized, and a window manager frames a fixed window
   // without a grip; the box sets its own fixed size as it shows.
   void AskFrame(FrameExtents& frames) {
+    WidenForTitle();
     setFixedSize(sizeHint());
     frame_ = frames.BeforeShow(*this);
   }
@@ -59,6 +62,25 @@ class PlacedBox final : public QMessageBox {
   }
 
  private:
+  // Qt fits a box to its text as it shows it; the title bar needs its room
+  // too, so the text's line asks for it, and the box is never resized after.
+  void WidenForTitle() {
+    auto* text = findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+    if (text == nullptr || layout() == nullptr) return;
+    // Measured on one line, as Qt measures a box's text first.
+    const bool wrap = text->wordWrap();
+    text->setWordWrap(false);
+    const int wide = BoxWidthForTitle(windowTitle(), font());
+    // The buttons' row may be wider than the text: the text grows until the box is wide enough.
+    for (int tries = 0; tries < 3; ++tries) {
+      layout()->invalidate();
+      const int wanting = wide - layout()->totalMinimumSize().width();
+      if (wanting <= 0) break;
+      text->setMinimumWidth(std::max(text->minimumWidth(), text->minimumSizeHint().width()) + wanting);
+    }
+    text->setWordWrap(wrap);
+  }
+
   std::optional<int> left_;
   std::optional<int> top_;
   std::optional<QMargins> frame_;
@@ -94,6 +116,15 @@ QString Breakable(const QString& text) {
 }
 
 }  // namespace
+
+int BoxWidthForTitle(const QString& title, const QFont& font) {
+  // Title bars draw their icon and buttons about as large as the title's line.
+  constexpr int TitleBarLines = 10;
+  QFont bold = font;
+  bold.setBold(true);
+  const QFontMetrics metrics(bold);
+  return metrics.horizontalAdvance(title) + TitleBarLines * metrics.height();
+}
 
 QtPlatform::QtPlatform() { InstallAccessibility(); }
 QtPlatform::~QtPlatform() = default;

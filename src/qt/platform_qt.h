@@ -10,12 +10,18 @@
 #include <utility>
 #include <vector>
 
+class QFont;
+class QString;
 class QWidget;
 
 namespace kriv::qt {
 
 class FormView;
 class HelpViewer;
+
+// The narrowest a box may be for its title bar to show the title whole, in
+// bold as title bars draw it, beside the window manager's icon and buttons.
+[[nodiscard]] int BoxWidthForTitle(const QString& title, const QFont& font);
 
 class QtPlatform final : public ui::Platform {
  public:
