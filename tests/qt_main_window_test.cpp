@@ -229,6 +229,24 @@ TEST_F(QtWindowTest, EnterAndEscCloseAnOkBox) {
             ui::ModalResult::Cancel);
 }
 
+TEST_F(QtWindowTest, AClickOnTheMainWindowLeavesTheKeyboardWithTheBox) {
+  Activate();
+  QWidget* keyboard = nullptr;
+  QWidget* shown = nullptr;
+  QTimer::singleShot(0, [this, &keyboard, &shown] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    ASSERT_NE(box, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(box));
+    view->activateWindow();  // as a window manager does on a click
+    (void)QTest::qWaitFor([box] { return QApplication::activeWindow() == box; }, 1000);
+    keyboard = QApplication::activeWindow();
+    shown = box;
+    box->button(QMessageBox::Ok)->click();
+  });
+  platform.MessageBox("Sorry - game over!", MessageKind::Information, MessageButtons::Ok, 0, 10, 10);
+  EXPECT_EQ(keyboard, shown);
+}
+
 TEST_F(QtWindowTest, F1InABoxOpensTheTopicItNames) {
   dir.Write("kriv.hlp", "KRIV HELP 2\n@1014 Statistics\nThe table.\n");
   for (const std::int32_t topic : {0, 1014}) {

@@ -19,6 +19,8 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QShortcut>
+#include <QTimer>
+#include <QWindow>
 
 #include <algorithm>
 
@@ -84,6 +86,33 @@ class PlacedBox final : public QMessageBox {
   std::optional<int> left_;
   std::optional<int> top_;
   std::optional<QMargins> frame_;
+};
+
+// While a modal window shows, a click on a window it holds may make that
+// window the active one (a window manager does so), where no key reaches
+// anything: the keyboard goes back to the modal window.
+class KeyboardStaysWith final {
+ public:
+  KeyboardStaysWith(QWidget& modal, QWidget* owner) {
+    if (owner == nullptr) return;
+    connection_ = QObject::connect(
+        qApp, &QGuiApplication::focusWindowChanged, &modal, [&modal, held = QPointer<QWidget>(owner)](QWindow* now) {
+          for (QWidget* window = held; window != nullptr && now != nullptr; window = window->parentWidget()) {
+            if (window->window()->windowHandle() != now) continue;
+            QTimer::singleShot(0, &modal, [&modal] {
+              modal.raise();
+              modal.activateWindow();
+            });
+            return;
+          }
+        });
+  }
+  ~KeyboardStaysWith() { QObject::disconnect(connection_); }
+  KeyboardStaysWith(const KeyboardStaysWith&) = delete;
+  KeyboardStaysWith& operator=(const KeyboardStaysWith&) = delete;
+
+ private:
+  QMetaObject::Connection connection_;
 };
 
 // A long run without a blank, such as a folder's path, may break after a
@@ -199,6 +228,7 @@ ui::ModalResult QtPlatform::MessageBox(std::string_view text, MessageKind kind, 
   QWidget* const active = QApplication::activeWindow();
   box.AskFrame(frames_);
   boxes_.emplace_back(&box);
+  const KeyboardStaysWith keyboard(box, owner);
   box.exec();
   boxes_.pop_back();
   // Give the keyboard back where it was, also without a window manager.
@@ -233,6 +263,7 @@ ui::ModalResult QtPlatform::ShowModal(ui::Form& form) {
   view->Sync();
   view->show();
   view->update();
+  const KeyboardStaysWith keyboard(*view, view->parentWidget());
   // Ends when the form closes, or when the main window does and takes it along.
   QEventLoop loop;
   while (!form.CloseRequested && view->isVisible() && !stopping_) loop.processEvents(QEventLoop::WaitForMoreEvents);
