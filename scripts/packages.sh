@@ -44,4 +44,4 @@ KRIV_SANITIZER_PACKAGES=(clang libclang-rt-14-dev)
 # The format check.
 KRIV_FORMAT_PACKAGES=(clang-format)
 # The start-up measurement beside the floor (bench/startup.sh).
-KRIV_PERF_PACKAGES=(xvfb xdotool libx11-dev libxdamage-dev libxtst-dev time)
+KRIV_PERF_PACKAGES=(xvfb xdotool libx11-dev libxdamage-dev libxtst-dev time linux-perf)

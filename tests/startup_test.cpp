@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <future>
 
 namespace kriv {
 namespace {
@@ -60,9 +61,20 @@ class StartupTest : public ::testing::Test {
     return "Unable save stats and options to " + Ini().string() + ".\r" + Ini().string() + ": " + reason + ".";
   }
 
-  void Start() {
+  // With readAhead, the puzzle file is read on a thread of its own, as the
+  // program does while Qt starts.
+  void Start(bool readAhead = false) {
     window = std::make_unique<TFrmMain>(platform);
-    window->FormCreate();
+    if (readAhead) {
+      const FilePlaces places = FindFilePlaces(platform.programFile);
+      window->FormCreate(places, std::async(std::launch::async, [path = places.PuzzleFile] {
+                           LineList lines;
+                           lines.LoadFromFile(path);
+                           return lines;
+                         }));
+    } else {
+      window->FormCreate();
+    }
     window->FormShow();
   }
   void Stop() {
@@ -125,20 +137,32 @@ TEST_F(StartupTest, AHaltedStartLeavesTheSettingsAsTheyWere) {
        "KRIV.DAT has become corrupt- halting! Please restore KRIV.DAT from distribution archive then try again."},
   };
   for (const auto& c : cases) {
-    fs::remove_all(dir.Path() / "KRIV.DAT");
-    platform.boxes.clear();
-    WriteIni(saved);
-    c.damage(*this);
-    // A start stuck opening the FIFO ends here rather than hanging the run.
-    ::alarm(10);
-    Start();
-    ::alarm(0);
-    ASSERT_EQ(platform.boxes.size(), 1u) << c.what;
-    EXPECT_EQ(platform.boxes[0].text, c.message) << c.what;
-    EXPECT_TRUE(window->CloseRequested) << c.what;
-    Stop();
-    EXPECT_EQ(ReadBytes(Ini()), saved) << c.what;
+    // Read at its step or ahead of it, the file halts the start alike.
+    for (const bool readAhead : {false, true}) {
+      fs::remove_all(dir.Path() / "KRIV.DAT");
+      platform.boxes.clear();
+      WriteIni(saved);
+      c.damage(*this);
+      // A start stuck opening the FIFO ends here rather than hanging the run.
+      ::alarm(10);
+      Start(readAhead);
+      ::alarm(0);
+      ASSERT_EQ(platform.boxes.size(), 1u) << c.what << readAhead;
+      EXPECT_EQ(platform.boxes[0].text, c.message) << c.what << readAhead;
+      EXPECT_TRUE(window->CloseRequested) << c.what << readAhead;
+      Stop();
+      EXPECT_EQ(ReadBytes(Ini()), saved) << c.what << readAhead;
+    }
   }
+  // And a good file read ahead plays.
+  WritePuzzles();
+  platform.boxes.clear();
+  Start(true);
+  EXPECT_TRUE(platform.boxes.empty());
+  EXPECT_FALSE(window->Halting);
+  window->btnMusic.Click();
+  EXPECT_TRUE(window->RoundObj->Active());
+  Stop();
 }
 
 TEST_F(StartupTest, FirstRunIsCentredWithNothingChosenAndSavesWhatItHad) {

@@ -27,7 +27,9 @@ void TFrmMain::ShowStartupError(std::string_view text) {
 
 void TFrmMain::FormCreate() { FormCreate(FindFilePlaces(platform_.ProgramFilePath())); }
 
-void TFrmMain::FormCreate(const FilePlaces& places) {
+void TFrmMain::FormCreate(const FilePlaces& places) { FormCreate(places, {}); }
+
+void TFrmMain::FormCreate(const FilePlaces& places, std::future<LineList> puzzles) {
   Halting = false;
   SeedRandomFromClock();
   Files = places;
@@ -45,8 +47,22 @@ void TFrmMain::FormCreate(const FilePlaces& places) {
     return;
   }
 
+  // Read ahead, the file is waited for as late as the window allows: just
+  // before it shows, so its faults still halt the start first.
+  if (puzzles.valid()) {
+    PendingPuzzles = std::move(puzzles);
+    return;
+  }
+  LoadPuzzles();
+}
+
+void TFrmMain::LoadPuzzles() {
   try {
-    PuzzleLines->LoadFromFile(Files.PuzzleFile);
+    if (PendingPuzzles.valid()) {
+      *PuzzleLines = PendingPuzzles.get();
+    } else {
+      PuzzleLines->LoadFromFile(Files.PuzzleFile);
+    }
   } catch (const std::exception&) {
     ShowStartupError("Unable to find or load puzzles from " + Files.PuzzleFileInMessages() + " - halting!");
     return;
@@ -64,6 +80,7 @@ void TFrmMain::FormCreate(const FilePlaces& places) {
 }
 
 void TFrmMain::FormShow() {
+  if (PendingPuzzles.valid() && !Halting) LoadPuzzles();
   if (Halting) {
     Close();
     return;
