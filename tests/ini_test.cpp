@@ -275,7 +275,7 @@ TEST(SettingsFile, OnAFullDiskTheRecordIsWrittenOverTheOldOne) {
     test::RecordingPlatform platform;
     TIniClass ini(file.string(), platform);
     ASSERT_TRUE(ini.IsLoaded());
-    ini.SetWins(false, 0, 2);
+    ini.CounterSet().SetWins(false, 0, 2);
     EXPECT_TRUE(ini.Save());
     EXPECT_TRUE(platform.boxes.empty());
     TIniRecord expected = OneWin();
@@ -311,7 +311,7 @@ TEST(SettingsFile, AFolderDeletedInPlayIsLockedAgainOrLeftToTheCopyThatTookIt) {
   test::RecordingPlatform platform;
   TIniClass ini(file.string(), platform);
   ini.GuardWith(&lock);
-  ini.SetWins(false, 0, 780);
+  ini.CounterSet().SetWins(false, 0, 780);
 
   // Nobody came in between: the lock is taken again, and a later copy meets it.
   fs::remove_all(folder);

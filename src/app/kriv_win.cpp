@@ -133,27 +133,9 @@ void TFrmMain::PutMessage(std::string_view text, MessageKind kind, MessageButton
 
 // --- saved state ---
 
-void TFrmMain::CopyStatsIn() {
-  for (int index = 0; index < CounterCount; ++index) {
-    StatsObj->SetStarts(false, index, IniObj->GetStarts(false, index));
-    StatsObj->SetStarts(true, index, IniObj->GetStarts(true, index));
-    StatsObj->SetWins(false, index, IniObj->GetWins(false, index));
-    StatsObj->SetWins(true, index, IniObj->GetWins(true, index));
-    StatsObj->SetPoints(false, index, IniObj->GetPoints(false, index));
-    StatsObj->SetPoints(true, index, IniObj->GetPoints(true, index));
-  }
-}
+void TFrmMain::CopyStatsIn() { CopyCounters(IniObj->CounterSet(), *StatsObj); }
 
-void TFrmMain::CopyStatsOut() {
-  for (int index = 0; index < CounterCount; ++index) {
-    IniObj->SetStarts(false, index, StatsObj->GetStarts(false, index));
-    IniObj->SetStarts(true, index, StatsObj->GetStarts(true, index));
-    IniObj->SetWins(false, index, StatsObj->GetWins(false, index));
-    IniObj->SetWins(true, index, StatsObj->GetWins(true, index));
-    IniObj->SetPoints(false, index, StatsObj->GetPoints(false, index));
-    IniObj->SetPoints(true, index, StatsObj->GetPoints(true, index));
-  }
-}
+void TFrmMain::CopyStatsOut() { CopyCounters(*StatsObj, IniObj->CounterSet()); }
 
 // --- status display ---
 
