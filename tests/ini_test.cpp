@@ -245,7 +245,7 @@ TEST(SettingsFile, AFileThatIsThereButCannotBeOpenedIsToldAndNeverWrittenOver) {
         << c.what;
     EXPECT_FALSE(ini->IsLoaded()) << c.what;
     // Once the file could be opened again, neither a save at a puzzle's end nor the one at exit writes it.
-    EXPECT_FALSE(ini->Save(true)) << c.what;
+    EXPECT_FALSE(ini->SaveQuietly()) << c.what;
     EXPECT_FALSE(ini->Save()) << c.what;
     ASSERT_EQ(platform.boxes.size(), 2u) << c.what;
     EXPECT_EQ(platform.boxes[1].text.rfind("Unable save stats and options to " + file.string() + ".\r", 0), 0u)
@@ -315,7 +315,7 @@ TEST(SettingsFile, AFolderDeletedInPlayIsLockedAgainOrLeftToTheCopyThatTookIt) {
 
   // Nobody came in between: the lock is taken again, and a later copy meets it.
   fs::remove_all(folder);
-  EXPECT_TRUE(ini.Save(true));
+  EXPECT_TRUE(ini.SaveQuietly());
   EXPECT_EQ(test::RecordOnDisk(file).WinsByType[0], 780);
   EXPECT_EQ(OwnerLock(file.string(), "").Get(), OwnerLock::State::HeldElsewhere);
 
@@ -323,7 +323,7 @@ TEST(SettingsFile, AFolderDeletedInPlayIsLockedAgainOrLeftToTheCopyThatTookIt) {
   fs::remove_all(folder);
   const OwnerLock later(file.string(), "");
   ASSERT_EQ(later.Get(), OwnerLock::State::Held);
-  EXPECT_FALSE(ini.Save(true));
+  EXPECT_FALSE(ini.SaveQuietly());
   EXPECT_FALSE(fs::exists(file));
   EXPECT_FALSE(ini.Save());
   EXPECT_TRUE(Contains(platform.boxes.back().text, "another copy of Kriv has taken it over"));

@@ -116,7 +116,7 @@ void TFrmMain::SavePlayedState() {
   if (Halting || !IniObj || !StatsObj || !ClueObj) return;
   CopyStatsOut();
   StoreWindowAndChoice();
-  IniObj->Save(true);
+  IniObj->SaveQuietly();
 }
 
 void TFrmMain::btnExitClick(ui::Control* /*sender*/) { Close(); }

@@ -46,8 +46,8 @@ static_assert(sizeof(TIniRecord::Reserved0) + sizeof(TIniRecord::Reserved6) + si
                   TIniRecord::Size,
               "the settings record is 405 bytes");
 
-// KRIV.INI: read when made, written by Save. Failures are reported in an
-// information box and never stop the game.
+// KRIV.INI: read when made, written by Save or SaveQuietly. Failures are
+// reported in an information box and never stop the game.
 class TIniClass {
  public:
   // Loads the file at that full path at once; a missing, unreadable or short
@@ -65,8 +65,11 @@ class TIniClass {
   // Its folder is made first when missing (a player's first save), and a
   // damaged file is first kept beside itself (see DamagedCopyName), in a
   // file of its own: a link planted at that name is replaced, never followed.
-  // Returns false after showing the failure message, or silently when asked.
-  bool Save(bool quiet = false);
+  // Returns false after showing the failure message.
+  bool Save();
+  // The same without the box, for the save at each puzzle's end: a file that
+  // cannot be written is told once, by the save at exit.
+  bool SaveQuietly();
 
   // Where a file that was there but too short to read is kept before the
   // first save replaces it: the player may still want what it held.
@@ -92,6 +95,8 @@ class TIniClass {
 
  private:
   void Load();
+  // Why the record could not be written, or nothing when it was.
+  std::optional<std::string> Write();
   void Tell(const std::string& text);
 
   ui::Platform& platform_;
