@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "stats/krivstats.h"
+#include "stats/frm_stats.h"
 
 #include "about/help_topics.h"
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "about/krivabout.h"
+#include "about/about_box.h"
 
 #include "about/help_topics.h"
 
