@@ -34,6 +34,8 @@ class CountingPlatform final : public kriv::ui::Platform {
   }
   kriv::ui::ModalResult ShowModal(kriv::ui::Form&) override { return kriv::ui::ModalResult::Ok; }
   [[nodiscard]] kriv::ui::ScreenSize Screen() const override { return {1024, 768}; }
+  // Every failing case would print its line.
+  void ReportError(std::string_view) override {}
   int boxes = 0;
 };
 

@@ -244,12 +244,16 @@ TEST(SettingsFile, AFileThatIsThereButCannotBeOpenedIsToldAndNeverWrittenOver) {
                                           ".\rIt is left as it is, and this session's statistics will not be saved.")
         << c.what;
     EXPECT_FALSE(ini->IsLoaded()) << c.what;
+    const std::string why = file.string() + ": " + c.reason;
+    EXPECT_EQ(platform.errors, std::vector<std::string>{"unable to read " + why}) << c.what;
     // Once the file could be opened again, neither a save at a puzzle's end nor the one at exit writes it.
     EXPECT_FALSE(ini->SaveQuietly()) << c.what;
+    EXPECT_EQ(platform.errors.size(), 1u) << c.what;
     EXPECT_FALSE(ini->Save()) << c.what;
     ASSERT_EQ(platform.boxes.size(), 2u) << c.what;
     EXPECT_EQ(platform.boxes[1].text.rfind("Unable save stats and options to " + file.string() + ".\r", 0), 0u)
         << c.what;
+    EXPECT_EQ(platform.errors.back(), "unable to save the statistics: " + why) << c.what;
     const bool link = fs::is_symlink(file);
     EXPECT_EQ(ReadBytes(link ? fs::path(file.string() + ".kept") : file), RecordBytes(OneWin())) << c.what;
   }

@@ -108,25 +108,30 @@ TEST_F(StartupTest, AHaltedStartLeavesTheSettingsAsTheyWere) {
     const char* what;
     std::function<void(StartupTest&)> damage;
     const char* message;
+    // Why the file could not be read, as reported beside the box.
+    const char* reason;
   };
   const std::vector<Case> cases = {
-      {"no puzzle file", [](StartupTest&) {}, "Unable to find or load puzzles from KRIV.DAT - halting!"},
+      {"no puzzle file", [](StartupTest&) {}, "Unable to find or load puzzles from KRIV.DAT - halting!",
+       "No such file or directory"},
       {"a folder for a puzzle file", [](StartupTest& t) { fs::create_directory(t.dir.Path() / "KRIV.DAT"); },
-       "Unable to find or load puzzles from KRIV.DAT - halting!"},
+       "Unable to find or load puzzles from KRIV.DAT - halting!", "not a regular file"},
       {"a FIFO for a puzzle file",
        [](StartupTest& t) { ASSERT_EQ(::mkfifo((t.dir.Path() / "KRIV.DAT").c_str(), 0600), 0); },
-       "Unable to find or load puzzles from KRIV.DAT - halting!"},
+       "Unable to find or load puzzles from KRIV.DAT - halting!", "not a regular file"},
       {"a damaged signature",
        [](StartupTest& t) {
          auto sections = test::GoodSections();
          sections[3].answers[10] = "Xou snooze, you lose";
          t.dir.Write("KRIV.DAT", test::PuzzleText(sections));
        },
-       "KRIV.DAT has become corrupt- halting! Please restore KRIV.DAT from distribution archive then try again."},
+       "KRIV.DAT has become corrupt- halting! Please restore KRIV.DAT from distribution archive then try again.",
+       nullptr},
   };
   for (const auto& c : cases) {
     fs::remove_all(dir.Path() / "KRIV.DAT");
     platform.boxes.clear();
+    platform.errors.clear();
     WriteIni(saved);
     c.damage(*this);
     // A start stuck opening the FIFO ends here rather than hanging the run.
@@ -135,6 +140,12 @@ TEST_F(StartupTest, AHaltedStartLeavesTheSettingsAsTheyWere) {
     ::alarm(0);
     ASSERT_EQ(platform.boxes.size(), 1u) << c.what;
     EXPECT_EQ(platform.boxes[0].text, c.message) << c.what;
+    const std::vector<std::string> reported =
+        c.reason == nullptr
+            ? std::vector<std::string>{}
+            : std::vector<std::string>{"unable to load the puzzles: " + (dir.Path() / "KRIV.DAT").string() + ": " +
+                                       c.reason};
+    EXPECT_EQ(platform.errors, reported) << c.what;
     EXPECT_TRUE(window->CloseRequested) << c.what;
     Stop();
     EXPECT_EQ(ReadBytes(Ini()), saved) << c.what;

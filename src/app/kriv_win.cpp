@@ -39,14 +39,16 @@ void TFrmMain::FormCreate(const FilePlaces& places) {
     PuzzleLines = std::make_unique<LineList>();
     ClueObj = std::make_unique<TClueClass>(*PuzzleLines, *this);
     ClueObj->NameFileInMessages(Files.PuzzleFileInMessages());
-  } catch (const std::exception&) {
+  } catch (const std::exception& error) {
+    platform_.ReportError(std::string("unable to create the game's objects: ") + error.what());
     ShowStartupError("Unable to create class objects - halting!");
     return;
   }
 
   try {
     PuzzleLines->LoadFromFile(Files.PuzzleFile);
-  } catch (const std::exception&) {
+  } catch (const std::exception& error) {
+    platform_.ReportError(std::string("unable to load the puzzles: ") + error.what());
     ShowStartupError("Unable to find or load puzzles from " + Files.PuzzleFileInMessages() + " - halting!");
     return;
   }

@@ -151,6 +151,7 @@ void TIniClass::Load() {
     // what the file holds for the player to mend.
     if (error.Code() != ENOENT) {
       Unreadable = error.what();
+      platform_.ReportError("unable to read " + *Unreadable);
       Tell("Unable to read " + *Unreadable +
            ".\rIt is left as it is, and this session's statistics will not be saved.");
       return;
@@ -174,8 +175,10 @@ void TIniClass::Tell(const std::string& text) {
 
 bool TIniClass::Save() {
   const std::optional<std::string> failure = Write();
-  if (failure) Tell("Unable save stats and options to " + FileName + ".\r" + *failure + ".");
-  return !failure;
+  if (!failure) return true;
+  platform_.ReportError("unable to save the statistics: " + *failure);
+  Tell("Unable save stats and options to " + FileName + ".\r" + *failure + ".");
+  return false;
 }
 
 bool TIniClass::SaveQuietly() { return !Write(); }
