@@ -205,6 +205,15 @@ TEST(StatsFormats, FieldsSeparatorsAndHalves) {
   EXPECT_EQ(FormatInteger(123456, 4), "123456");
 }
 
+TEST(StatsTable, TheTotalsAreSinglePrecisionSums) {
+  TStatsClass stats;
+  constexpr std::int32_t Beyond = (1 << 24) + 1;  // the first whole number a float cannot hold
+  stats.SetStarts(false, 1, Beyond);
+  stats.SetStarts(false, 2, 1);
+  // As floats, 2^24 + 1 is kept as 2^24, and adding 1 rounds back to 2^24.
+  EXPECT_EQ(StatsRowTexts(&stats, {}).back()[1], "16777216");
+}
+
 TEST_F(StatsDialogTest, ClearAsksAndOnlyOkClears) {
   stats.SetStarts(false, 1, 5);
   platform.answers = {ui::ModalResult::Cancel, ui::ModalResult::Ok};

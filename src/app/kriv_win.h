@@ -73,7 +73,7 @@ class TFrmMain : public ui::Form, public MessageTarget {
 
   [[nodiscard]] ui::Button& LetterButton(int n) const;
 
-  // --- starting a puzzle (play/board.cpp) ---
+  // --- starting a puzzle ---
   void btn5LetterClick(ui::Control* sender);
   void ResetLetterButtons();
   void LayOutWords();
@@ -85,7 +85,7 @@ class TFrmMain : public ui::Form, public MessageTarget {
   void ShowHangmanMask();
   static void SetPushedLook(ui::Button& button, bool on) { button.Pushed = on; }
 
-  // --- guess entry (play/guess.cpp) ---
+  // --- guess entry ---
   void btn1Click(ui::Control* sender);
   void EnterLetter(char letter);
   [[nodiscard]] int FindPlaceholder(PlayOption option, bool upwards, bool enabled) const;
@@ -95,13 +95,13 @@ class TFrmMain : public ui::Form, public MessageTarget {
   bool FormKeyDown(ui::Key key) override;
   void SayGameOver();
 
-  // --- outcome (play/outcome.cpp) ---
+  // --- outcome ---
   void CheckOutcome();
   void PuzzleSolved();
   void btnGotItClick(ui::Control* sender);
   void GiveUp();
 
-  // --- commands (play/commands.cpp) ---
+  // --- commands ---
   void btnDVwlClick(ui::Control* sender);
   void btnRandomClick(ui::Control* sender);
   void mnuPlaySameClick(ui::Control* sender);
