@@ -300,6 +300,16 @@ TEST_F(DialogsFromTheWindowTest, TheAboutBoxIsCentredOverTheWindowEvenOffTheScre
   EXPECT_EQ(about.ActiveControl, &about.OKButton);
 }
 
+TEST(AboutBox, ShowsTheProgramsVersion) {
+  EXPECT_EQ(TAboutBox().Version.Caption, TAboutBox(ProgramVersion()).Version.Caption);
+  const std::vector<std::pair<std::string_view, std::string>> cases = {{"1.0.0", "Version 1.0"},
+                                                                       {"1.2.0", "Version 1.2"},
+                                                                       {"1.2.3", "Version 1.2.3"},
+                                                                       {"2.0.10", "Version 2.0.10"},
+                                                                       {"3.1", "Version 3.1"}};
+  for (const auto& [version, text] : cases) EXPECT_EQ(TAboutBox(version).Version.Caption, text) << version;
+}
+
 TEST_F(DialogsFromTheWindowTest, HelpFromTheWindowAndTheTopicsOfTheMenu) {
   window.btnHelp.Click();
   window.mnuHelpContent.Click();  // F1
