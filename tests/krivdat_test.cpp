@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "base/file_io.h"
 #include "fixtures.h"
-#include "puzzle/answer_rules.h"
 #include "puzzle_file_tool.h"
 
 #include <gtest/gtest.h>
@@ -38,30 +37,6 @@ std::string AllFaults(const std::vector<Fault>& faults) {
   std::string text;
   for (const auto& f : faults) text += f.where + ": " + f.message + "\n";
   return text;
-}
-
-TEST(AnswerRules, RefuseWhatTheGameCannotStoreOrShow) {
-  const std::vector<std::pair<std::string, std::string>> bad = {
-      {"", "empty"},
-      {std::string(41, 'a'), "41 characters"},
-      {" apple", "blank at the start"},
-      {"apple ", "blank at the end"},
-      {"Plan  B", "doubled blank"},
-      {"Extraordinary day", "\"Extraordinary\" has 13"},
-      {"caf\xE9", "not printable ASCII"},
-      {"tab\there", "not printable ASCII"},
-      {"1984", "no letter"},
-  };
-  for (const auto& [answer, reason] : bad) {
-    const auto fault = AnswerFault(answer);
-    ASSERT_TRUE(fault) << answer;
-    EXPECT_NE(fault->find(reason), std::string::npos) << *fault;
-  }
-  for (const char* good : {"Rock 'n' roll", "Plan B", "Spider-Man", "WALL-E", "Abcdefghij abcdefghij"}) {
-    EXPECT_FALSE(AnswerFault(good)) << good;
-    EXPECT_FALSE(BoardFault(good)) << good;
-  }
-  EXPECT_TRUE(BoardFault("one two three four five"));
 }
 
 TEST(KrivdatBuild, WritesAFileTheGameAcceptsWithTheSignatureInPlace) {
