@@ -27,7 +27,12 @@ TEST(AnswerRules, RefuseWhatTheGameCannotStoreOrShow) {
     ASSERT_TRUE(fault) << answer;
     EXPECT_NE(fault->find(reason), std::string::npos) << *fault;
   }
-  for (const char* good : {"Rock 'n' roll", "Plan B", "Spider-Man", "WALL-E", "Abcdefghij abcdefghij"}) {
+  // The longest answer, its tilde on the last column, where it is stored as the highest byte.
+  const std::string longest = "Abcdefghij abcdefghij abcdefghij abcdef~";
+  ASSERT_EQ(longest.size(), MaxAnswerLength);
+  const std::vector<std::string> goods = {"Rock 'n' roll",         "Plan B",  "Spider-Man", "WALL-E",
+                                          "Abcdefghij abcdefghij", "~tilde~", longest};
+  for (const std::string& good : goods) {
     EXPECT_FALSE(AnswerFault(good)) << good;
     EXPECT_FALSE(BoardFault(good)) << good;
   }
