@@ -205,6 +205,19 @@ TEST(StatsFormats, FieldsSeparatorsAndHalves) {
   EXPECT_EQ(FormatInteger(123456, 4), "123456");
 }
 
+TEST(StatsTable, EveryPuzzleWonIsAHundredPerCent) {
+  TStatsClass stats;
+  stats.SetStarts(false, Number(PuzzleType::FiveLetter), 4);
+  stats.SetWins(false, Number(PuzzleType::FiveLetter), 4);
+  stats.SetStarts(true, Number(PlayOption::Hangman), 1);
+  stats.SetWins(true, Number(PlayOption::Hangman), 1);
+  const std::vector<StatsRow> rows = StatsRowTexts(&stats, {});
+  constexpr std::size_t Won = 3;
+  EXPECT_EQ(rows.front()[Won], " 100");  // 5 Letter
+  EXPECT_EQ(rows[8][Won], " 100");       // Hangman
+  EXPECT_EQ(rows.back()[Won], " 100");   // the totals
+}
+
 TEST(StatsTable, TheTotalsAreSinglePrecisionSums) {
   TStatsClass stats;
   constexpr std::int32_t Beyond = (1 << 24) + 1;  // the first whole number a float cannot hold
