@@ -35,6 +35,13 @@ struct PlacesCase {
   std::string settings;
 };
 
+TEST(ProgramDir, EndsAtTheLastSlashOnly) {
+  EXPECT_EQ(ProgramDirOf("/usr/lib/kriv/kriv"), "/usr/lib/kriv/");
+  EXPECT_EQ(ProgramDirOf("/kriv"), "/");
+  EXPECT_EQ(ProgramDirOf("kriv"), "");
+  EXPECT_EQ(ProgramDirOf("/home/a:b\\c/kriv"), "/home/a:b\\c/");
+}
+
 TEST(FilePlaces, FollowWhereTheFilesLie) {
   const UserEnvironment home{"", "/home/ann"};
   const std::vector<PlacesCase> cases = {

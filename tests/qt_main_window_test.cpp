@@ -6,11 +6,14 @@
 
 #include <QAction>
 #include <QContextMenuEvent>
+#include <QKeySequence>
 #include <QLabel>
 #include <QMenu>
 #include <QScreen>
 
 #include <cmath>
+#include <utility>
+#include <vector>
 
 namespace kriv {
 namespace {
@@ -324,18 +327,26 @@ TEST_F(QtPlayTest, F7AndEnterStartTheFinishAndTheMenuOpensFromTheKeyboard) {
   EXPECT_TRUE(shown);
 }
 
-TEST_F(QtPlayTest, ShiftF10OpensTheMenuAsTheMenuKeyDoes) {
+TEST_F(QtPlayTest, TheMenuKeyAndShiftF10OpenTheMenu) {
   QTest::keyClick(view.get(), Qt::Key_M, Qt::AltModifier);
+  const std::vector<std::pair<Qt::Key, Qt::KeyboardModifiers>> keys = {{Qt::Key_Menu, Qt::NoModifier},
+                                                                       {Qt::Key_F10, Qt::ShiftModifier}};
+  // Each showing is counted, and closed once it is up.
+  QMenu* menu = view->ContextMenu();
+  int shown = 0;
+  QObject::connect(menu, &QMenu::aboutToShow, menu, [menu, &shown] {
+    ++shown;
+    QTimer::singleShot(0, menu, &QMenu::close);
+  });
   for (QWidget* target : {static_cast<QWidget*>(view.get()), static_cast<QWidget*>(Letter(1))}) {
-    target->setFocus();
-    bool shown = false;
-    QTimer::singleShot(0, view.get(), [this, &shown] {
-      QMenu* menu = view->ContextMenu();
-      shown = menu->isVisible();
-      menu->close();
-    });
-    QTest::keyClick(target, Qt::Key_F10, Qt::ShiftModifier);
-    EXPECT_TRUE(shown) << target->objectName().toStdString();
+    for (const auto& [key, modifiers] : keys) {
+      target->setFocus();
+      shown = 0;
+      // Through the window, as the platform delivers a key to the focused control.
+      QTest::keyClick(view->windowHandle(), key, modifiers);
+      EXPECT_EQ(shown, 1) << target->objectName().toStdString() << " "
+                          << QKeySequence(key | modifiers).toString().toStdString();
+    }
   }
   EXPECT_TRUE(window->RoundObj->Active());  // nothing else happened
   EXPECT_EQ(window->RoundObj->UndoCount(), 0);

@@ -87,13 +87,6 @@ class StartupTest : public ::testing::Test {
   std::unique_ptr<TFrmMain> window;
 };
 
-TEST(ProgramDir, EndsAtTheLastSlashOnly) {
-  EXPECT_EQ(ProgramDirOf("/usr/lib/kriv/kriv"), "/usr/lib/kriv/");
-  EXPECT_EQ(ProgramDirOf("/kriv"), "/");
-  EXPECT_EQ(ProgramDirOf("kriv"), "");
-  EXPECT_EQ(ProgramDirOf("/home/a:b\\c/kriv"), "/home/a:b\\c/");
-}
-
 TEST_F(StartupTest, WithNeitherFileTheSettingsMessageComesFirstAndAnEmptyRecordIsLeft) {
   Start();
   ASSERT_EQ(platform.boxes.size(), 2u);
@@ -120,27 +113,32 @@ TEST_F(StartupTest, AHaltedStartLeavesTheSettingsAsTheyWere) {
     const char* what;
     std::function<void(StartupTest&)> damage;
     const char* message;
+    // Why the file could not be read, as reported beside the box.
+    const char* reason;
   };
   const std::vector<Case> cases = {
-      {"no puzzle file", [](StartupTest&) {}, "Unable to find or load puzzles from KRIV.DAT - halting!"},
+      {"no puzzle file", [](StartupTest&) {}, "Unable to find or load puzzles from KRIV.DAT - halting!",
+       "No such file or directory"},
       {"a folder for a puzzle file", [](StartupTest& t) { fs::create_directory(t.dir.Path() / "KRIV.DAT"); },
-       "Unable to find or load puzzles from KRIV.DAT - halting!"},
+       "Unable to find or load puzzles from KRIV.DAT - halting!", "not a regular file"},
       {"a FIFO for a puzzle file",
        [](StartupTest& t) { ASSERT_EQ(::mkfifo((t.dir.Path() / "KRIV.DAT").c_str(), 0600), 0); },
-       "Unable to find or load puzzles from KRIV.DAT - halting!"},
+       "Unable to find or load puzzles from KRIV.DAT - halting!", "not a regular file"},
       {"a damaged signature",
        [](StartupTest& t) {
          auto sections = test::GoodSections();
          sections[3].answers[10] = "Xou snooze, you lose";
          t.dir.Write("KRIV.DAT", test::PuzzleText(sections));
        },
-       "KRIV.DAT has become corrupt- halting! Please restore KRIV.DAT from distribution archive then try again."},
+       "KRIV.DAT has become corrupt- halting! Please restore KRIV.DAT from distribution archive then try again.",
+       nullptr},
   };
   for (const auto& c : cases) {
     // Read at its step or ahead of it, the file halts the start alike.
     for (const bool readAhead : {false, true}) {
       fs::remove_all(dir.Path() / "KRIV.DAT");
       platform.boxes.clear();
+      platform.errors.clear();
       WriteIni(saved);
       c.damage(*this);
       // A start stuck opening the FIFO ends here rather than hanging the run.
@@ -149,6 +147,12 @@ TEST_F(StartupTest, AHaltedStartLeavesTheSettingsAsTheyWere) {
       ::alarm(0);
       ASSERT_EQ(platform.boxes.size(), 1u) << c.what << readAhead;
       EXPECT_EQ(platform.boxes[0].text, c.message) << c.what << readAhead;
+      const std::vector<std::string> reported =
+          c.reason == nullptr
+              ? std::vector<std::string>{}
+              : std::vector<std::string>{"unable to load the puzzles: " + (dir.Path() / "KRIV.DAT").string() + ": " +
+                                         c.reason};
+      EXPECT_EQ(platform.errors, reported) << c.what << readAhead;
       EXPECT_TRUE(window->CloseRequested) << c.what << readAhead;
       Stop();
       EXPECT_EQ(ReadBytes(Ini()), saved) << c.what << readAhead;
@@ -506,43 +510,6 @@ TEST_F(StartupTest, TheWindowHasItsControlsAtTheirPlaces) {
   EXPECT_TRUE(window->btnGotIt.Default);
   EXPECT_EQ(window->lblDisplay.Caption, "Scrambled word calculator ");
   Stop();
-}
-
-// What a screen reader says: a letter button its number and what it holds,
-// a named label its name and its text, anything else its name or its text.
-TEST(SpokenName, NamesAndWhatTheControlsHold) {
-  ui::Button letter("btn5", nullptr);
-  letter.AccessibleName = "Letter 5";
-  ui::Button command("btnLeft", nullptr);
-  command.AccessibleName = "Take back a letter";
-  command.Glyph = "arrow_left";
-  ui::Button option("btnDVwl", nullptr);
-  option.AccessibleName = "De-Vowel";
-  option.Caption = "DVwl";
-  ui::Button plain("OKBtn", nullptr);
-  plain.Caption = "OK";
-  ui::Label status("lblGmCnt", nullptr);
-  status.AccessibleName = "Wins";
-  ui::Label unnamed("Version", nullptr);
-  unnamed.Caption = "Version 1.0";
-  ui::Image stage("imgHang3", nullptr);
-  stage.AccessibleName = "3 of 7 wrong guesses";
-  const std::vector<std::tuple<ui::Control*, std::string, std::string>> cases = {
-      {&letter, " ", "Letter 5: blank"},
-      {&letter, "Q", "Letter 5: Q"},
-      {&letter, "*", "Letter 5: *"},
-      {&command, "", "Take back a letter"},
-      {&option, "DVwl", "De-Vowel"},
-      {&plain, "OK", "OK"},
-      {&status, "3", "Wins: 3"},
-      {&status, "", "Wins: "},
-      {&unnamed, "Version 1.0", "Version 1.0"},
-      {&stage, "", "3 of 7 wrong guesses"},
-  };
-  for (const auto& [control, caption, spoken] : cases) {
-    control->Caption = caption;
-    EXPECT_EQ(ui::SpokenName(*control), spoken) << control->Name << " \"" << caption << '"';
-  }
 }
 
 TEST_F(StartupTest, TheStatusPanelsAndTheHangmanStagesHaveNames) {

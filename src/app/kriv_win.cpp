@@ -42,7 +42,8 @@ void TFrmMain::FormCreate(const FilePlaces& places, std::future<LineList> puzzle
     ClueObj = std::make_unique<TClueClass>(*PuzzleLines, *this);
     RoundObj = std::make_unique<Round>(*ClueObj);
     ClueObj->NameFileInMessages(Files.PuzzleFileInMessages());
-  } catch (const std::exception&) {
+  } catch (const std::exception& error) {
+    platform_.ReportError(std::string("unable to create the game's objects: ") + error.what());
     ShowStartupError("Unable to create class objects - halting!");
     return;
   }
@@ -63,7 +64,8 @@ void TFrmMain::LoadPuzzles() {
     } else {
       PuzzleLines->LoadFromFile(Files.PuzzleFile);
     }
-  } catch (const std::exception&) {
+  } catch (const std::exception& error) {
+    platform_.ReportError(std::string("unable to load the puzzles: ") + error.what());
     ShowStartupError("Unable to find or load puzzles from " + Files.PuzzleFileInMessages() + " - halting!");
     return;
   }
@@ -131,7 +133,7 @@ void TFrmMain::SavePlayedState() {
   if (Halting || !IniObj || !StatsObj || !ClueObj) return;
   CopyStatsOut();
   StoreWindowAndChoice();
-  IniObj->Save(true);
+  IniObj->SaveQuietly();
 }
 
 void TFrmMain::btnExitClick(ui::Control* /*sender*/) { Close(); }
@@ -148,27 +150,9 @@ void TFrmMain::PutMessage(std::string_view text, MessageKind kind, MessageButton
 
 // --- saved state ---
 
-void TFrmMain::CopyStatsIn() {
-  for (int index = 0; index < CounterCount; ++index) {
-    StatsObj->SetStarts(false, index, IniObj->GetStarts(false, index));
-    StatsObj->SetStarts(true, index, IniObj->GetStarts(true, index));
-    StatsObj->SetWins(false, index, IniObj->GetWins(false, index));
-    StatsObj->SetWins(true, index, IniObj->GetWins(true, index));
-    StatsObj->SetPoints(false, index, IniObj->GetPoints(false, index));
-    StatsObj->SetPoints(true, index, IniObj->GetPoints(true, index));
-  }
-}
+void TFrmMain::CopyStatsIn() { CopyCounters(IniObj->CounterSet(), *StatsObj); }
 
-void TFrmMain::CopyStatsOut() {
-  for (int index = 0; index < CounterCount; ++index) {
-    IniObj->SetStarts(false, index, StatsObj->GetStarts(false, index));
-    IniObj->SetStarts(true, index, StatsObj->GetStarts(true, index));
-    IniObj->SetWins(false, index, StatsObj->GetWins(false, index));
-    IniObj->SetWins(true, index, StatsObj->GetWins(true, index));
-    IniObj->SetPoints(false, index, StatsObj->GetPoints(false, index));
-    IniObj->SetPoints(true, index, StatsObj->GetPoints(true, index));
-  }
-}
+void TFrmMain::CopyStatsOut() { CopyCounters(*StatsObj, IniObj->CounterSet()); }
 
 // --- status display ---
 

@@ -1,14 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "about/krivabout.h"
+#include "about/about_box.h"
 #include "app/file_places.h"
 #include "play/round.h"
 #include "puzzle/answer_rules.h"
 #include "puzzle/clue.h"
 #include "puzzle/line_list.h"
+#include "stats/frm_stats.h"
 #include "stats/ini.h"
-#include "stats/krivstats.h"
 #include "stats/stats.h"
 #include "ui/form.h"
 #include "ui/platform.h"

@@ -73,6 +73,11 @@ class Platform {
   };
   [[nodiscard]] virtual Separators NumberSeparators() const { return {}; }
 
+  // Why something failed, for whoever looks after the game: the boxes keep
+  // the game's own texts, this keeps the reason. By default one line on
+  // standard error, "kriv: " and the reason.
+  virtual void ReportError(std::string_view reason);
+
  private:
   std::string helpFile_;
 };
