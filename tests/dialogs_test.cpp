@@ -310,6 +310,11 @@ TEST_F(DialogsFromTheWindowTest, TheAboutBoxIsCentredOverTheWindowEvenOffTheScre
   EXPECT_EQ(about.ActiveControl, &about.OKButton);
 }
 
+TEST(AboutBox, SaysTheGameIsFreeSoftware) {
+  const TAboutBox about;
+  EXPECT_EQ(about.Copyright.Caption, "Kriv is free software under the GNU GPL,\rversion 3 or later, with no warranty.");
+}
+
 TEST(AboutBox, ShowsTheProgramsVersion) {
   EXPECT_EQ(TAboutBox().Version.Caption, TAboutBox(ProgramVersion()).Version.Caption);
   const std::vector<std::pair<std::string_view, std::string>> cases = {{"1.0.0", "Version 1.0"},

@@ -51,11 +51,12 @@ TAboutBox::TAboutBox(std::string_view version)
 
   Text(ProductName, 77, 9, 52, 20, "Kriv", ui::Font{ui::SansSerif, 16, true, true, ui::Black});
   Text(Version, 133, 14, 70, 14, VersionText(version), ui::Font{ui::SansSerif, 11, false, true, ui::Black});
-  // The free rows between the picture and the rights line.
+  // The free rows between the picture and the licence lines.
   Text(Comments, 8, 86, 250, 30, "A word puzzle game:\runscramble words, sayings and titles.",
        ui::Font{ui::SansSerif, 11, false, false, ui::Black}, ui::Alignment::Centre);
-  Text(Copyright, 8, 140, 250, 16, "All rights reserved", ui::Font{ui::SansSerif, 11, false, false, ui::Black},
-       ui::Alignment::Centre);
+  // What the player may do with the game, where a closed one says it keeps every right.
+  Text(Copyright, 8, 136, 250, 30, "Kriv is free software under the GNU GPL,\rversion 3 or later, with no warranty.",
+       ui::Font{ui::SansSerif, 11, false, false, ui::Black}, ui::Alignment::Centre);
 
   OKButton.Top = 197;
   OKButton.Width = 68;
