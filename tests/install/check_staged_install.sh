@@ -21,7 +21,7 @@ rm -f "$stage.log"
 usr="$stage/usr"
 
 icons=""
-for size in 32 48 128 256; do
+for size in 16 22 24 32 48 64 128 256; do
   icons="$icons
 share/icons/hicolor/${size}x${size}/apps/io.github.kriv.Kriv.png"
 done
@@ -44,6 +44,10 @@ if [ "$found" != "$(LC_ALL=C sort <<< "$expected")" ]; then
   fail "the installed files differ from the layout (- expected, + found)"
 fi
 for program in kriv krivdat; do [ -x "$usr/$bindir/$program" ] || fail "$bindir/$program is not executable"; done
+for size in 16 22 24 32 48 64 128 256; do
+  png="$usr/share/icons/hicolor/${size}x${size}/apps/io.github.kriv.Kriv.png"
+  file -b "$png" | grep -q "^PNG image data, $size x $size," || fail "the ${size}x${size} icon is $(file -b "$png")"
+done
 grep -q '^GPL-3.0-or-later\|GNU GENERAL PUBLIC LICENSE' "$usr/share/doc/kriv/COPYING" || fail "COPYING is not the GPL"
 
 # The validators print nothing for a good file.
