@@ -30,5 +30,8 @@ if [ -n "$in_git" ]; then
 else
   tar --exclude='./build*' -cf - . | tar -xf - -C "$source"
 fi
+# Files the package takes as they are keep their time, and a clone's files
+# have the time of the clone: all get the one time of the source.
+[ -n "${SOURCE_DATE_EPOCH:-}" ] && find "$source" -exec touch -h -d "@$SOURCE_DATE_EPOCH" {} +
 (cd "$source" && dpkg-buildpackage -us -uc -b)
 echo "package: $(ls "$out"/kriv_*.deb)"

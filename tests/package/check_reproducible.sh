@@ -40,6 +40,7 @@ second=$(ls "$second_dir"/build-deb/kriv_*.deb)
 if ! cmp -s "$first" "$second"; then
   echo "check_reproducible: $first and $second differ; their members:" >&2
   diff <(dpkg-deb -c "$first") <(dpkg-deb -c "$second") >&2 || true
+  mkdir -p "$work/x"
   dpkg-deb -x "$first" "$work/x/one" && dpkg-deb -x "$second" "$work/x/two"
   diff -r "$work/x/one" "$work/x/two" >&2 || true
   fail "two clones of $commit give different packages"
