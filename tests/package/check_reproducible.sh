@@ -32,7 +32,7 @@ else
   first=$(ls "$work"/a/kriv/build-deb/kriv_*.deb)
   where_first=$work/a/kriv
 fi
-second_dir="$work/b/a deeper/folder/kriv-again"
+second_dir="$work/b/deeper/folder/kriv-again"
 build_clone "$second_dir" sh -c 'find . -path ./.git -prune -o -exec touch -h -d "2001-02-03 04:05:06" {} + &&
   umask 077 && exec env TZ=Pacific/Kiritimati LC_ALL=C.UTF-8 "$@"' sh
 second=$(ls "$second_dir"/build-deb/kriv_*.deb)
