@@ -49,6 +49,7 @@ class RecordingPlatform : public ui::Platform {
     return screens.empty() ? ui::Platform::Screens() : screens;
   }
   [[nodiscard]] std::string ProgramFilePath() const override { return programFile; }
+  [[nodiscard]] bool KnowsWindowPlaces() const override { return knowsWindowPlaces; }
 
   std::vector<RecordedBox> boxes;
   std::deque<ui::ModalResult> answers;
@@ -61,6 +62,7 @@ class RecordingPlatform : public ui::Platform {
   // Every screen, the primary first; empty: the one screen above.
   std::vector<ui::ScreenArea> screens;
   std::string programFile;
+  bool knowsWindowPlaces = true;
 };
 
 }  // namespace kriv::test

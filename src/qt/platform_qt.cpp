@@ -267,6 +267,11 @@ std::vector<ui::ScreenArea> QtPlatform::Screens() const {
   return areas.empty() ? ui::Platform::Screens() : areas;
 }
 
+// Wayland keeps a window's place from its client, and Qt reports 0,0.
+bool QtPlatform::KnowsWindowPlaces() const {
+  return !QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+}
+
 ui::Platform::Separators QtPlatform::NumberSeparators() const {
   // The default locale is the system's unless a test sets one.
   const QLocale locale;
