@@ -62,6 +62,8 @@ for page in man6/kriv.6.gz man1/krivdat.1.gz; do
   [ -z "$warnings" ] || fail "$page: $warnings"
   MANWIDTH=80 man -l "$usr/share/man/$page" 2> /dev/null | grep -q "$version" || fail "$page does not name version $version"
 done
+MANWIDTH=200 man -l "$usr/share/man/man6/kriv.6.gz" 2> /dev/null | grep -qF "PREFIX/$datadir/KRIV.DAT" ||
+  fail "kriv(6) does not name PREFIX/$datadir/KRIV.DAT"
 
 # No display, no Qt: the command line is answered first.
 answer=$(env -u DISPLAY -u WAYLAND_DISPLAY "$usr/$bindir/kriv" --version) || fail "kriv --version failed"
