@@ -32,13 +32,17 @@ other_pid=$!
 for _ in $(seq 100); do [ -S "$runtime/kriv-e2e" ] && break; sleep 0.1; done
 [ -S "$runtime/kriv-e2e" ] || { cat "$work/weston.log" >&2; fail "weston did not start"; }
 
+# A sanitizer build unwinds each allocation in full, so a leak in a library
+# Mesa has unloaded by the exit still meets its suppression by the frames
+# that called it.
+[ -n "${LSAN_OPTIONS:-}" ] && export LSAN_OPTIONS="$LSAN_OPTIONS:fast_unwind_on_malloc=0"
 cd /
 env -u DISPLAY XDG_RUNTIME_DIR="$runtime" WAYLAND_DISPLAY=kriv-e2e QT_QPA_PLATFORM=wayland \
   QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 "$work/kriv" > "$work/kriv.log" 2>&1 &
 game_pid=$!
 /usr/bin/python3 "$here/wayland_play.py" "$game_pid" || { cat "$work/kriv.log" >&2; fail "the game did not play to a win"; }
 await_exit "the door button"
-expect "exit code" "$code" 0
+[ "$code" -eq 0 ] || { cat "$work/kriv.log" >&2; fail "the game ended with exit code $code"; }
 
 expect "top" "$(od -A n -t d2 -j 49 -N 2 "$work/KRIV.INI" | tr -d ' ')" 200
 expect "left" "$(od -A n -t d2 -j 51 -N 2 "$work/KRIV.INI" | tr -d ' ')" 100
