@@ -70,6 +70,34 @@ TEST_F(QtWindowTest, AMessageBoxAppearsAtTheGivenCornerOrCentred) {
   EXPECT_GT(where.x(), 100);
 }
 
+// Under Wayland Qt draws the title bars, with a maximise button on every
+// window and none on a sheet: the game's boxes are dialogs with their titles,
+// and its fixed windows come straight back from maximised.
+TEST_F(QtWindowTest, BoxesAreTitledDialogsAndFixedWindowsStayUnmaximised) {
+  const QSize size = view->size();
+  view->setWindowState(Qt::WindowMaximized);
+  QCoreApplication::processEvents();
+  EXPECT_FALSE(view->isMaximized());
+  EXPECT_EQ(view->size(), size);
+
+  bool checked = false;
+  QTimer::singleShot(0, [&checked] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->windowType(), Qt::Dialog);
+    EXPECT_EQ(box->windowModality(), Qt::WindowModal);
+    EXPECT_EQ(box->windowTitle(), QStringLiteral("kriv"));
+    EXPECT_FALSE(box->windowFlags() & Qt::WindowMaximizeButtonHint);
+    box->setWindowState(Qt::WindowMaximized);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(box->isMaximized());
+    box->button(QMessageBox::Ok)->click();
+    checked = true;
+  });
+  window->PutMessage("Well Done!", MessageKind::Custom, MessageButtons::Ok, 0);
+  EXPECT_TRUE(checked);
+}
+
 TEST_F(QtWindowTest, ABoxIsCentredAsItIsFinallyLaidOutAndNeverWiderThanTheScreen) {
   const QRect screen = QGuiApplication::primaryScreen()->geometry();
   std::string wrapped;

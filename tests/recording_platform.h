@@ -50,6 +50,7 @@ class RecordingPlatform : public ui::Platform {
   }
   [[nodiscard]] std::string ProgramFilePath() const override { return programFile; }
   void ReportError(std::string_view reason) override { errors.emplace_back(reason); }
+  [[nodiscard]] bool KnowsWindowPlaces() const override { return knowsWindowPlaces; }
 
   std::vector<RecordedBox> boxes;
   // Each reason reported, in order.
@@ -64,6 +65,7 @@ class RecordingPlatform : public ui::Platform {
   // Every screen, the primary first; empty: the one screen above.
   std::vector<ui::ScreenArea> screens;
   std::string programFile;
+  bool knowsWindowPlaces = true;
 };
 
 }  // namespace kriv::test

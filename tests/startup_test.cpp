@@ -13,6 +13,9 @@
 #include <fstream>
 #include <functional>
 #include <future>
+#include <optional>
+#include <utility>
+#include <vector>
 
 namespace kriv {
 namespace {
@@ -224,6 +227,53 @@ TEST_F(StartupTest, RestoresAndStoresTheSavedStateWholeAndUnchanged) {
   EXPECT_EQ(static_cast<unsigned char>(written[50]), 0);
   EXPECT_EQ(static_cast<unsigned char>(written[51]), 0xEC);  // -20
   EXPECT_EQ(static_cast<unsigned char>(written[52]), 0xFF);
+}
+
+// Under Wayland the window system reports every window at one place and
+// lets none choose: the next X session finds the place it left.
+TEST_F(StartupTest, WhereTheWindowSystemHidesPlacesThePlaceReadAtStartIsSaved) {
+  WritePuzzles();
+  const int centredLeft = 1024 / 2 - 316 / 2;
+  const int centredTop = 768 / 2 - 386 / 2;
+  struct Case {
+    const char* what;
+    bool knows;
+    std::optional<std::pair<int, int>> saved;  // left, top; none: no settings file
+    std::pair<int, int> stored;
+  };
+  const std::vector<Case> cases = {
+      {"X: the place the window was moved to", true, std::pair(-20, 15), {-30, -3}},
+      {"Wayland: the saved place", false, std::pair(-20, 15), {-20, 15}},
+      {"Wayland: a saved place no screen shows, though centred now", false, std::pair(5000, 5000), {5000, 5000}},
+      {"Wayland, no settings file: the centred place", false, std::nullopt, {centredLeft, centredTop}},
+  };
+  for (const Case& c : cases) {
+    fs::remove(Ini());
+    if (c.saved) {
+      TIniRecord rec;
+      rec.WindowLeft = static_cast<std::int16_t>(c.saved->first);
+      rec.WindowTop = static_cast<std::int16_t>(c.saved->second);
+      WriteIni(RecordBytes(rec));
+    }
+    platform.knowsWindowPlaces = c.knows;
+    Start();
+    // What Qt reports of a window under Wayland, once the frame is taken off.
+    window->Left = -30;
+    window->Top = -3;
+    window->SavePlayedState();
+    const std::string played = ReadBytes(Ini());
+    Stop();
+    for (const std::string& written : {played, ReadBytes(Ini())}) {
+      TIniRecord read;
+      ASSERT_EQ(written.size(), RecordBytes(read).size()) << c.what;
+      const auto at = [&written](std::size_t offset) {
+        return static_cast<std::int16_t>(static_cast<unsigned char>(written[offset]) |
+                                         static_cast<unsigned char>(written[offset + 1]) << 8);
+      };
+      EXPECT_EQ(at(51), c.stored.first) << c.what;
+      EXPECT_EQ(at(49), c.stored.second) << c.what;
+    }
+  }
 }
 
 TEST_F(StartupTest, ASavedPlaceNoScreenShowsIsCentredOnThePrimaryScreen) {

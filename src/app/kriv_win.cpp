@@ -98,6 +98,8 @@ void TFrmMain::FormShow() {
     if (!TitleAreaOnAScreen(Left, Top, Width, screens))
       CentreOn(primary.Left, primary.Top, primary.Width, primary.Height);
   }
+  placeAtStartLeft_ = IniObj->IsLoaded() ? IniObj->GetWindowLeft() : Left;
+  placeAtStartTop_ = IniObj->IsLoaded() ? IniObj->GetWindowTop() : Top;
 
   const PuzzleType savedType = IniObj->GetGameType();
   const PlayOption savedOption = IniObj->GetOption();
@@ -124,7 +126,10 @@ void TFrmMain::StoreWindowAndChoice() {
     return static_cast<std::int16_t>(
         std::clamp<int>(value, std::numeric_limits<std::int16_t>::min(), std::numeric_limits<std::int16_t>::max()));
   };
-  IniObj->SetWindowPos(clamp(Left), clamp(Top));
+  // A Wayland session shows every window at 0,0 to the game; the place an
+  // X session chose is kept for the next one.
+  const bool known = platform_.KnowsWindowPlaces();
+  IniObj->SetWindowPos(clamp(known ? Left : placeAtStartLeft_), clamp(known ? Top : placeAtStartTop_));
   IniObj->SetGameType(ClueObj->GetGameType());
   IniObj->SetOption(ClueObj->GetOption());
 }

@@ -201,6 +201,10 @@ class TFrmMain : public ui::Form, public MessageTarget {
   void StoreWindowAndChoice();
 
   ui::Platform& platform_;
+  // The saved place as read, or the centred one when none was: what is
+  // saved again where the window system will not tell the window's place.
+  int placeAtStartLeft_ = 0;
+  int placeAtStartTop_ = 0;
 };
 
 }  // namespace kriv

@@ -407,6 +407,7 @@ void FormView::showEvent(QShowEvent* event) {
 
 void FormView::changeEvent(QEvent* event) {
   QWidget::changeEvent(event);
+  KeepUnmaximised(*this, *event);
   // Coming back to a window is an activation too, as when it is first shown.
   if (event->type() == QEvent::ActivationChange && isActiveWindow() && isVisible()) {
     Dispatch([this] { form_.FormActivate(); });
