@@ -28,6 +28,7 @@ class SilentPlatform : public ui::Platform {
   ui::ModalResult ShowModal(ui::Form&) override { return ui::ModalResult::Ok; }
   [[nodiscard]] ui::ScreenSize Screen() const override { return {1024, 768}; }
   [[nodiscard]] std::string ProgramFilePath() const override { return programFile_; }
+  void ReportError(std::string_view) override {}
 
  private:
   std::string programFile_;

@@ -34,6 +34,8 @@ class CountingPlatform final : public kriv::ui::Platform {
   }
   kriv::ui::ModalResult ShowModal(kriv::ui::Form&) override { return kriv::ui::ModalResult::Ok; }
   [[nodiscard]] kriv::ui::ScreenSize Screen() const override { return {1024, 768}; }
+  // Every failing case would print its line.
+  void ReportError(std::string_view) override {}
   int boxes = 0;
 };
 
@@ -129,7 +131,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (settings.IsLoaded() != whole || platform.boxes != (whole ? 0 : 1)) std::abort();
   kriv::TIniRecord::Bytes expected{};
   if (whole) std::copy_n(contents.begin(), expected.size(), expected.begin());
-  const bool saved = settings.Save(true);
+  const bool saved = settings.SaveQuietly();
   // A folder, a FIFO or a planted link is never written over; anything else takes the record.
   if (saved != (kind != Kind::Folder && kind != Kind::Fifo && !(kind == Kind::PlantedLink && !regular))) std::abort();
   if (!saved) {

@@ -37,11 +37,16 @@ KRIV_TEST_PACKAGES=(libgtest-dev libbenchmark-dev xvfb xdotool x11-utils desktop
   dpkg-dev file
   dbus-daemon at-spi2-core python3-pyatspi  # the screen reader's view of the game
   openbox  # a window manager that frames the windows, for placement by the frame
+  weston qt6-wayland  # a Wayland compositor with no screen, and Qt's platform for it
   qt6-base-private-dev  # the Qt tests switch accessibility on without a screen reader
   python3 wamerican)  # the check of the puzzle lists, and the dictionary it looks words up in
+# The Debian package is built as Debian builds one (scripts/package.sh)...
+KRIV_PACKAGE_PACKAGES=(debhelper dpkg-dev)
+# ...and checked as Debian checks one (tests/package/check_deb.sh).
+KRIV_PACKAGE_CHECK_PACKAGES=(lintian devscripts)  # devscripts holds hardening-check
 # The sanitizer build uses clang and its runtime.
 KRIV_SANITIZER_PACKAGES=(clang libclang-rt-14-dev)
 # The format check.
 KRIV_FORMAT_PACKAGES=(clang-format)
 # The start-up measurement beside the floor (bench/startup.sh).
-KRIV_PERF_PACKAGES=(xvfb xdotool libx11-dev libxdamage-dev libxtst-dev time)
+KRIV_PERF_PACKAGES=(xvfb xdotool libx11-dev libxdamage-dev libxtst-dev time linux-perf)

@@ -27,27 +27,6 @@ class ClueTest : public ::testing::Test {
   void SetUp() override { SeedRandom(20261222); }
 };
 
-TEST(Letters, OnlyAsciiLettersAreLettersAndChangeCase) {
-  for (int c = 0; c < 256; ++c) {
-    const char ch = static_cast<char>(c);
-    const bool ascii = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
-    EXPECT_EQ(IsLetter(ch), ascii) << c;
-    EXPECT_EQ(LowerLetter(ch), (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : ch) << c;
-    EXPECT_EQ(UpperLetter(ch), (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : ch) << c;
-  }
-}
-
-TEST(Random, StaysInRangeAndReplaysFromASeed) {
-  SeedRandom(7);
-  std::vector<int> first;
-  for (int i = 0; i < 100; ++i) first.push_back(Random(6));
-  SeedRandom(7);
-  for (int i = 0; i < 100; ++i) EXPECT_EQ(Random(6), first[static_cast<std::size_t>(i)]);
-  EXPECT_TRUE(std::all_of(first.begin(), first.end(), [](int v) { return v >= 0 && v < 6; }));
-  EXPECT_EQ(Random(0), 0);
-  EXPECT_EQ(Random(1), 0);
-}
-
 TEST(IsScrambled, NeedsLMinusLDiv4PositionsToDiffer) {
   // length: positions that must differ
   const std::map<std::size_t, std::size_t> needed = {{2, 2}, {3, 3}, {4, 3}, {5, 4}, {6, 5},

@@ -1,6 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/command_line.h"
-#include "base/version.h"
 
 #include <gtest/gtest.h>
 
@@ -53,8 +52,11 @@ TEST(CommandLine, OptionsAndTheirAnswers) {
 }
 
 TEST(CommandLine, TheVersionIsTheBuildsOne) {
-  EXPECT_EQ(ReadCommandLine({"--version"}, Installed()).Out, "Kriv " + std::string(ProgramVersion()) + "\n");
-  EXPECT_EQ(ProgramVersion(), KRIV_TEST_PROJECT_VERSION);
+  EXPECT_EQ(ReadCommandLine({"--version"}, Installed()).Out, "Kriv " KRIV_TEST_PROJECT_VERSION "\n");
+  // Whatever the release, it is the one printed.
+  for (const std::string_view version : {"1.0.0", "2.3.4"}) {
+    EXPECT_EQ(ReadCommandLine({"-v"}, Installed(), version).Out, "Kriv " + std::string(version) + "\n") << version;
+  }
 }
 
 TEST(CommandLine, TheHelpNamesTheFilesOfThisRun) {

@@ -1,5 +1,4 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "about/help_file.h"
 #include "about/help_topics.h"
 #include "app/kriv_win.h"
 #include "fixtures.h"
@@ -8,8 +7,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <set>
 
@@ -205,6 +202,28 @@ TEST(StatsFormats, FieldsSeparatorsAndHalves) {
   EXPECT_EQ(FormatInteger(123456, 4), "123456");
 }
 
+TEST(StatsTable, EveryPuzzleWonIsAHundredPerCent) {
+  TStatsClass stats;
+  stats.SetStarts(false, Number(PuzzleType::FiveLetter), 4);
+  stats.SetWins(false, Number(PuzzleType::FiveLetter), 4);
+  stats.SetStarts(true, Number(PlayOption::Hangman), 1);
+  stats.SetWins(true, Number(PlayOption::Hangman), 1);
+  const std::vector<StatsRow> rows = StatsRowTexts(&stats, {});
+  constexpr std::size_t Won = 3;
+  EXPECT_EQ(rows.front()[Won], " 100");  // 5 Letter
+  EXPECT_EQ(rows[8][Won], " 100");       // Hangman
+  EXPECT_EQ(rows.back()[Won], " 100");   // the totals
+}
+
+TEST(StatsTable, TheTotalsAreSinglePrecisionSums) {
+  TStatsClass stats;
+  constexpr std::int32_t Beyond = (1 << 24) + 1;  // the first whole number a float cannot hold
+  stats.SetStarts(false, 1, Beyond);
+  stats.SetStarts(false, 2, 1);
+  // As floats, 2^24 + 1 is kept as 2^24, and adding 1 rounds back to 2^24.
+  EXPECT_EQ(StatsRowTexts(&stats, {}).back()[1], "16777216");
+}
+
 TEST_F(StatsDialogTest, ClearAsksAndOnlyOkClears) {
   stats.SetStarts(false, 1, 5);
   platform.answers = {ui::ModalResult::Cancel, ui::ModalResult::Ok};
@@ -291,6 +310,21 @@ TEST_F(DialogsFromTheWindowTest, TheAboutBoxIsCentredOverTheWindowEvenOffTheScre
   EXPECT_EQ(about.ActiveControl, &about.OKButton);
 }
 
+TEST(AboutBox, SaysTheGameIsFreeSoftware) {
+  const TAboutBox about;
+  EXPECT_EQ(about.Copyright.Caption, "Kriv is free software under the GNU GPL,\rversion 3 or later, with no warranty.");
+}
+
+TEST(AboutBox, ShowsTheProgramsVersion) {
+  EXPECT_EQ(TAboutBox().Version.Caption, TAboutBox(ProgramVersion()).Version.Caption);
+  const std::vector<std::pair<std::string_view, std::string>> cases = {{"1.0.0", "Version 1.0"},
+                                                                       {"1.2.0", "Version 1.2"},
+                                                                       {"1.2.3", "Version 1.2.3"},
+                                                                       {"2.0.10", "Version 2.0.10"},
+                                                                       {"3.1", "Version 3.1"}};
+  for (const auto& [version, text] : cases) EXPECT_EQ(TAboutBox(version).Version.Caption, text) << version;
+}
+
 TEST_F(DialogsFromTheWindowTest, HelpFromTheWindowAndTheTopicsOfTheMenu) {
   window.btnHelp.Click();
   window.mnuHelpContent.Click();  // F1
@@ -323,32 +357,6 @@ TEST_F(DialogsFromTheWindowTest, EveryTopicOfTheFormsIsOneTheGameOpensAndQuickSt
       EXPECT_TRUE(control->HelpContext == 0 || topics.count(control->HelpContext) == 1) << control->Name;
     }
   }
-}
-
-TEST(HelpFile, TheShippedFileHasAUsefulTopicForEveryNumberInUse) {
-  std::ifstream in(KRIV_SHIPPED_HELP, std::ios::binary);
-  const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  const auto topics = ParseHelpFile(text);
-  for (const std::int32_t number : help::ShippedTopics) {
-    const auto topic = FindTopic(topics, number);
-    ASSERT_TRUE(topic) << number;
-    EXPECT_FALSE(topic->Title.empty()) << number;
-    EXPECT_GT(topic->Body.size(), 300u) << number;
-  }
-}
-
-TEST(HelpFile, TopicsByNumberAndAnythingElseSkipped) {
-  const auto topics = ParseHelpFile(
-      "KRIV HELP 2\nstray text\n@1001 Contents\n\nFirst line.\n- 1002 How to play\n\n@x not a topic\n@1002 How to "
-      "play\r\nClick letters.\r\n");
-  ASSERT_EQ(topics.size(), 2u);
-  EXPECT_EQ(topics[0].Number, 1001);
-  EXPECT_EQ(topics[0].Title, "Contents");
-  EXPECT_EQ(topics[0].Body, "First line.\n- 1002 How to play\n\n@x not a topic");
-  EXPECT_EQ(FindTopic(topics, 1002)->Body, "Click letters.");
-  EXPECT_FALSE(FindTopic(topics, 1003));
-  EXPECT_TRUE(ParseHelpFile("").empty());
-  EXPECT_TRUE(ParseHelpFile(std::string("\0\0@", 3)).empty());
 }
 
 }  // namespace

@@ -35,6 +35,13 @@ struct PlacesCase {
   std::string settings;
 };
 
+TEST(ProgramDir, EndsAtTheLastSlashOnly) {
+  EXPECT_EQ(ProgramDirOf("/usr/lib/kriv/kriv"), "/usr/lib/kriv/");
+  EXPECT_EQ(ProgramDirOf("/kriv"), "/");
+  EXPECT_EQ(ProgramDirOf("kriv"), "");
+  EXPECT_EQ(ProgramDirOf("/home/a:b\\c/kriv"), "/home/a:b\\c/");
+}
+
 TEST(FilePlaces, FollowWhereTheFilesLie) {
   const UserEnvironment home{"", "/home/ann"};
   const std::vector<PlacesCase> cases = {
@@ -154,10 +161,15 @@ TEST(FilePlaces, ALayoutWithOtherFoldersIsFollowed) {
   EXPECT_EQ(places.PuzzleFile, "/usr/share/games/kriv/KRIV.DAT");
 }
 
-TEST(FilePlaces, ThisBuildInstallsTheProgramInBinAndTheDataInShare) {
-  const InstallLayout built = BuiltInstallLayout();
-  EXPECT_EQ(built.BinFolder, "bin");
-  EXPECT_EQ(built.DataFromBin, "../share/kriv");
+// The folders this build was configured to install in, bin and share by
+// default, games and share/games for Debian.
+TEST(FilePlaces, ThisBuildFindsItsDataWhereItInstallsIt) {
+  const std::string bin = KRIV_TEST_INSTALL_BINDIR;
+  const std::string data = KRIV_TEST_INSTALL_DATADIR;
+  const FilePlaces places = FindFilePlaces("/usr/" + bin + "/kriv", {"", "/home/ann"}, BuiltInstallLayout(),
+                                           [](const std::string&) { return false; });
+  EXPECT_EQ(places.Mode, RunMode::Installed);
+  EXPECT_EQ(places.PuzzleFile, "/usr/" + data + "/kriv/KRIV.DAT");
 }
 
 // Sets an environment variable for one test, and puts it back after.

@@ -244,12 +244,16 @@ TEST(SettingsFile, AFileThatIsThereButCannotBeOpenedIsToldAndNeverWrittenOver) {
                                           ".\rIt is left as it is, and this session's statistics will not be saved.")
         << c.what;
     EXPECT_FALSE(ini->IsLoaded()) << c.what;
+    const std::string why = file.string() + ": " + c.reason;
+    EXPECT_EQ(platform.errors, std::vector<std::string>{"unable to read " + why}) << c.what;
     // Once the file could be opened again, neither a save at a puzzle's end nor the one at exit writes it.
-    EXPECT_FALSE(ini->Save(true)) << c.what;
+    EXPECT_FALSE(ini->SaveQuietly()) << c.what;
+    EXPECT_EQ(platform.errors.size(), 1u) << c.what;
     EXPECT_FALSE(ini->Save()) << c.what;
     ASSERT_EQ(platform.boxes.size(), 2u) << c.what;
     EXPECT_EQ(platform.boxes[1].text.rfind("Unable save stats and options to " + file.string() + ".\r", 0), 0u)
         << c.what;
+    EXPECT_EQ(platform.errors.back(), "unable to save the statistics: " + why) << c.what;
     const bool link = fs::is_symlink(file);
     EXPECT_EQ(ReadBytes(link ? fs::path(file.string() + ".kept") : file), RecordBytes(OneWin())) << c.what;
   }
@@ -275,7 +279,7 @@ TEST(SettingsFile, OnAFullDiskTheRecordIsWrittenOverTheOldOne) {
     test::RecordingPlatform platform;
     TIniClass ini(file.string(), platform);
     ASSERT_TRUE(ini.IsLoaded());
-    ini.SetWins(false, 0, 2);
+    ini.CounterSet().SetWins(false, 0, 2);
     EXPECT_TRUE(ini.Save());
     EXPECT_TRUE(platform.boxes.empty());
     TIniRecord expected = OneWin();
@@ -311,11 +315,11 @@ TEST(SettingsFile, AFolderDeletedInPlayIsLockedAgainOrLeftToTheCopyThatTookIt) {
   test::RecordingPlatform platform;
   TIniClass ini(file.string(), platform);
   ini.GuardWith(&lock);
-  ini.SetWins(false, 0, 780);
+  ini.CounterSet().SetWins(false, 0, 780);
 
   // Nobody came in between: the lock is taken again, and a later copy meets it.
   fs::remove_all(folder);
-  EXPECT_TRUE(ini.Save(true));
+  EXPECT_TRUE(ini.SaveQuietly());
   EXPECT_EQ(test::RecordOnDisk(file).WinsByType[0], 780);
   EXPECT_EQ(OwnerLock(file.string(), "").Get(), OwnerLock::State::HeldElsewhere);
 
@@ -323,7 +327,7 @@ TEST(SettingsFile, AFolderDeletedInPlayIsLockedAgainOrLeftToTheCopyThatTookIt) {
   fs::remove_all(folder);
   const OwnerLock later(file.string(), "");
   ASSERT_EQ(later.Get(), OwnerLock::State::Held);
-  EXPECT_FALSE(ini.Save(true));
+  EXPECT_FALSE(ini.SaveQuietly());
   EXPECT_FALSE(fs::exists(file));
   EXPECT_FALSE(ini.Save());
   EXPECT_TRUE(Contains(platform.boxes.back().text, "another copy of Kriv has taken it over"));

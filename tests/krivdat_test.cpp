@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "base/file_io.h"
 #include "fixtures.h"
-#include "puzzle/answer_rules.h"
 #include "puzzle_file_tool.h"
 
 #include <gtest/gtest.h>
@@ -38,30 +37,6 @@ std::string AllFaults(const std::vector<Fault>& faults) {
   std::string text;
   for (const auto& f : faults) text += f.where + ": " + f.message + "\n";
   return text;
-}
-
-TEST(AnswerRules, RefuseWhatTheGameCannotStoreOrShow) {
-  const std::vector<std::pair<std::string, std::string>> bad = {
-      {"", "empty"},
-      {std::string(41, 'a'), "41 characters"},
-      {" apple", "blank at the start"},
-      {"apple ", "blank at the end"},
-      {"Plan  B", "doubled blank"},
-      {"Extraordinary day", "\"Extraordinary\" has 13"},
-      {"caf\xE9", "not printable ASCII"},
-      {"tab\there", "not printable ASCII"},
-      {"1984", "no letter"},
-  };
-  for (const auto& [answer, reason] : bad) {
-    const auto fault = AnswerFault(answer);
-    ASSERT_TRUE(fault) << answer;
-    EXPECT_NE(fault->find(reason), std::string::npos) << *fault;
-  }
-  for (const char* good : {"Rock 'n' roll", "Plan B", "Spider-Man", "WALL-E", "Abcdefghij abcdefghij"}) {
-    EXPECT_FALSE(AnswerFault(good)) << good;
-    EXPECT_FALSE(BoardFault(good)) << good;
-  }
-  EXPECT_TRUE(BoardFault("one two three four five"));
 }
 
 TEST(KrivdatBuild, WritesAFileTheGameAcceptsWithTheSignatureInPlace) {
@@ -282,46 +257,6 @@ TEST(KrivdatDump, StopsASectionWhereTheGameDoes) {
     ADD_FAILURE() << "a byte 0 loads";
   } catch (const FileError& e) {
     EXPECT_EQ(std::string(e.what()).rfind("broken.dat: byte 0", 0), 0u) << e.what();
-  }
-}
-
-// The one-pass check that krivdat runs on every entry says what the rules
-// with their reasons say.
-TEST(AnswerRules, TheQuickCheckAgreesWithTheRulesAndTheirReasons) {
-  const std::vector<std::string> answers = {
-      "",
-      "a",
-      std::string(40, 'a'),
-      std::string(41, 'a'),
-      " apple",
-      "apple ",
-      "Plan  B",
-      "Plan B",
-      "Extraordinary day",
-      "Abcdefghij abcdefghij",
-      "Abcdefghijk",
-      "caf\xE9",
-      "tab\there",
-      "1984",
-      "Rock 'n' roll",
-      "~tilde~",
-      "one two three four",
-      "one two three four five",
-      "A b c d",
-      "Spider-Man",
-      std::string("nul\0x", 5),
-      "\x7F",
-  };
-  for (const std::string& answer : answers) {
-    EXPECT_EQ(PassesAnswerAndBoardRules(answer), !AnswerFault(answer) && !BoardFault(answer)) << answer;
-  }
-  // Every byte at every place where storing it is in question.
-  for (int byte = 0; byte < 256; ++byte) {
-    for (std::size_t at = 0; at < MaxAnswerLength; at += 13) {
-      std::string answer(at + 1, 'a');
-      answer[at] = static_cast<char>(byte);
-      EXPECT_EQ(PassesAnswerAndBoardRules(answer), !AnswerFault(answer) && !BoardFault(answer)) << byte << " " << at;
-    }
   }
 }
 

@@ -6,11 +6,14 @@
 
 #include <QAction>
 #include <QContextMenuEvent>
+#include <QKeySequence>
 #include <QLabel>
 #include <QMenu>
 #include <QScreen>
 
 #include <cmath>
+#include <utility>
+#include <vector>
 
 namespace kriv {
 namespace {
@@ -65,6 +68,34 @@ TEST_F(QtWindowTest, AMessageBoxAppearsAtTheGivenCornerOrCentred) {
   platform.MessageBox("Centred", MessageKind::Warning, MessageButtons::Ok, 0, std::nullopt, 30);
   EXPECT_EQ(where.y(), 30);
   EXPECT_GT(where.x(), 100);
+}
+
+// Under Wayland Qt draws the title bars, with a maximise button on every
+// window and none on a sheet: the game's boxes are dialogs with their titles,
+// and its fixed windows come straight back from maximised.
+TEST_F(QtWindowTest, BoxesAreTitledDialogsAndFixedWindowsStayUnmaximised) {
+  const QSize size = view->size();
+  view->setWindowState(Qt::WindowMaximized);
+  QCoreApplication::processEvents();
+  EXPECT_FALSE(view->isMaximized());
+  EXPECT_EQ(view->size(), size);
+
+  bool checked = false;
+  QTimer::singleShot(0, [&checked] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->windowType(), Qt::Dialog);
+    EXPECT_EQ(box->windowModality(), Qt::WindowModal);
+    EXPECT_EQ(box->windowTitle(), QStringLiteral("kriv"));
+    EXPECT_FALSE(box->windowFlags() & Qt::WindowMaximizeButtonHint);
+    box->setWindowState(Qt::WindowMaximized);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(box->isMaximized());
+    box->button(QMessageBox::Ok)->click();
+    checked = true;
+  });
+  window->PutMessage("Well Done!", MessageKind::Custom, MessageButtons::Ok, 0);
+  EXPECT_TRUE(checked);
 }
 
 TEST_F(QtWindowTest, ABoxIsCentredAsItIsFinallyLaidOutAndNeverWiderThanTheScreen) {
@@ -368,18 +399,26 @@ TEST_F(QtPlayTest, F7AndEnterStartTheFinishAndTheMenuOpensFromTheKeyboard) {
   EXPECT_TRUE(shown);
 }
 
-TEST_F(QtPlayTest, ShiftF10OpensTheMenuAsTheMenuKeyDoes) {
+TEST_F(QtPlayTest, TheMenuKeyAndShiftF10OpenTheMenu) {
   QTest::keyClick(view.get(), Qt::Key_M, Qt::AltModifier);
+  const std::vector<std::pair<Qt::Key, Qt::KeyboardModifiers>> keys = {{Qt::Key_Menu, Qt::NoModifier},
+                                                                       {Qt::Key_F10, Qt::ShiftModifier}};
+  // Each showing is counted, and closed once it is up.
+  QMenu* menu = view->ContextMenu();
+  int shown = 0;
+  QObject::connect(menu, &QMenu::aboutToShow, menu, [menu, &shown] {
+    ++shown;
+    QTimer::singleShot(0, menu, &QMenu::close);
+  });
   for (QWidget* target : {static_cast<QWidget*>(view.get()), static_cast<QWidget*>(Letter(1))}) {
-    target->setFocus();
-    bool shown = false;
-    QTimer::singleShot(0, view.get(), [this, &shown] {
-      QMenu* menu = view->ContextMenu();
-      shown = menu->isVisible();
-      menu->close();
-    });
-    QTest::keyClick(target, Qt::Key_F10, Qt::ShiftModifier);
-    EXPECT_TRUE(shown) << target->objectName().toStdString();
+    for (const auto& [key, modifiers] : keys) {
+      target->setFocus();
+      shown = 0;
+      // Through the window, as the platform delivers a key to the focused control.
+      QTest::keyClick(view->windowHandle(), key, modifiers);
+      EXPECT_EQ(shown, 1) << target->objectName().toStdString() << " "
+                          << QKeySequence(key | modifiers).toString().toStdString();
+    }
   }
   EXPECT_TRUE(window->RoundObj->Active());  // nothing else happened
   EXPECT_EQ(window->RoundObj->UndoCount(), 0);

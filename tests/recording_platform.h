@@ -21,7 +21,7 @@ struct RecordedBox {
   std::optional<int> top;
 };
 
-// Records every box and help request; answers boxes from a script (OK when
+// Records every box, help request and reported error; answers boxes from a script (OK when
 // the script is empty) and shows modal forms by calling a test's hook.
 class RecordingPlatform : public ui::Platform {
  public:
@@ -49,8 +49,12 @@ class RecordingPlatform : public ui::Platform {
     return screens.empty() ? ui::Platform::Screens() : screens;
   }
   [[nodiscard]] std::string ProgramFilePath() const override { return programFile; }
+  void ReportError(std::string_view reason) override { errors.emplace_back(reason); }
+  [[nodiscard]] bool KnowsWindowPlaces() const override { return knowsWindowPlaces; }
 
   std::vector<RecordedBox> boxes;
+  // Each reason reported, in order.
+  std::vector<std::string> errors;
   std::deque<ui::ModalResult> answers;
   std::vector<std::int32_t> helpTopics;
   int helpQuits = 0;
@@ -61,6 +65,7 @@ class RecordingPlatform : public ui::Platform {
   // Every screen, the primary first; empty: the one screen above.
   std::vector<ui::ScreenArea> screens;
   std::string programFile;
+  bool knowsWindowPlaces = true;
 };
 
 }  // namespace kriv::test

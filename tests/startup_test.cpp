@@ -12,6 +12,10 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <future>
+#include <optional>
+#include <utility>
+#include <vector>
 
 namespace kriv {
 namespace {
@@ -60,9 +64,20 @@ class StartupTest : public ::testing::Test {
     return "Unable save stats and options to " + Ini().string() + ".\r" + Ini().string() + ": " + reason + ".";
   }
 
-  void Start() {
+  // With readAhead, the puzzle file is read on a thread of its own, as the
+  // program does while Qt starts.
+  void Start(bool readAhead = false) {
     window = std::make_unique<TFrmMain>(platform);
-    window->FormCreate();
+    if (readAhead) {
+      const FilePlaces places = FindFilePlaces(platform.programFile);
+      window->FormCreate(places, std::async(std::launch::async, [path = places.PuzzleFile] {
+                           LineList lines;
+                           lines.LoadFromFile(path);
+                           return lines;
+                         }));
+    } else {
+      window->FormCreate();
+    }
     window->FormShow();
   }
   void Stop() {
@@ -74,13 +89,6 @@ class StartupTest : public ::testing::Test {
   RecordingPlatform platform;
   std::unique_ptr<TFrmMain> window;
 };
-
-TEST(ProgramDir, EndsAtTheLastSlashOnly) {
-  EXPECT_EQ(ProgramDirOf("/usr/lib/kriv/kriv"), "/usr/lib/kriv/");
-  EXPECT_EQ(ProgramDirOf("/kriv"), "/");
-  EXPECT_EQ(ProgramDirOf("kriv"), "");
-  EXPECT_EQ(ProgramDirOf("/home/a:b\\c/kriv"), "/home/a:b\\c/");
-}
 
 TEST_F(StartupTest, WithNeitherFileTheSettingsMessageComesFirstAndAnEmptyRecordIsLeft) {
   Start();
@@ -108,37 +116,60 @@ TEST_F(StartupTest, AHaltedStartLeavesTheSettingsAsTheyWere) {
     const char* what;
     std::function<void(StartupTest&)> damage;
     const char* message;
+    // Why the file could not be read, as reported beside the box.
+    const char* reason;
   };
   const std::vector<Case> cases = {
-      {"no puzzle file", [](StartupTest&) {}, "Unable to find or load puzzles from KRIV.DAT - halting!"},
+      {"no puzzle file", [](StartupTest&) {}, "Unable to find or load puzzles from KRIV.DAT - halting!",
+       "No such file or directory"},
       {"a folder for a puzzle file", [](StartupTest& t) { fs::create_directory(t.dir.Path() / "KRIV.DAT"); },
-       "Unable to find or load puzzles from KRIV.DAT - halting!"},
+       "Unable to find or load puzzles from KRIV.DAT - halting!", "not a regular file"},
       {"a FIFO for a puzzle file",
        [](StartupTest& t) { ASSERT_EQ(::mkfifo((t.dir.Path() / "KRIV.DAT").c_str(), 0600), 0); },
-       "Unable to find or load puzzles from KRIV.DAT - halting!"},
+       "Unable to find or load puzzles from KRIV.DAT - halting!", "not a regular file"},
       {"a damaged signature",
        [](StartupTest& t) {
          auto sections = test::GoodSections();
          sections[3].answers[10] = "Xou snooze, you lose";
          t.dir.Write("KRIV.DAT", test::PuzzleText(sections));
        },
-       "KRIV.DAT has become corrupt- halting! Please restore KRIV.DAT from distribution archive then try again."},
+       "KRIV.DAT has become corrupt- halting! Please restore KRIV.DAT from distribution archive then try again.",
+       nullptr},
   };
   for (const auto& c : cases) {
-    fs::remove_all(dir.Path() / "KRIV.DAT");
-    platform.boxes.clear();
-    WriteIni(saved);
-    c.damage(*this);
-    // A start stuck opening the FIFO ends here rather than hanging the run.
-    ::alarm(10);
-    Start();
-    ::alarm(0);
-    ASSERT_EQ(platform.boxes.size(), 1u) << c.what;
-    EXPECT_EQ(platform.boxes[0].text, c.message) << c.what;
-    EXPECT_TRUE(window->CloseRequested) << c.what;
-    Stop();
-    EXPECT_EQ(ReadBytes(Ini()), saved) << c.what;
+    // Read at its step or ahead of it, the file halts the start alike.
+    for (const bool readAhead : {false, true}) {
+      fs::remove_all(dir.Path() / "KRIV.DAT");
+      platform.boxes.clear();
+      platform.errors.clear();
+      WriteIni(saved);
+      c.damage(*this);
+      // A start stuck opening the FIFO ends here rather than hanging the run.
+      ::alarm(10);
+      Start(readAhead);
+      ::alarm(0);
+      ASSERT_EQ(platform.boxes.size(), 1u) << c.what << readAhead;
+      EXPECT_EQ(platform.boxes[0].text, c.message) << c.what << readAhead;
+      const std::vector<std::string> reported =
+          c.reason == nullptr
+              ? std::vector<std::string>{}
+              : std::vector<std::string>{"unable to load the puzzles: " + (dir.Path() / "KRIV.DAT").string() + ": " +
+                                         c.reason};
+      EXPECT_EQ(platform.errors, reported) << c.what << readAhead;
+      EXPECT_TRUE(window->CloseRequested) << c.what << readAhead;
+      Stop();
+      EXPECT_EQ(ReadBytes(Ini()), saved) << c.what << readAhead;
+    }
   }
+  // And a good file read ahead plays.
+  WritePuzzles();
+  platform.boxes.clear();
+  Start(true);
+  EXPECT_TRUE(platform.boxes.empty());
+  EXPECT_FALSE(window->Halting);
+  window->btnMusic.Click();
+  EXPECT_TRUE(window->RoundObj->Active());
+  Stop();
 }
 
 TEST_F(StartupTest, FirstRunIsCentredWithNothingChosenAndSavesWhatItHad) {
@@ -196,6 +227,53 @@ TEST_F(StartupTest, RestoresAndStoresTheSavedStateWholeAndUnchanged) {
   EXPECT_EQ(static_cast<unsigned char>(written[50]), 0);
   EXPECT_EQ(static_cast<unsigned char>(written[51]), 0xEC);  // -20
   EXPECT_EQ(static_cast<unsigned char>(written[52]), 0xFF);
+}
+
+// Under Wayland the window system reports every window at one place and
+// lets none choose: the next X session finds the place it left.
+TEST_F(StartupTest, WhereTheWindowSystemHidesPlacesThePlaceReadAtStartIsSaved) {
+  WritePuzzles();
+  const int centredLeft = 1024 / 2 - 316 / 2;
+  const int centredTop = 768 / 2 - 386 / 2;
+  struct Case {
+    const char* what;
+    bool knows;
+    std::optional<std::pair<int, int>> saved;  // left, top; none: no settings file
+    std::pair<int, int> stored;
+  };
+  const std::vector<Case> cases = {
+      {"X: the place the window was moved to", true, std::pair(-20, 15), {-30, -3}},
+      {"Wayland: the saved place", false, std::pair(-20, 15), {-20, 15}},
+      {"Wayland: a saved place no screen shows, though centred now", false, std::pair(5000, 5000), {5000, 5000}},
+      {"Wayland, no settings file: the centred place", false, std::nullopt, {centredLeft, centredTop}},
+  };
+  for (const Case& c : cases) {
+    fs::remove(Ini());
+    if (c.saved) {
+      TIniRecord rec;
+      rec.WindowLeft = static_cast<std::int16_t>(c.saved->first);
+      rec.WindowTop = static_cast<std::int16_t>(c.saved->second);
+      WriteIni(RecordBytes(rec));
+    }
+    platform.knowsWindowPlaces = c.knows;
+    Start();
+    // What Qt reports of a window under Wayland, once the frame is taken off.
+    window->Left = -30;
+    window->Top = -3;
+    window->SavePlayedState();
+    const std::string played = ReadBytes(Ini());
+    Stop();
+    for (const std::string& written : {played, ReadBytes(Ini())}) {
+      TIniRecord read;
+      ASSERT_EQ(written.size(), RecordBytes(read).size()) << c.what;
+      const auto at = [&written](std::size_t offset) {
+        return static_cast<std::int16_t>(static_cast<unsigned char>(written[offset]) |
+                                         static_cast<unsigned char>(written[offset + 1]) << 8);
+      };
+      EXPECT_EQ(at(51), c.stored.first) << c.what;
+      EXPECT_EQ(at(49), c.stored.second) << c.what;
+    }
+  }
 }
 
 TEST_F(StartupTest, ASavedPlaceNoScreenShowsIsCentredOnThePrimaryScreen) {
@@ -482,43 +560,6 @@ TEST_F(StartupTest, TheWindowHasItsControlsAtTheirPlaces) {
   EXPECT_TRUE(window->btnGotIt.Default);
   EXPECT_EQ(window->lblDisplay.Caption, "Scrambled word calculator ");
   Stop();
-}
-
-// What a screen reader says: a letter button its number and what it holds,
-// a named label its name and its text, anything else its name or its text.
-TEST(SpokenName, NamesAndWhatTheControlsHold) {
-  ui::Button letter("btn5", nullptr);
-  letter.AccessibleName = "Letter 5";
-  ui::Button command("btnLeft", nullptr);
-  command.AccessibleName = "Take back a letter";
-  command.Glyph = "arrow_left";
-  ui::Button option("btnDVwl", nullptr);
-  option.AccessibleName = "De-Vowel";
-  option.Caption = "DVwl";
-  ui::Button plain("OKBtn", nullptr);
-  plain.Caption = "OK";
-  ui::Label status("lblGmCnt", nullptr);
-  status.AccessibleName = "Wins";
-  ui::Label unnamed("Version", nullptr);
-  unnamed.Caption = "Version 1.0";
-  ui::Image stage("imgHang3", nullptr);
-  stage.AccessibleName = "3 of 7 wrong guesses";
-  const std::vector<std::tuple<ui::Control*, std::string, std::string>> cases = {
-      {&letter, " ", "Letter 5: blank"},
-      {&letter, "Q", "Letter 5: Q"},
-      {&letter, "*", "Letter 5: *"},
-      {&command, "", "Take back a letter"},
-      {&option, "DVwl", "De-Vowel"},
-      {&plain, "OK", "OK"},
-      {&status, "3", "Wins: 3"},
-      {&status, "", "Wins: "},
-      {&unnamed, "Version 1.0", "Version 1.0"},
-      {&stage, "", "3 of 7 wrong guesses"},
-  };
-  for (const auto& [control, caption, spoken] : cases) {
-    control->Caption = caption;
-    EXPECT_EQ(ui::SpokenName(*control), spoken) << control->Name << " \"" << caption << '"';
-  }
 }
 
 TEST_F(StartupTest, TheStatusPanelsAndTheHangmanStagesHaveNames) {

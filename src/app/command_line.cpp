@@ -2,7 +2,6 @@
 #include "app/command_line.h"
 
 #include "base/path_display.h"
-#include "base/version.h"
 #include "ui/platform.h"
 
 #include <array>
@@ -88,14 +87,15 @@ std::string HelpText(const FilePlaces& places) {
 
 }  // namespace
 
-CommandLineAnswer ReadCommandLine(const std::vector<std::string_view>& args, const FilePlaces& places) {
+CommandLineAnswer ReadCommandLine(const std::vector<std::string_view>& args, const FilePlaces& places,
+                                  std::string_view version) {
   const auto usage = [](std::string line) {
     return CommandLineAnswer{false, CommandLineUsageError, {}, "kriv: " + line + "; 'kriv --help' lists the options\n"};
   };
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string_view arg = args[i];
     if (arg == "-h" || arg == "--help") return {false, 0, HelpText(places), {}};
-    if (arg == "-v" || arg == "--version") return {false, 0, "Kriv " + std::string(ProgramVersion()) + "\n", {}};
+    if (arg == "-v" || arg == "--version") return {false, 0, "Kriv " + std::string(version) + "\n", {}};
     if (const QtOption* option = FindQtOption(arg); option != nullptr) {
       if (option->takesValue && arg.find('=') == std::string_view::npos) {
         if (i + 1 == args.size()) return usage("option '" + std::string(arg) + "' needs a value");

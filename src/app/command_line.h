@@ -2,6 +2,7 @@
 #pragma once
 
 #include "app/file_places.h"
+#include "base/version.h"
 
 #include <iosfwd>
 #include <optional>
@@ -22,8 +23,10 @@ struct CommandLineAnswer {
 inline constexpr int CommandLineUsageError = 2;
 
 // The game's own options (--help, --version) and Qt's, which are left for
-// Qt; anything else is an error. The help names the files of this run.
-[[nodiscard]] CommandLineAnswer ReadCommandLine(const std::vector<std::string_view>& args, const FilePlaces& places);
+// Qt; anything else is an error. The help names the files of this run, and
+// --version the release, this one unless told another.
+[[nodiscard]] CommandLineAnswer ReadCommandLine(const std::vector<std::string_view>& args, const FilePlaces& places,
+                                                std::string_view version = ProgramVersion());
 
 // For the program entry: the exit code when the command line ends the run
 // before the game starts, after printing what it says.

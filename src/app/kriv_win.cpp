@@ -27,7 +27,9 @@ void TFrmMain::ShowStartupError(std::string_view text) {
 
 void TFrmMain::FormCreate() { FormCreate(FindFilePlaces(platform_.ProgramFilePath())); }
 
-void TFrmMain::FormCreate(const FilePlaces& places) {
+void TFrmMain::FormCreate(const FilePlaces& places) { FormCreate(places, {}); }
+
+void TFrmMain::FormCreate(const FilePlaces& places, std::future<LineList> puzzles) {
   Halting = false;
   SeedRandomFromClock();
   Files = places;
@@ -40,14 +42,30 @@ void TFrmMain::FormCreate(const FilePlaces& places) {
     ClueObj = std::make_unique<TClueClass>(*PuzzleLines, *this);
     RoundObj = std::make_unique<Round>(*ClueObj);
     ClueObj->NameFileInMessages(Files.PuzzleFileInMessages());
-  } catch (const std::exception&) {
+  } catch (const std::exception& error) {
+    platform_.ReportError(std::string("unable to create the game's objects: ") + error.what());
     ShowStartupError("Unable to create class objects - halting!");
     return;
   }
 
+  // Read ahead, the file is waited for as late as the window allows: just
+  // before it shows, so its faults still halt the start first.
+  if (puzzles.valid()) {
+    PendingPuzzles = std::move(puzzles);
+    return;
+  }
+  LoadPuzzles();
+}
+
+void TFrmMain::LoadPuzzles() {
   try {
-    PuzzleLines->LoadFromFile(Files.PuzzleFile);
-  } catch (const std::exception&) {
+    if (PendingPuzzles.valid()) {
+      *PuzzleLines = PendingPuzzles.get();
+    } else {
+      PuzzleLines->LoadFromFile(Files.PuzzleFile);
+    }
+  } catch (const std::exception& error) {
+    platform_.ReportError(std::string("unable to load the puzzles: ") + error.what());
     ShowStartupError("Unable to find or load puzzles from " + Files.PuzzleFileInMessages() + " - halting!");
     return;
   }
@@ -64,6 +82,7 @@ void TFrmMain::FormCreate(const FilePlaces& places) {
 }
 
 void TFrmMain::FormShow() {
+  if (PendingPuzzles.valid() && !Halting) LoadPuzzles();
   if (Halting) {
     Close();
     return;
@@ -79,6 +98,8 @@ void TFrmMain::FormShow() {
     if (!TitleAreaOnAScreen(Left, Top, Width, screens))
       CentreOn(primary.Left, primary.Top, primary.Width, primary.Height);
   }
+  placeAtStartLeft_ = IniObj->IsLoaded() ? IniObj->GetWindowLeft() : Left;
+  placeAtStartTop_ = IniObj->IsLoaded() ? IniObj->GetWindowTop() : Top;
 
   const PuzzleType savedType = IniObj->GetGameType();
   const PlayOption savedOption = IniObj->GetOption();
@@ -105,7 +126,10 @@ void TFrmMain::StoreWindowAndChoice() {
     return static_cast<std::int16_t>(
         std::clamp<int>(value, std::numeric_limits<std::int16_t>::min(), std::numeric_limits<std::int16_t>::max()));
   };
-  IniObj->SetWindowPos(clamp(Left), clamp(Top));
+  // A Wayland session shows every window at 0,0 to the game; the place an
+  // X session chose is kept for the next one.
+  const bool known = platform_.KnowsWindowPlaces();
+  IniObj->SetWindowPos(clamp(known ? Left : placeAtStartLeft_), clamp(known ? Top : placeAtStartTop_));
   IniObj->SetGameType(ClueObj->GetGameType());
   IniObj->SetOption(ClueObj->GetOption());
 }
@@ -114,7 +138,7 @@ void TFrmMain::SavePlayedState() {
   if (Halting || !IniObj || !StatsObj || !ClueObj) return;
   CopyStatsOut();
   StoreWindowAndChoice();
-  IniObj->Save(true);
+  IniObj->SaveQuietly();
 }
 
 void TFrmMain::btnExitClick(ui::Control* /*sender*/) { Close(); }
@@ -131,27 +155,9 @@ void TFrmMain::PutMessage(std::string_view text, MessageKind kind, MessageButton
 
 // --- saved state ---
 
-void TFrmMain::CopyStatsIn() {
-  for (int index = 0; index < CounterCount; ++index) {
-    StatsObj->SetStarts(false, index, IniObj->GetStarts(false, index));
-    StatsObj->SetStarts(true, index, IniObj->GetStarts(true, index));
-    StatsObj->SetWins(false, index, IniObj->GetWins(false, index));
-    StatsObj->SetWins(true, index, IniObj->GetWins(true, index));
-    StatsObj->SetPoints(false, index, IniObj->GetPoints(false, index));
-    StatsObj->SetPoints(true, index, IniObj->GetPoints(true, index));
-  }
-}
+void TFrmMain::CopyStatsIn() { CopyCounters(IniObj->CounterSet(), *StatsObj); }
 
-void TFrmMain::CopyStatsOut() {
-  for (int index = 0; index < CounterCount; ++index) {
-    IniObj->SetStarts(false, index, StatsObj->GetStarts(false, index));
-    IniObj->SetStarts(true, index, StatsObj->GetStarts(true, index));
-    IniObj->SetWins(false, index, StatsObj->GetWins(false, index));
-    IniObj->SetWins(true, index, StatsObj->GetWins(true, index));
-    IniObj->SetPoints(false, index, StatsObj->GetPoints(false, index));
-    IniObj->SetPoints(true, index, StatsObj->GetPoints(true, index));
-  }
-}
+void TFrmMain::CopyStatsOut() { CopyCounters(*StatsObj, IniObj->CounterSet()); }
 
 // --- status display ---
 

@@ -1,20 +1,21 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "about/krivabout.h"
+#include "about/about_box.h"
 #include "app/file_places.h"
 #include "play/round.h"
 #include "puzzle/answer_rules.h"
 #include "puzzle/clue.h"
 #include "puzzle/line_list.h"
+#include "stats/frm_stats.h"
 #include "stats/ini.h"
-#include "stats/krivstats.h"
 #include "stats/stats.h"
 #include "ui/form.h"
 #include "ui/platform.h"
 
 #include <array>
 #include <cstdint>
+#include <future>
 #include <memory>
 #include <string>
 #include <vector>
@@ -44,6 +45,10 @@ class TFrmMain : public ui::Form, public MessageTarget {
   // (the program entry has found them already, to lock the settings file).
   void FormCreate();
   void FormCreate(const FilePlaces& places);
+  // With the puzzle file already being read, so that a long one is loaded
+  // while the platform starts and the window is built: it is taken at the
+  // show, and its faults halt the start there, before the window shows.
+  void FormCreate(const FilePlaces& places, std::future<LineList> puzzles);
   void FormShow() override;
   void FormDestroy();
   void btnExitClick(ui::Control* sender);
@@ -179,6 +184,10 @@ class TFrmMain : public ui::Form, public MessageTarget {
   void CreateLetterButtons();
   void ConnectHandlers();
   void ShowStartupError(std::string_view text);
+  // The puzzle file into PuzzleLines, its catalogue and signature checked,
+  // and the saved counters taken in; a fault halts the start.
+  void LoadPuzzles();
+  std::future<LineList> PendingPuzzles;
   // What a step of the round did: counted, shown, told and saved.
   void Apply(const Change& change, ui::Control* clicked = nullptr);
   // The round's cells, guess and pictures onto the controls.
@@ -192,6 +201,10 @@ class TFrmMain : public ui::Form, public MessageTarget {
   void StoreWindowAndChoice();
 
   ui::Platform& platform_;
+  // The saved place as read, or the centred one when none was: what is
+  // saved again where the window system will not tell the window's place.
+  int placeAtStartLeft_ = 0;
+  int placeAtStartTop_ = 0;
 };
 
 }  // namespace kriv

@@ -6,7 +6,8 @@
 namespace kriv {
 
 // The release, as the build's project declares it: the one version number
-// that the programs, the package and the metainfo all show.
+// that the programs, the package and the metainfo all show (the about box
+// without a patch level of 0).
 [[nodiscard]] std::string_view ProgramVersion();
 
 }  // namespace kriv

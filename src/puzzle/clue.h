@@ -60,11 +60,11 @@ class TClueClass {
   [[nodiscard]] LineNumber DrawableEntries(PuzzleType t) const;
   [[nodiscard]] LineNumber GetLineCount() const { return LineCount; }
 
-  // Draws an entry of type t (0: a type at random) and prepares it under the
-  // option in force.
+  // Draws an entry of type t (None: a type drawn at random, kept as the game
+  // type) and prepares it under the option in force.
   void NewPuzzle(PuzzleType t);
-  // Steps 5 to 10 of a puzzle start, from the decoded entry; public so that
-  // a board can be prepared from a known answer.
+  // Makes the puzzle of a decoded entry: its answer forms, the option's hiding
+  // and the shuffle; public so that a board can be prepared from a known answer.
   void Prepare(std::string_view decoded);
 
   // Steps of Prepare, in the order it runs them.

@@ -359,9 +359,9 @@ void FormView::keyPressEvent(QKeyEvent* event) {
 // The window sees each key before the focused control, as key preview asks.
 bool FormView::PreviewKey(QKeyEvent* event) {
   const ui::Key key = KeyOf(event->key());
-  if (key == ui::Key::Menu) return false;  // becomes the context menu
-  if (event->key() == Qt::Key_F10 && event->modifiers() == Qt::ShiftModifier) {
-    // The desktop's other key for the context menu.
+  // The desktop's two keys for the context menu. Only some platforms make a
+  // menu event of the Menu key, so it is opened here on all of them.
+  if (key == ui::Key::Menu || (event->key() == Qt::Key_F10 && event->modifiers() == Qt::ShiftModifier)) {
     OpenMenuFromKeyboard();
     return true;
   }
@@ -407,6 +407,7 @@ void FormView::showEvent(QShowEvent* event) {
 
 void FormView::changeEvent(QEvent* event) {
   QWidget::changeEvent(event);
+  KeepUnmaximised(*this, *event);
   // Coming back to a window is an activation too, as when it is first shown.
   if (event->type() == QEvent::ActivationChange && isActiveWindow() && isVisible()) {
     Dispatch([this] { form_.FormActivate(); });

@@ -139,4 +139,13 @@ void PlaceCorner(QWidget& window, QPoint corner, const std::optional<QMargins>& 
   }
 }
 
+void KeepUnmaximised(QWidget& window, const QEvent& event) {
+  if (event.type() != QEvent::WindowStateChange || !window.isMaximized() ||
+      window.minimumSize() != window.maximumSize())
+    return;
+  // Not from within the state change itself, which Qt is still delivering.
+  QMetaObject::invokeMethod(
+      &window, [&window] { window.setWindowState(window.windowState() & ~Qt::WindowMaximized); }, Qt::QueuedConnection);
+}
+
 }  // namespace kriv::qt

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <QEvent>
 #include <QMargins>
 #include <QPoint>
 
@@ -46,5 +47,10 @@ class FrameExtents {
 // Puts a window's outer corner at corner: past the announced frame, where the
 // window manager then keeps it, or with none announced by Qt's own move.
 void PlaceCorner(QWidget& window, QPoint corner, const std::optional<QMargins>& announced);
+
+// Takes a fixed-size window out of the maximised state it was put in on the
+// way to an event (the state change): the title bar Qt draws under Wayland
+// has a maximise button whatever the window says.
+void KeepUnmaximised(QWidget& window, const QEvent& event);
 
 }  // namespace kriv::qt

@@ -17,6 +17,7 @@
 #include <QFontDatabase>
 #include <QPointer>
 
+#include <future>
 #include <iostream>
 #include <string_view>
 #include <thread>
@@ -54,6 +55,14 @@ int main(int argc, char** argv) {
     return 1;
   }
   kriv::qt::CatchStopSignals();
+  const kriv::FilePlaces places = kriv::FindFilePlaces(kriv::ui::RunningProgramFile());
+  // The puzzle file, however long, is read while Qt starts; the start waits
+  // for it at the step that needs it.
+  std::future<kriv::LineList> puzzles = std::async(std::launch::async, [path = places.PuzzleFile] {
+    kriv::LineList lines;
+    lines.LoadFromFile(path);
+    return lines;
+  });
   QApplication app(argc, argv);
   // Reading the system's font list takes longer than building the windows,
   // and the first text drawn waits for it: a helper thread reads it meanwhile.
@@ -68,7 +77,6 @@ int main(int argc, char** argv) {
 
   kriv::qt::QtPlatform platform;
   kriv::qt::StopSignals stop(platform);
-  const kriv::FilePlaces places = kriv::FindFilePlaces(platform.ProgramFilePath());
   const std::string& settingsFile = places.SettingsFile;
   kriv::qt::SingleCopy copy(settingsFile);
   if (!copy.Owner()) return kriv::qt::HandOverToOwner(copy, settingsFile, platform);
@@ -77,7 +85,7 @@ int main(int argc, char** argv) {
   copy.Serve([&mainWindow] { BringToFront(mainWindow); });
   {
     kriv::TFrmMain frmMain(platform);
-    frmMain.FormCreate(places);
+    frmMain.FormCreate(places, std::move(puzzles));
     // Nothing is saved before this; from here each save first makes sure we still own the file.
     if (frmMain.IniObj) frmMain.IniObj->GuardWith(&copy.Lock());
     // A signal during a start-up box ends the start as a halt would.

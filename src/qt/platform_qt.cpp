@@ -62,6 +62,10 @@ class PlacedBox final : public QMessageBox {
                         top_.value_or(screen.y() + (screen.height() - outer.height()) / 2));
     PlaceCorner(*this, corner, measured ? std::nullopt : frame_);
   }
+  void changeEvent(QEvent* event) override {
+    QMessageBox::changeEvent(event);
+    KeepUnmaximised(*this, *event);
+  }
 
  private:
   // Qt fits a box to its text as it shows it; the title bar needs its room
@@ -182,7 +186,9 @@ ui::ModalResult QtPlatform::MessageBox(std::string_view text, MessageKind kind, 
   // Modal to the game's windows only, so help stays usable beside a box.
   QWidget* const owner = ModalOwner();
   PlacedBox box(owner, left, top);
-  if (owner != nullptr) box.setWindowModality(Qt::WindowModal);
+  // QMessageBox makes a window-modal box a sheet, which Wayland shows with
+  // no title bar; as a dialog it keeps its title there too.
+  if (owner != nullptr) box.QWidget::setWindowModality(Qt::WindowModal);
   box.setObjectName(QStringLiteral("MessageBox"));
   switch (kind) {
     case MessageKind::Warning:
@@ -327,6 +333,11 @@ std::vector<ui::ScreenArea> QtPlatform::Screens() const {
     if (screen != primary) add(screen);
   }
   return areas.empty() ? ui::Platform::Screens() : areas;
+}
+
+// Wayland keeps a window's place from its client, and Qt reports 0,0.
+bool QtPlatform::KnowsWindowPlaces() const {
+  return !QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
 }
 
 ui::Platform::Separators QtPlatform::NumberSeparators() const {

@@ -37,6 +37,7 @@ class QtPlatform final : public ui::Platform {
   void QuitHelp() override;
   [[nodiscard]] ui::ScreenSize Screen() const override;
   [[nodiscard]] std::vector<ui::ScreenArea> Screens() const override;
+  [[nodiscard]] bool KnowsWindowPlaces() const override;
   [[nodiscard]] std::string ProgramFilePath() const override;
   [[nodiscard]] Separators NumberSeparators() const override;
 

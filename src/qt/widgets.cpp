@@ -183,10 +183,16 @@ void ClickLabel::Fit() {
   fitPending_ = false;
   const qreal room = contentsRect().width();
   const QStringList lines = text().split(QLatin1Char('\n'));
+  // The text is drawn letter by letter, unshaped, so a line is as wide as its
+  // letters' advances; measuring the whole string would shape it first.
   const auto widest = [&lines](const QFont& font) {
     const QFontMetricsF metrics(font);
     qreal width = 0;
-    for (const QString& line : lines) width = std::max(width, metrics.horizontalAdvance(line));
+    for (const QString& line : lines) {
+      qreal advance = 0;
+      for (const QChar c : line) advance += metrics.horizontalAdvance(c);
+      width = std::max(width, advance);
+    }
     return width;
   };
   QFont fitted = wanted_;

@@ -151,6 +151,7 @@ void TIniClass::Load() {
     // what the file holds for the player to mend.
     if (error.Code() != ENOENT) {
       Unreadable = error.what();
+      platform_.ReportError("unable to read " + *Unreadable);
       Tell("Unable to read " + *Unreadable +
            ".\rIt is left as it is, and this session's statistics will not be saved.");
       return;
@@ -172,7 +173,17 @@ void TIniClass::Tell(const std::string& text) {
                        std::nullopt);
 }
 
-bool TIniClass::Save(bool quiet) {
+bool TIniClass::Save() {
+  const std::optional<std::string> failure = Write();
+  if (!failure) return true;
+  platform_.ReportError("unable to save the statistics: " + *failure);
+  Tell("Unable save stats and options to " + FileName + ".\r" + *failure + ".");
+  return false;
+}
+
+bool TIniClass::SaveQuietly() { return !Write(); }
+
+std::optional<std::string> TIniClass::Write() {
   const TIniRecord::Bytes bytes = Rec.ToBytes();
   try {
     if (Unreadable) throw FileError(*Unreadable);
@@ -185,11 +196,9 @@ bool TIniClass::Save(bool quiet) {
     if (DamagedBytes) WriteFileAtomically(DamagedCopyName(FileName), *DamagedBytes, AtLink::Replace);
     DamagedBytes.reset();
     WriteFileAtomically(FileName, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
-    return true;
+    return std::nullopt;
   } catch (const FileError& error) {
-    if (quiet) return false;
-    Tell("Unable save stats and options to " + FileName + ".\r" + error.what() + ".");
-    return false;
+    return error.what();
   }
 }
 

@@ -3,7 +3,7 @@
 
 #include "base/owner_lock.h"
 #include "puzzle/game_types.h"
-#include "stats/stats.h"
+#include "stats/counters.h"
 #include "ui/platform.h"
 
 #include <array>
@@ -16,10 +16,9 @@ namespace kriv {
 
 // The one record of KRIV.INI, 405 bytes, little-endian, no gaps. It is read
 // and written field by field at fixed offsets, never as a memory image, so
-// the file is the same whatever the compiler does with padding.
-struct TIniRecord {
-  using Counters = TStatsClass::Counters;
-
+// the file is the same whatever the compiler does with padding. Its six
+// arrays are the counters as of the last save.
+struct TIniRecord : TCounterSet {
   static constexpr std::size_t Size = 405;
 
   std::array<std::uint8_t, 6> Reserved0{};
@@ -28,13 +27,8 @@ struct TIniRecord {
   std::uint8_t Option = 0;
   std::int16_t WindowTop = 0;
   std::int16_t WindowLeft = 0;
-  Counters StartsByType{};
-  Counters WinsByType{};
-  Counters PointsByType{};
+  // In the file the by-type arrays come here, then this, then the by-option ones.
   std::array<std::uint8_t, 4> Reserved185{};
-  Counters StartsByOption{};
-  Counters WinsByOption{};
-  Counters PointsByOption{};
   std::array<std::uint8_t, 84> Reserved321{};
 
   using Bytes = std::array<std::uint8_t, Size>;
@@ -52,8 +46,8 @@ static_assert(sizeof(TIniRecord::Reserved0) + sizeof(TIniRecord::Reserved6) + si
                   TIniRecord::Size,
               "the settings record is 405 bytes");
 
-// KRIV.INI: read when made, written by Save. Failures are reported in an
-// information box and never stop the game.
+// KRIV.INI: read when made, written by Save or SaveQuietly. Failures are
+// reported in an information box and never stop the game.
 class TIniClass {
  public:
   // Loads the file at that full path at once; a missing, unreadable or short
@@ -71,8 +65,11 @@ class TIniClass {
   // Its folder is made first when missing (a player's first save), and a
   // damaged file is first kept beside itself (see DamagedCopyName), in a
   // file of its own: a link planted at that name is replaced, never followed.
-  // Returns false after showing the failure message, or silently when asked.
-  bool Save(bool quiet = false);
+  // Returns false after showing the failure message.
+  bool Save();
+  // The same without the box, for the save at each puzzle's end: a file that
+  // cannot be written is told once, by the save at exit.
+  bool SaveQuietly();
 
   // Where a file that was there but too short to read is kept before the
   // first save replaces it: the player may still want what it held.
@@ -92,33 +89,14 @@ class TIniClass {
   [[nodiscard]] PlayOption GetOption() const { return PlayOptionFrom(Rec.Option); }
   void SetOption(PlayOption option) { Rec.Option = static_cast<std::uint8_t>(Number(option)); }
 
-  [[nodiscard]] std::int32_t GetStarts(bool byOption, int index) const {
-    return Get(byOption ? Rec.StartsByOption : Rec.StartsByType, index);
-  }
-  [[nodiscard]] std::int32_t GetWins(bool byOption, int index) const {
-    return Get(byOption ? Rec.WinsByOption : Rec.WinsByType, index);
-  }
-  [[nodiscard]] std::int32_t GetPoints(bool byOption, int index) const {
-    return Get(byOption ? Rec.PointsByOption : Rec.PointsByType, index);
-  }
-  void SetStarts(bool byOption, int index, std::int32_t value) {
-    Set(byOption ? Rec.StartsByOption : Rec.StartsByType, index, value);
-  }
-  void SetWins(bool byOption, int index, std::int32_t value) {
-    Set(byOption ? Rec.WinsByOption : Rec.WinsByType, index, value);
-  }
-  void SetPoints(bool byOption, int index, std::int32_t value) {
-    Set(byOption ? Rec.PointsByOption : Rec.PointsByType, index, value);
-  }
+  // The counters the record carries, read and set as the game's own are.
+  [[nodiscard]] const TCounterSet& CounterSet() const { return Rec; }
+  [[nodiscard]] TCounterSet& CounterSet() { return Rec; }
 
  private:
-  static std::int32_t Get(const TIniRecord::Counters& counters, int index) {
-    return index >= 0 && index < CounterCount ? counters[static_cast<std::size_t>(index)] : 0;
-  }
-  static void Set(TIniRecord::Counters& counters, int index, std::int32_t value) {
-    if (index >= 0 && index < CounterCount) counters[static_cast<std::size_t>(index)] = value;
-  }
   void Load();
+  // Why the record could not be written, or nothing when it was.
+  std::optional<std::string> Write();
   void Tell(const std::string& text);
 
   ui::Platform& platform_;

@@ -2,6 +2,7 @@
 #include "ui/platform.h"
 
 #include <filesystem>
+#include <iostream>
 #include <system_error>
 
 namespace kriv::ui {
@@ -11,6 +12,8 @@ std::string RunningProgramFile() {
   const std::filesystem::path path = std::filesystem::read_symlink("/proc/self/exe", error);
   return error ? std::string() : path.string();
 }
+
+void Platform::ReportError(std::string_view reason) { std::cerr << "kriv: " << reason << '\n'; }
 
 std::vector<ScreenArea> Platform::Screens() const {
   const ScreenSize primary = Screen();

@@ -62,6 +62,9 @@ class Platform {
   // Every screen of the desktop, the primary one first, and never none; by
   // default the primary screen alone, at the origin.
   [[nodiscard]] virtual std::vector<ScreenArea> Screens() const;
+  // Whether the window system tells a window where it stands and lets it
+  // choose; under Wayland it does neither.
+  [[nodiscard]] virtual bool KnowsWindowPlaces() const { return true; }
   // RunningProgramFile, unless a platform knows better.
   [[nodiscard]] virtual std::string ProgramFilePath() const { return RunningProgramFile(); }
 
@@ -72,6 +75,11 @@ class Platform {
     std::string Decimal = ".";
   };
   [[nodiscard]] virtual Separators NumberSeparators() const { return {}; }
+
+  // Why something failed, for whoever looks after the game: the boxes keep
+  // the game's own texts, this keeps the reason. By default one line on
+  // standard error, "kriv: " and the reason.
+  virtual void ReportError(std::string_view reason);
 
  private:
   std::string helpFile_;

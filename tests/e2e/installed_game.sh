@@ -4,12 +4,15 @@
 # is a fresh folder (as root: user nobody, the home a tmpfs mounted noexec
 # when this machine lets us mount). The player's KRIV.INI must appear in the
 # data home with the start counted, and the installed tree must not change.
+# The programs and the data lie in the folders of one of the layouts of
+# tests/install/layouts.sh.
 #   installed_game.sh BUILD_DIR           stages the build's install
 #   installed_game.sh --installed PREFIX  plays what is installed there
 set -euo pipefail
 
 e2e_name=installed_game
 . "$(dirname "$0")/lib.sh"
+. "$(dirname "$0")/../install/layouts.sh"
 chmod 755 "$work"
 stage="$work/stage"
 home="$work/home"
@@ -24,12 +27,14 @@ fail() {
 
 if [ "$1" = --installed ]; then
   prefix=$2
+  kriv_layout_of_prefix "$prefix" || fail "nothing to play under $prefix"
 else
+  kriv_layout_of_build "$1" || fail "the build's layout is none of the table"
   DESTDIR="$stage" cmake --install "$1" --prefix /usr > "$work/install.log" 2>&1 || fail "install failed"
   chmod -R a+rX "$stage"
   prefix="$stage/usr"
 fi
-snapshot() { find "$prefix/bin/kriv" "$prefix/bin/krivdat" "$prefix/share/kriv" -printf '%p %s %T@ %m %U\n' | LC_ALL=C sort; }
+snapshot() { find "$prefix/$bindir/kriv" "$prefix/$bindir/krivdat" "$prefix/$datadir" -printf '%p %s %T@ %m %U\n' | LC_ALL=C sort; }
 before=$(snapshot)
 
 # Root plays as nobody; anyone else plays as themselves.
@@ -63,7 +68,7 @@ done
 play() {
   cd /
   as_player env -i HOME="$home" PATH=/usr/bin:/bin DISPLAY="$DISPLAY" LANG=C.UTF-8 "${sanitizer_env[@]}" \
-    "$prefix/bin/kriv" > "$work/kriv.log" 2>&1 &
+    "$prefix/$bindir/kriv" > "$work/kriv.log" 2>&1 &
   game_pid=$!
 }
 
@@ -92,7 +97,7 @@ starts=$(counter 53 "$ini")
 # The second run reads it without a word, and a puzzle author's own file
 # takes the place of the installed one.
 as_player mkdir -p "$home/.local/share/kriv"
-as_player cp "$prefix/share/kriv/KRIV.DAT" "$home/.local/share/kriv/KRIV.DAT"
+as_player cp "$prefix/$datadir/KRIV.DAT" "$home/.local/share/kriv/KRIV.DAT"
 as_player truncate -s 100 "$home/.local/share/kriv/KRIV.DAT"
 play
 error=$(find_window '^Error$') || fail "the player's own KRIV.DAT was not read"
@@ -102,4 +107,4 @@ expect "exit code of the second run" "$code" 0
 [ "$(snapshot)" = "$before" ] || fail "the installed tree changed on the second run"
 where="a fresh home"
 [ -n "$mounted" ] && where="a home mounted noexec"
-echo "installed_game: $player played $prefix from $where; KRIV.INI saved there, the installed tree unchanged"
+echo "installed_game: $player played $prefix/$bindir/kriv from $where; KRIV.INI saved there, the installed tree unchanged"

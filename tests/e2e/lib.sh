@@ -120,3 +120,16 @@ write_signed_lists() {
 build_puzzles() {
   "$1" build "$work"/{5,6,7,cliche,music,movies}.txt -o "$2"
 }
+
+# build_known_music KRIVDAT OUTPUT: every Music puzzle is "Cat", every
+# Movies one "Jaws". krivdat refuses an answer twice in a list, but the game
+# may draw either entry, so the second entry of each becomes the first.
+build_known_music() {
+  write_signed_lists
+  words Cat Dog > "$work/music.txt"
+  words Jaws Alien > "$work/movies.txt"
+  build_puzzles "$1" "$work/built.dat"
+  awk 'BEGIN { RS = "\r\n"; ORS = "\r\n" }
+    /^\[(Music|Movies)\]$/ { print; getline first; print first; getline; print first; next }
+    { print }' "$work/built.dat" > "$2"
+}

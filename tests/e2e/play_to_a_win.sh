@@ -14,15 +14,7 @@ e2e_name=play_to_a_win
 
 # The game finds its files beside the program, so it runs from a copy.
 cp "$kriv" "$work/kriv"
-write_signed_lists
-words Cat Dog > "$work/music.txt"
-words Jaws Alien > "$work/movies.txt"
-build_puzzles "$krivdat" "$work/built.dat"
-# krivdat refuses an answer twice in a list, but the game may draw either
-# entry, so the second entry of [Music] and [Movies] becomes the first.
-awk 'BEGIN { RS = "\r\n"; ORS = "\r\n" }
-  /^\[(Music|Movies)\]$/ { print; getline first; print first; getline; print first; next }
-  { print }' "$work/built.dat" > "$work/KRIV.DAT"
+build_known_music "$krivdat" "$work/KRIV.DAT"
 head -c 405 /dev/zero > "$work/KRIV.INI"
 
 start_xvfb 1024x768

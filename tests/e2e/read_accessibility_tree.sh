@@ -6,13 +6,9 @@
 #   read_accessibility_tree.sh KRIV KRIVDAT
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
+. "$here/session_bus.sh"
 kriv=$1
 krivdat=$2
-
-if [ -z "${KRIV_IN_SESSION:-}" ]; then
-  # Every D-Bus service the test starts ends with the session.
-  KRIV_IN_SESSION=1 exec dbus-run-session -- "$0" "$@"
-fi
 
 e2e_name=read_accessibility_tree
 . "$here/lib.sh"

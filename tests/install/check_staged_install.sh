@@ -1,12 +1,16 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Stages an install with DESTDIR and checks what lands where: the programs in
-# bin, the data in share/kriv, pages, desktop entry and metainfo that their
-# validators pass, and programs that answer --help and --version with no display.
+# Stages an install with DESTDIR and checks what lands where: the programs
+# and the data in the folders of the build's layout (a row of layouts.sh),
+# everything a desktop or man looks for under share/ whatever the layout,
+# pages, desktop entry and metainfo that their validators pass, and programs
+# that answer --help and --version with no display.
 #   check_staged_install.sh BUILD_DIR VERSION
 set -euo pipefail
 build=$1
 version=$2
+. "$(dirname "$0")/layouts.sh"
+kriv_layout_of_build "$build"
 
 stage=$(mktemp -d)
 trap 'rm -rf "$stage"' EXIT
@@ -16,19 +20,20 @@ DESTDIR="$stage" cmake --install "$build" --prefix /usr > "$stage.log" 2>&1 || {
 rm -f "$stage.log"
 usr="$stage/usr"
 
-expected="bin/kriv
-bin/krivdat
+icons=""
+for size in 16 22 24 32 48 64 128 256; do
+  icons="$icons
+share/icons/hicolor/${size}x${size}/apps/io.github.kriv.Kriv.png"
+done
+expected="$bindir/kriv
+$bindir/krivdat
 share/applications/io.github.kriv.Kriv.desktop
 share/doc/kriv/COPYING
 share/doc/kriv/README.md
-share/doc/kriv/copyright
-share/icons/hicolor/128x128/apps/io.github.kriv.Kriv.png
-share/icons/hicolor/256x256/apps/io.github.kriv.Kriv.png
-share/icons/hicolor/32x32/apps/io.github.kriv.Kriv.png
-share/icons/hicolor/48x48/apps/io.github.kriv.Kriv.png
+share/doc/kriv/copyright$icons
 share/icons/hicolor/scalable/apps/io.github.kriv.Kriv.svg
-share/kriv/KRIV.DAT
-share/kriv/kriv.hlp
+$datadir/KRIV.DAT
+$datadir/kriv.hlp
 share/man/man1/krivdat.1.gz
 share/man/man6/kriv.6.gz
 share/metainfo/io.github.kriv.Kriv.metainfo.xml"
@@ -38,7 +43,11 @@ if [ "$found" != "$(LC_ALL=C sort <<< "$expected")" ]; then
   diff <(LC_ALL=C sort <<< "$expected") <(echo "$found") >&2 || true
   fail "the installed files differ from the layout (- expected, + found)"
 fi
-for program in kriv krivdat; do [ -x "$usr/bin/$program" ] || fail "bin/$program is not executable"; done
+for program in kriv krivdat; do [ -x "$usr/$bindir/$program" ] || fail "$bindir/$program is not executable"; done
+for size in 16 22 24 32 48 64 128 256; do
+  png="$usr/share/icons/hicolor/${size}x${size}/apps/io.github.kriv.Kriv.png"
+  file -b "$png" | grep -q "^PNG image data, $size x $size," || fail "the ${size}x${size} icon is $(file -b "$png")"
+done
 grep -q '^GPL-3.0-or-later\|GNU GENERAL PUBLIC LICENSE' "$usr/share/doc/kriv/COPYING" || fail "COPYING is not the GPL"
 
 # The validators print nothing for a good file.
@@ -53,21 +62,23 @@ for page in man6/kriv.6.gz man1/krivdat.1.gz; do
   [ -z "$warnings" ] || fail "$page: $warnings"
   MANWIDTH=80 man -l "$usr/share/man/$page" 2> /dev/null | grep -q "$version" || fail "$page does not name version $version"
 done
+MANWIDTH=200 man -l "$usr/share/man/man6/kriv.6.gz" 2> /dev/null | grep -qF "PREFIX/$datadir/KRIV.DAT" ||
+  fail "kriv(6) does not name PREFIX/$datadir/KRIV.DAT"
 
 # No display, no Qt: the command line is answered first.
-answer=$(env -u DISPLAY -u WAYLAND_DISPLAY "$usr/bin/kriv" --version) || fail "kriv --version failed"
+answer=$(env -u DISPLAY -u WAYLAND_DISPLAY "$usr/$bindir/kriv" --version) || fail "kriv --version failed"
 [ "$answer" = "Kriv $version" ] || fail "kriv --version said '$answer'"
-help=$(env -u DISPLAY -u WAYLAND_DISPLAY HOME=/home/ann XDG_DATA_HOME= "$usr/bin/kriv" --help) || fail "kriv --help failed"
-for part in "$usr/share/kriv/KRIV.DAT" "$usr/share/kriv/kriv.hlp" "/home/ann/.local/share/kriv/KRIV.INI"; do
+help=$(env -u DISPLAY -u WAYLAND_DISPLAY HOME=/home/ann XDG_DATA_HOME= "$usr/$bindir/kriv" --help) || fail "kriv --help failed"
+for part in "$usr/$datadir/KRIV.DAT" "$usr/$datadir/kriv.hlp" "/home/ann/.local/share/kriv/KRIV.INI"; do
   grep -qF "$part" <<< "$help" || fail "kriv --help does not name $part"
 done
 set +e
-err=$(env -u DISPLAY "$usr/bin/kriv" --no-such-option 2>&1 > /dev/null)
+err=$(env -u DISPLAY "$usr/$bindir/kriv" --no-such-option 2>&1 > /dev/null)
 code=$?
 set -e
 [ "$code" -eq 2 ] || fail "an unknown option exited with $code"
 [ "$(wc -l <<< "$err")" -eq 1 ] || fail "an unknown option gave more than one line: $err"
-answer=$("$usr/bin/krivdat" --version) || fail "krivdat --version failed"
+answer=$("$usr/$bindir/krivdat" --version) || fail "krivdat --version failed"
 [ "$answer" = "krivdat (Kriv) $version" ] || fail "krivdat --version said '$answer'"
-"$usr/bin/krivdat" check "$usr/share/kriv/KRIV.DAT" > /dev/null || fail "the installed KRIV.DAT has faults"
-echo "check_staged_install: $(wc -l <<< "$found") files where they belong, validated, version $version"
+"$usr/$bindir/krivdat" check "$usr/$datadir/KRIV.DAT" > /dev/null || fail "the installed KRIV.DAT has faults"
+echo "check_staged_install: $(wc -l <<< "$found") files where the $bindir layout puts them, validated, version $version"

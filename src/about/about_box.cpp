@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "about/krivabout.h"
+#include "about/about_box.h"
 
 #include "about/help_topics.h"
 
@@ -15,9 +15,16 @@ void Text(ui::Label& label, int left, int top, int width, int height, std::strin
   label.Align = align;
 }
 
+std::string VersionText(std::string_view version) {
+  const std::size_t minor = version.find('.');
+  const std::size_t patch = minor == std::string_view::npos ? minor : version.find('.', minor + 1);
+  if (patch != std::string_view::npos && version.substr(patch) == ".0") version = version.substr(0, patch);
+  return "Version " + std::string(version);
+}
+
 }  // namespace
 
-TAboutBox::TAboutBox()
+TAboutBox::TAboutBox(std::string_view version)
     : ui::Form("AboutBox"),
       pnlDisplay(Add<ui::Panel>("pnlDisplay", nullptr)),
       ProgramIcon(Add<ui::Image>("ProgramIcon", &pnlDisplay)),
@@ -43,12 +50,13 @@ TAboutBox::TAboutBox()
   ProgramIcon.Picture = "kriv";
 
   Text(ProductName, 77, 9, 52, 20, "Kriv", ui::Font{ui::SansSerif, 16, true, true, ui::Black});
-  Text(Version, 133, 14, 70, 14, "Version 1.0", ui::Font{ui::SansSerif, 11, false, true, ui::Black});
-  // The free rows between the picture and the rights line.
+  Text(Version, 133, 14, 70, 14, VersionText(version), ui::Font{ui::SansSerif, 11, false, true, ui::Black});
+  // The free rows between the picture and the licence lines.
   Text(Comments, 8, 86, 250, 30, "A word puzzle game:\runscramble words, sayings and titles.",
        ui::Font{ui::SansSerif, 11, false, false, ui::Black}, ui::Alignment::Centre);
-  Text(Copyright, 8, 140, 250, 16, "All rights reserved", ui::Font{ui::SansSerif, 11, false, false, ui::Black},
-       ui::Alignment::Centre);
+  // What the player may do with the game, where a closed one says it keeps every right.
+  Text(Copyright, 8, 136, 250, 30, "Kriv is free software under the GNU GPL,\rversion 3 or later, with no warranty.",
+       ui::Font{ui::SansSerif, 11, false, false, ui::Black}, ui::Alignment::Centre);
 
   OKButton.Top = 197;
   OKButton.Width = 68;

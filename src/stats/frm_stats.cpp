@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "stats/krivstats.h"
+#include "stats/frm_stats.h"
 
 #include "about/help_topics.h"
 
@@ -111,7 +111,8 @@ std::vector<StatsRow> StatsRowTexts(const TStatsClass* stats, ui::Platform::Sepa
                     p > 0 && s > 0 ? FormatQuotient(p, s, 1, 1, true, separators, 6) : FormatInteger(0, 6)});
   }
 
-  // Sums of whole numbers stay whole in a float, so they convert exactly.
+  // A float is whole beyond 2^24 and exact below it, so these sums convert
+  // without loss; beyond 2^24 they are the float's nearest to the true sum.
   const auto starts = static_cast<std::int64_t>(sumStarts);
   const auto wins = static_cast<std::int64_t>(sumWins);
   const auto points = static_cast<std::int64_t>(sumPoints);
