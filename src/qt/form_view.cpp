@@ -3,6 +3,7 @@
 
 #include "qt/accessible.h"
 #include "qt/canvas_qt.h"
+#include "qt/frame_extents.h"
 #include "qt/platform_qt.h"
 #include "qt/text.h"
 #include "qt/widgets.h"
@@ -16,6 +17,8 @@
 #include <QMenu>
 #include <QPainter>
 #include <QPushButton>
+
+#include <cmath>
 
 namespace kriv::qt {
 namespace {
@@ -219,10 +222,16 @@ void FormView::Sync() {
 }
 
 // The place is the frame's corner; once shown, Qt knows the frame itself.
-void FormView::Place() { PlaceCorner(*this, {form_.Left, form_.Top}, isVisible() ? std::nullopt : frame_); }
+void FormView::Place() {
+  PlaceCorner(*this, FromScreenPixels({form_.Left, form_.Top}), isVisible() ? std::nullopt : frame_);
+}
 
+// In the screen's pixels, as the place is.
 void FormView::UseFrame(const QMargins& frame) {
-  form_.SetFrame(frame.left() + frame.right(), frame.top() + frame.bottom());
+  const qreal ratio = devicePixelRatioF();
+  const auto scaled = [ratio](int length) { return static_cast<int>(std::lround(length * ratio)); };
+  form_.Width = scaled(form_.ClientWidth + frame.left() + frame.right());
+  form_.Height = scaled(form_.ClientHeight + frame.top() + frame.bottom());
 }
 
 void FormView::SyncControl(const ui::Control& control, QWidget& widget) {
@@ -386,10 +395,10 @@ void FormView::closeEvent(QCloseEvent* event) {
 void FormView::moveEvent(QMoveEvent* event) {
   QWidget::moveEvent(event);
   // Where the player dragged the window is where the game thinks it is: its
-  // outer corner, from the frame Qt measured or, until it has, the one the
-  // window manager announced.
-  const QPoint corner =
-      MeasuredFrame(*this) || !frame_ ? pos() : geometry().topLeft() - QPoint(frame_->left(), frame_->top());
+  // outer corner in the screen's pixels, from the frame Qt measured or,
+  // until it has, the one the window manager announced.
+  const QPoint corner = ToScreenPixels(
+      MeasuredFrame(*this) || !frame_ ? pos() : geometry().topLeft() - QPoint(frame_->left(), frame_->top()));
   form_.Left = appliedLeft_ = corner.x();
   form_.Top = appliedTop_ = corner.y();
 }

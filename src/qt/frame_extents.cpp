@@ -2,13 +2,15 @@
 #include "qt/frame_extents.h"
 
 #include <QGuiApplication>
+#include <QScreen>
 #include <QWidget>
+
+#include <cmath>
 
 #ifdef KRIV_HAVE_XCB
 #include <xcb/xcb.h>
 
 #include <chrono>
-#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -138,6 +140,33 @@ void PlaceCorner(QWidget& window, QPoint corner, const std::optional<QMargins>& 
     window.move(corner);
   }
 }
+
+QRect ScreenPixels(const QScreen& screen) {
+  const QRect area = screen.geometry();
+  return {area.topLeft(), (QSizeF(area.size()) * screen.devicePixelRatio()).toSize()};
+}
+
+namespace {
+
+// The same place the other way, through the screen it lies on (the primary
+// one for a place off every screen).
+QPoint Scaled(QPoint place, bool toScreen) {
+  const QScreen* on = QGuiApplication::primaryScreen();
+  for (const QScreen* screen : QGuiApplication::screens()) {
+    if ((toScreen ? screen->geometry() : ScreenPixels(*screen)).contains(place)) on = screen;
+  }
+  if (on == nullptr) return place;
+  const QPoint corner = on->geometry().topLeft();
+  const qreal ratio = toScreen ? on->devicePixelRatio() : 1 / on->devicePixelRatio();
+  const QPoint from = place - corner;
+  return corner +
+         QPoint(static_cast<int>(std::lround(from.x() * ratio)), static_cast<int>(std::lround(from.y() * ratio)));
+}
+
+}  // namespace
+
+QPoint ToScreenPixels(QPoint place) { return Scaled(place, true); }
+QPoint FromScreenPixels(QPoint place) { return Scaled(place, false); }
 
 void KeepUnmaximised(QWidget& window, const QEvent& event) {
   if (event.type() != QEvent::WindowStateChange || !window.isMaximized() ||

@@ -4,11 +4,13 @@
 #include <QEvent>
 #include <QMargins>
 #include <QPoint>
+#include <QRect>
 
 #include <cstdint>
 #include <future>
 #include <optional>
 
+class QScreen;
 class QWidget;
 
 namespace kriv::qt {
@@ -47,6 +49,13 @@ class FrameExtents {
 // Puts a window's outer corner at corner: past the announced frame, where the
 // window manager then keeps it, or with none announced by Qt's own move.
 void PlaceCorner(QWidget& window, QPoint corner, const std::optional<QMargins>& announced);
+
+// The game keeps window places in the screen's pixels, where the window
+// manager sees them and the player left the window; Qt's are larger by the
+// screen's scale factor. A screen's corner is the same in both.
+[[nodiscard]] QPoint ToScreenPixels(QPoint place);
+[[nodiscard]] QPoint FromScreenPixels(QPoint place);
+[[nodiscard]] QRect ScreenPixels(const QScreen& screen);
 
 // Takes a fixed-size window out of the maximised state it was put in on the
 // way to an event (the state change): the title bar Qt draws under Wayland

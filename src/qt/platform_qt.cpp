@@ -185,6 +185,13 @@ ui::ModalResult QtPlatform::MessageBox(std::string_view text, MessageKind kind, 
   SyncViews();
   // Modal to the game's windows only, so help stays usable beside a box.
   QWidget* const owner = ModalOwner();
+  // The game puts a box's corner over its window: the window's corner is
+  // in the screen's pixels, the way in from there in the window's own.
+  if (const FormView* main = MainWindow(); main != nullptr && main->isVisible()) {
+    const QPoint corner = FromScreenPixels({main->Form().Left, main->Form().Top});
+    if (left) left = corner.x() + (*left - main->Form().Left);
+    if (top) top = corner.y() + (*top - main->Form().Top);
+  }
   PlacedBox box(owner, left, top);
   // QMessageBox makes a window-modal box a sheet, which Wayland shows with
   // no title bar; as a dialog it keeps its title there too.
@@ -295,7 +302,7 @@ void QtPlatform::ShowHelp(std::int32_t topic) {
   help_->ShowTopic(topic, std::vector<const QWidget*>(views_.begin(), views_.end()));
 }
 
-QWidget* QtPlatform::MainWindow() const {
+FormView* QtPlatform::MainWindow() const {
   for (FormView* view : views_) {
     if (view->parentWidget() == nullptr) return view;
   }
@@ -316,8 +323,9 @@ void QtPlatform::QuitHelp() {
   help_.reset();
 }
 
+// Screens in their own pixels, as the game keeps window places.
 ui::ScreenSize QtPlatform::Screen() const {
-  const QRect screen = QGuiApplication::primaryScreen()->geometry();
+  const QRect screen = ScreenPixels(*QGuiApplication::primaryScreen());
   return {screen.width(), screen.height()};
 }
 
@@ -325,7 +333,7 @@ std::vector<ui::ScreenArea> QtPlatform::Screens() const {
   std::vector<ui::ScreenArea> areas;
   const QScreen* primary = QGuiApplication::primaryScreen();
   const auto add = [&areas](const QScreen* screen) {
-    const QRect place = screen->geometry();
+    const QRect place = ScreenPixels(*screen);
     areas.push_back({place.x(), place.y(), place.width(), place.height()});
   };
   if (primary != nullptr) add(primary);

@@ -60,7 +60,7 @@ class QtPlatform final : public ui::Platform {
   void Stop();
 
  private:
-  [[nodiscard]] QWidget* MainWindow() const;
+  [[nodiscard]] FormView* MainWindow() const;
   [[nodiscard]] QWidget* ModalOwner() const;
   // The form's view, made now if it waits to be; null when its owner is gone.
   FormView* MadeView(ui::Form& form);

@@ -3,8 +3,9 @@
 # that goes when the run ends, together with the processes it started
 # ($game_pid, $other_pid, $xvfb_pid); fail(); finding windows and waiting for
 # them to go; waiting for the game's end and closing it; reading and checking
-# KRIV.INI; a display of the run's own; and the small puzzle lists the runs
-# build their KRIV.DAT from.
+# KRIV.INI; a display of the run's own, with openbox on it if asked, and a
+# window's outer frame there; and the small puzzle lists the runs build their
+# KRIV.DAT from.
 
 work=$(mktemp -d)
 xvfb_pid=""
@@ -86,6 +87,10 @@ close_game() {
 # file: FILE, or the run's own KRIV.INI.
 counter() { od -A n -t d4 -j "$1" -N 4 "${2:-$work/KRIV.INI}" | tr -d ' '; }
 byte() { od -A n -t u1 -j "$1" -N 1 "${2:-$work/KRIV.INI}" | tr -d ' '; }
+# The saved place of the main window, "left top".
+saved_place() {
+  echo "$(od -A n -t d2 -j 51 -N 2 "$work/KRIV.INI" | tr -d ' ') $(od -A n -t d2 -j 49 -N 2 "$work/KRIV.INI" | tr -d ' ')"
+}
 expect() { [ "$2" = "$3" ] || fail "$1: expected $3, found $2"; }
 
 # Starts Xvfb at SIZE (1024x768, say), with any further Xvfb options, and
@@ -102,6 +107,33 @@ start_xvfb() {
   export DISPLAY=":$(cat "$work/display")"
   # Emptied, so that a second start waits for its own number.
   : > "$work/display"
+}
+
+# Starts openbox ($other_pid) on the display, a window manager that frames
+# windows and tells their frames, and waits until it answers.
+start_openbox() {
+  HOME=$work openbox --sm-disable > "$work/openbox.log" 2>&1 &
+  other_pid=$!
+  for _ in $(seq 50); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break; sleep 0.1; done
+  xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id' || fail "openbox did not start"
+}
+
+# The outer frame of a window, "x y width height", once the window manager
+# has framed it and it has stopped moving.
+outer() {
+  local last="" now
+  for _ in $(seq 50); do
+    now=$(
+      xwininfo -id "$1" | awk '/Absolute upper-left X/ {x=$4} /Absolute upper-left Y/ {y=$4}
+        /Width:/ {w=$2} /Height:/ {h=$2} END {printf "%s %s %s %s ", x, y, w, h}'
+      xprop -id "$1" _NET_FRAME_EXTENTS | sed -n 's/.*= *//p' | tr -d ','
+    )
+    [ "$now" = "$last" ] && [ "$(wc -w <<< "$now")" -eq 8 ] && break
+    last=$now
+    sleep 0.1
+  done
+  read -r x y w h left right top bottom <<< "$now"
+  echo "$((x - left)) $((y - top)) $((w + left + right)) $((h + top + bottom))"
 }
 
 words() { printf '%s\n' "$@"; }

@@ -15,28 +15,8 @@ e2e_name=placed_by_the_frame
 
 cp "$kriv" "$dat" "$work/"
 start_xvfb 1280x1024
-HOME=$work openbox --sm-disable > "$work/openbox.log" 2>&1 &
-other_pid=$!
-for _ in $(seq 50); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break; sleep 0.1; done
-xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id' || fail "openbox did not start"
+start_openbox
 
-# The outer frame of a window, "x y width height", once the window manager
-# has framed it and it has stopped moving.
-outer() {
-  local last="" now
-  for _ in $(seq 50); do
-    now=$(
-      xwininfo -id "$1" | awk '/Absolute upper-left X/ {x=$4} /Absolute upper-left Y/ {y=$4}
-        /Width:/ {w=$2} /Height:/ {h=$2} END {printf "%s %s %s %s ", x, y, w, h}'
-      xprop -id "$1" _NET_FRAME_EXTENTS | sed -n 's/.*= *//p' | tr -d ','
-    )
-    [ "$now" = "$last" ] && [ "$(wc -w <<< "$now")" -eq 8 ] && break
-    last=$now
-    sleep 0.1
-  done
-  read -r x y w h left right top bottom <<< "$now"
-  echo "$((x - left)) $((y - top)) $((w + left + right)) $((h + top + bottom))"
-}
 # centred_over NAME "x y w h" "x y w h": the first centred on the second, to
 # the pixel that halving an odd size leaves, in the game's own (scaled) pixels.
 centred_over() {
