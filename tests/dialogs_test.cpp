@@ -7,14 +7,18 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 #include <map>
 #include <set>
 
 namespace kriv {
 namespace {
 
-// Records what is painted. The letter A of the label font is 8 by 13, so
-// u is 8/9 and h is 16; every character of the number font is 8 wide.
+// Records what is painted. Every character is 13 high and as many pixels
+// wide as its font has points, a fixed-pitch one's 7/8 of that: the letter
+// A of the label font is 8 by 13, so u is 8/9 and h is 16, and each
+// character of the numbers is 7 wide, as the stand-in for FixedSys has it.
 class RecordingCanvas : public ui::Canvas {
  public:
   struct Line {
@@ -26,8 +30,12 @@ class RecordingCanvas : public ui::Canvas {
     std::string text;
     ui::Color brush;
     std::string font;
+    int points;
   };
-  void SetFont(const ui::Font& font) override { font_ = font.Name; }
+  void SetFont(const ui::Font& font) override {
+    font_ = font.Name;
+    points_ = font.Points;
+  }
   void SetPenColour(ui::Color colour) override { pen_ = colour; }
   void SetBrushColour(ui::Color colour) override { brush_ = colour; }
   void MoveTo(int x, int y) override {
@@ -39,9 +47,12 @@ class RecordingCanvas : public ui::Canvas {
     MoveTo(x, y);
   }
   void TextOut(int x, int y, std::string_view text) override {
-    texts.push_back({x, y, std::string(text), brush_, font_});
+    texts.push_back({x, y, std::string(text), brush_, font_, points_});
   }
-  ui::TextSize TextExtent(std::string_view text) override { return {static_cast<int>(8 * text.size()), 13}; }
+  ui::TextSize TextExtent(std::string_view text) override {
+    return {CharWidth(font_, points_) * static_cast<int>(text.size()), 13};
+  }
+  static int CharWidth(const std::string& font, int points) { return font == ui::FixedSys ? points * 7 / 8 : points; }
 
   // The texts painted at one height, by x.
   std::map<int, std::string> At(int y) const {
@@ -57,6 +68,7 @@ class RecordingCanvas : public ui::Canvas {
 
  private:
   std::string font_;
+  int points_ = 0;
   ui::Color pen_;
   ui::Color brush_;
   int x_ = 0;
@@ -155,6 +167,49 @@ TEST_F(StatsDialogTest, NumbersRoundAwayFromZeroWithSeparatorsInTheRowsOnly) {
   stats.SetStarts(false, 6, 10);
   stats.SetPoints(false, 6, 12345);
   EXPECT_EQ(Paint().At(184).at(262), "1234.5");
+}
+
+// The widest values the counters hold and the quotients they make: each
+// stays inside its cell, a gap before the next, and values that fit keep
+// the numbers' font.
+TEST_F(StatsDialogTest, EveryStoredValueShowsInsideItsCell) {
+  constexpr std::int32_t Least = std::numeric_limits<std::int32_t>::min();
+  constexpr std::int32_t Most = std::numeric_limits<std::int32_t>::max();
+  struct Case {
+    const char* what;
+    std::int32_t starts, wins, points;
+  };
+  const Case cases[] = {
+      {"nothing played", 0, 0, 0},
+      {"the least a counter holds", Least, Least, Least},
+      {"the most", Most, Most, Most},
+      {"every win and point of one start", 1, Most, Most},
+  };
+  // Where each cell starts, as in the worked example, and the frame's right edge.
+  const std::vector<int> edges = {18, 71, 116, 160, 204, 262, 311};
+  const int gap = static_cast<int>(std::nearbyint(8.0 / 9.0 * StatsCellGap));
+  for (const Case& c : cases) {
+    for (int index = 1; index < CounterCount; ++index) {
+      for (const bool byOption : {false, true}) {
+        stats.SetStarts(byOption, index, c.starts);
+        stats.SetWins(byOption, index, c.wins);
+        stats.SetPoints(byOption, index, c.points);
+      }
+    }
+    const RecordingCanvas canvas = Paint();
+    for (const RecordingCanvas::Text& t : canvas.texts) {
+      if (t.y < 32) continue;  // the headings
+      const auto cell = std::find(edges.begin(), edges.end(), t.x);
+      ASSERT_NE(cell, edges.end() - 1) << c.what << ": " << t.text << " at " << t.x;
+      const bool label = cell == edges.begin();
+      const std::size_t shown = label ? t.text.find_last_not_of(' ') + 1 : t.text.size();
+      EXPECT_LE(t.x + RecordingCanvas::CharWidth(t.font, t.points) * static_cast<int>(shown) + gap, *(cell + 1))
+          << c.what << ": " << t.text << " at " << t.x << " in " << t.points << " points";
+      if (!label && c.starts == 0) {
+        EXPECT_EQ(t.points, 8) << t.text;
+      }
+    }
+  }
 }
 
 // A screen reader reads the same numbers as the eye: each cell is the text

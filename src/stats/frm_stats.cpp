@@ -58,6 +58,23 @@ constexpr std::array<Row, 9> Rows = {{{"5 Letter", false, Number(PuzzleType::Fiv
                                       {"Wildcard", true, Number(PlayOption::WildCard)},
                                       {"Hangman", true, Number(PlayOption::Hangman)}}};
 
+// The font at its own size, or else the largest smaller size at which
+// every text fits the room: a value too wide for its cell is never cut, nor
+// painted over the next one.
+ui::Font Fitting(ui::Canvas& canvas, ui::Font font, const std::vector<std::string>& texts, int room) {
+  for (; font.Points > 1; --font.Points) {
+    canvas.SetFont(font);
+    if (std::all_of(texts.begin(), texts.end(),
+                    [&canvas, room](const std::string& text) { return canvas.TextExtent(text).Width <= room; }))
+      break;
+  }
+  canvas.SetFont(font);
+  return font;
+}
+
+// A label as it shows: the padding after it is painted on the dialog's face.
+std::string Shown(const std::string& label) { return label.substr(0, label.find_last_not_of(' ') + 1); }
+
 }  // namespace
 
 std::string FormatInteger(std::int64_t value, int width) { return PadLeft(std::to_string(value), width); }
@@ -228,18 +245,31 @@ void TFrmStats::DrawStats(ui::Canvas& canvas) {
   std::string headings;
   for (const std::string& heading : StatsHeadings()) headings += (headings.empty() ? "" : " ") + heading;
   canvas.TextOut(X(20), Y(0.8), headings);
+
+  // Each cell reaches to the next column, the last to the frame, and its
+  // text keeps a gap before the next.
+  static constexpr std::array<int, StatsColumns + 1> Edges = {20, 80, 130, 180, 230, 295, 350};
+  const auto room = [&X](std::size_t column) { return X(Edges[column + 1]) - X(Edges[column]) - X(StatsCellGap); };
   const std::vector<StatsRow> rows = StatsRowTexts(Stats, platform_.NumberSeparators());
   const std::size_t totals = rows.size() - 1;
-  for (std::size_t r = 0; r < totals; ++r) canvas.TextOut(X(20), h * static_cast<int>(r + 2), rows[r][0]);
+  // The labels share one size, the largest at which all of them fit.
+  std::vector<std::string> labels;
+  for (std::size_t r = 0; r < totals; ++r) labels.push_back(Shown(rows[r][0]));
+  Fitting(canvas, label, labels, room(0));
+  for (std::size_t r = 0; r < totals; ++r) canvas.TextOut(X(Edges[0]), h * static_cast<int>(r + 2), rows[r][0]);
 
   ui::Font numbers{ui::FixedSys, 11, false, false, ui::Black};
   numbers.Points = 8;
   canvas.SetFont(numbers);
+  const int tall = canvas.TextExtent("0").Height;
   canvas.SetBrushColour(ui::White);
-  static constexpr std::array<int, StatsColumns - 1> Columns = {80, 130, 180, 230, 295};
   for (std::size_t r = 0; r < rows.size(); ++r) {
     const int y = r == totals ? Y(11.5) : h * static_cast<int>(r + 2);
-    for (std::size_t c = 0; c < Columns.size(); ++c) canvas.TextOut(X(Columns[c]), y, rows[r][c + 1]);
+    for (std::size_t c = 1; c < StatsColumns; ++c) {
+      Fitting(canvas, numbers, {rows[r][c]}, room(c));
+      // A smaller number stands in the middle of its row.
+      canvas.TextOut(X(Edges[c]), y + (tall - canvas.TextExtent(rows[r][c]).Height) / 2, rows[r][c]);
+    }
   }
 }
 

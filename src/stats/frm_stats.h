@@ -32,6 +32,9 @@ using StatsRow = std::array<std::string, StatsColumns>;
 // totals row is painted without its label; a listener still needs one.
 [[nodiscard]] std::vector<StatsRow> StatsRowTexts(const TStatsClass* stats, ui::Platform::Separators separators);
 inline constexpr const char* TotalsLabel = "Total";
+// The gap every text of the table keeps before the next cell, in the
+// table's units (a ninth of the letter A): half a letter.
+inline constexpr int StatsCellGap = 4;
 
 // The statistics dialog: a table painted straight onto its client area, and
 // the buttons to close it, open its help and clear the counters.
