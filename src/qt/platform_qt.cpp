@@ -104,6 +104,8 @@ class KeyboardStaysWith final {
           for (QWidget* window = held; window != nullptr && now != nullptr; window = window->parentWidget()) {
             if (window->window()->windowHandle() != now) continue;
             QTimer::singleShot(0, &modal, [&modal] {
+              // A box over a dialog takes it for both.
+              if (QApplication::activeModalWidget() != &modal) return;
               modal.raise();
               modal.activateWindow();
             });
