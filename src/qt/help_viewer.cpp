@@ -135,7 +135,7 @@ class HelpBrowser final : public QTextBrowser {
 
   void focusInEvent(QFocusEvent* event) override {
     QTextBrowser::focusInEvent(event);
-    // Come to from the controls after it, the keyboard lands on the last link in view.
+    // Reached with Shift+Tab from the controls after it, the keyboard lands on the last link in view.
     if (event->reason() != Qt::BacktabFocusReason) return;
     const QTextCursor bottom = cursorForPosition(viewport()->rect().bottomRight());
     if (const auto link = LinkBefore(bottom.position() + 1); link && link->selectionEnd() > ReadingPlace()) {
