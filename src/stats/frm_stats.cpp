@@ -37,7 +37,7 @@ std::string Grouped(std::uint64_t value, const std::string& separator) {
 }
 
 // Coordinates scale with the letter A and round halves to even.
-int Round(double value) { return static_cast<int>(std::nearbyint(value)); }
+int Nearest(double value) { return static_cast<int>(std::nearbyint(value)); }
 
 constexpr ui::Color PenGrey{128, 128, 128};
 
@@ -215,8 +215,8 @@ void TFrmStats::DrawStats(ui::Canvas& canvas) {
   const ui::TextSize a = canvas.TextExtent("A");
   const int h = a.Height + 3;
   const float u = static_cast<float>(a.Width) / 9.0f;
-  const auto X = [u](double k) { return Round(static_cast<double>(u) * k); };
-  const auto Y = [h](double k) { return Round(static_cast<double>(h) * k); };
+  const auto X = [u](double k) { return Nearest(static_cast<double>(u) * k); };
+  const auto Y = [h](double k) { return Nearest(static_cast<double>(h) * k); };
 
   // Each white rule has its grey line on the row below; at some pitches
   // (15 pixels) both would round to the same row and one would be lost.
