@@ -6,15 +6,77 @@
 # picture one of the game's own, "![text](art:NAME)" for ART_DIR/NAME.svg;
 # anything else fails the build with each fault named, so the player never
 # meets a dead link. The text stays UTF-8, which the help viewer reads as such.
+#
+# A help in another language names the game's own texts (menu items, buttons,
+# messages) as "{{Play same}}", or "{{statistics|Wins}}" for the text of
+# that context: each becomes its translation in CATALOGUE, a .po file, with
+# the "&" of its access key dropped, or stays as written where the catalogue
+# leaves it untranslated or there is none. A name that the catalogue does not
+# hold is a fault, as a dead link is, so the help never names a control the
+# player cannot find.
 cmake_policy(VERSION 3.25)
 file(READ "${SOURCE}" text)
 string(REPLACE "\r\n" "\n" text "${text}")
+set(faults "")
+
+string(REGEX MATCHALL "{{[^}\n]*}}" names "${text}")
+list(REMOVE_DUPLICATES names)
+set(po "")
+if(names AND CATALOGUE AND EXISTS "${CATALOGUE}")
+  file(READ "${CATALOGUE}" po)
+  string(REPLACE "\r\n" "\n" po "${po}")
+  # Continued lines joined, so each text is one line.
+  string(REPLACE "\"\n\"" "" po "${po}")
+  # msgfmt leaves a fuzzy translation out, so it counts as none.
+  string(REGEX REPLACE "#,[^\n]*fuzzy[^\n]*\n((msgctxt [^\n]*\n)?msgid [^\n]*\n)msgstr [^\n]*" "\\1msgstr \"\""
+                       po "${po}")
+  # A text without a context comes first; with one, it is the next choice.
+  string(REGEX REPLACE "(^|\n)(msgctxt [^\n]*\n)msgid " "\\1\\2msgid-in-context " plain "${po}")
+endif()
+foreach(name IN LISTS names)
+  string(REGEX REPLACE "^{{(.*)}}$" "\\1" english "${name}")
+  set(context "")
+  if(english MATCHES "^([^|]*)[|](.*)$")
+    set(context "msgctxt \"${CMAKE_MATCH_1}\"\n")
+    set(english "${CMAKE_MATCH_2}")
+  endif()
+  set(translation "")
+  if(po)
+    # Each character as itself, an access key's "&" allowed between any two.
+    string(LENGTH "${english}" length)
+    math(EXPR last "${length} - 1")
+    set(pattern "")
+    foreach(at RANGE 0 ${last})
+      string(SUBSTRING "${english}" ${at} 1 char)
+      if(char STREQUAL " ")
+        set(char " +")
+      elseif(char MATCHES "[][.*+?^$()|\\]")
+        set(char "\\${char}")
+      endif()
+      string(APPEND pattern "&?${char}")
+    endforeach()
+    set(entry "(^|\n)${context}msgid \" *${pattern}&? *\"\nmsgstr \"([^\n]*)\"")
+    if(NOT context AND plain MATCHES "${entry}")
+      set(translation "${CMAKE_MATCH_2}")
+    elseif(po MATCHES "${entry}")
+      set(translation "${CMAKE_MATCH_2}")
+    else()
+      list(APPEND faults "name ${name} is none of the texts of ${CATALOGUE}")
+    endif()
+    string(REPLACE "\\\"" "\"" translation "${translation}")
+  endif()
+  if(translation STREQUAL "")
+    set(translation "${english}")
+  endif()
+  string(REPLACE "&" "" translation "${translation}")
+  string(REPLACE "${name}" "${translation}" text "${text}")
+endforeach()
+
 string(REGEX REPLACE "^# [^\n]*\n" "" text "${text}")
 string(REGEX REPLACE "(^|\n)## ([0-9]+) " "\\1@\\2 " text "${text}")
 
 string(REGEX MATCHALL "(^|\n)@[0-9]+ " headings "${text}")
 set(topics "")
-set(faults "")
 foreach(heading IN LISTS headings)
   string(REGEX REPLACE "[^0-9]" "" number "${heading}")
   if(number IN_LIST topics)

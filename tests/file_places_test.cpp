@@ -154,6 +154,57 @@ TEST(FilePlaces, FollowWhereTheFilesLie) {
   }
 }
 
+TEST(FilePlaces, HelpInTheFirstLanguageThatHasOne) {
+  const std::string shared = "/usr/share/kriv/";
+  const std::string own = "/home/ann/.local/share/kriv/";
+  const struct {
+    const char* name;
+    std::string program;
+    std::vector<std::string> languages;
+    std::set<std::string> present;
+    std::string help;
+  } cases[] = {
+      {"German", "/usr/bin/kriv", {"de_DE", "de"}, {shared + "kriv.de.hlp"}, shared + "kriv.de.hlp"},
+      {"a country's own help before its language's",
+       "/usr/bin/kriv",
+       {"de_CH", "de"},
+       {shared + "kriv.de.hlp", shared + "kriv.de_CH.hlp"},
+       shared + "kriv.de_CH.hlp"},
+      {"the first language that has a help",
+       "/usr/bin/kriv",
+       {"it", "fr", "de"},
+       {shared + "kriv.de.hlp", shared + "kriv.fr.hlp"},
+       shared + "kriv.fr.hlp"},
+      {"no help in the language: English", "/usr/bin/kriv", {"it"}, {shared + "kriv.de.hlp"}, shared + "kriv.hlp"},
+      {"English asked for", "/usr/bin/kriv", {}, {shared + "kriv.de.hlp"}, shared + "kriv.hlp"},
+      {"the player's own translated help before the shared one",
+       "/usr/bin/kriv",
+       {"de"},
+       {shared + "kriv.de.hlp", own + "kriv.de.hlp", own + "kriv.hlp"},
+       own + "kriv.de.hlp"},
+      {"the language before the player's own English help",
+       "/usr/bin/kriv",
+       {"de"},
+       {shared + "kriv.de.hlp", own + "kriv.hlp"},
+       shared + "kriv.de.hlp"},
+      {"the player's own English help when the language has none",
+       "/usr/bin/kriv",
+       {"it"},
+       {own + "kriv.hlp"},
+       own + "kriv.hlp"},
+      {"portable: beside the program",
+       "/src/build/game/kriv",
+       {"fr"},
+       {"/src/build/game/KRIV.DAT", "/src/build/game/kriv.fr.hlp"},
+       "/src/build/game/kriv.fr.hlp"},
+  };
+  for (const auto& c : cases) {
+    const auto exists = [&c](const std::string& path) { return c.present.count(path) > 0; };
+    const FilePlaces places = FindFilePlaces(c.program, {"", "/home/ann", c.languages}, Layout, exists);
+    EXPECT_EQ(places.HelpFile, c.help) << c.name;
+  }
+}
+
 TEST(FilePlaces, ALayoutWithOtherFoldersIsFollowed) {
   const FilePlaces places = FindFilePlaces("/usr/games/kriv", {"", "/home/ann"}, {"games", "../share/games/kriv"},
                                            [](const std::string&) { return false; });

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/file_places.h"
 
+#include "base/languages.h"
 #include "base/path_display.h"
 
 #include <pwd.h>
@@ -8,6 +9,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <optional>
 
 namespace kriv {
 namespace {
@@ -53,6 +55,8 @@ std::string PlayerDataDir(const UserEnvironment& user) {
 
 }  // namespace
 
+std::string HelpFileNameFor(std::string_view language) { return "kriv." + std::string(language) + ".hlp"; }
+
 std::string ProgramDirOf(std::string_view programFile) {
   const std::size_t slash = programFile.rfind('/');
   return slash == std::string_view::npos ? std::string() : std::string(programFile.substr(0, slash + 1));
@@ -80,6 +84,7 @@ UserEnvironment ReadUserEnvironment() {
   } else if (const passwd* entry = ::getpwuid(::getuid()); entry != nullptr && entry->pw_dir != nullptr) {
     user.Home = entry->pw_dir;
   }
+  user.Languages = PreferredLanguages();
   return user;
 }
 
@@ -99,13 +104,26 @@ FilePlaces FindFilePlaces(std::string_view programFile, const UserEnvironment& u
     places.PlayerDir = PlayerDataDir(user);
   }
   // The player's own copy, when there is one, in place of the shared file.
-  const auto pick = [&](std::string_view name) {
-    std::string own = places.PlayerDir + std::string(name);
-    if (places.Mode == RunMode::Installed && !places.PlayerDir.empty() && exists(own)) return own;
-    return places.SharedDir + std::string(name);
+  const auto own = [&](std::string_view name) -> std::optional<std::string> {
+    std::string path = places.PlayerDir + std::string(name);
+    if (places.Mode == RunMode::Installed && !places.PlayerDir.empty() && exists(path)) return path;
+    return std::nullopt;
   };
+  const auto pick = [&](std::string_view name) { return own(name).value_or(places.SharedDir + std::string(name)); };
   places.PuzzleFile = pick(PuzzleFileName);
   places.HelpFile = pick(HelpFileName);
+  // A language without a help of its own reads the English.
+  for (const std::string& language : user.Languages) {
+    const std::string name = HelpFileNameFor(language);
+    if (auto path = own(name)) {
+      places.HelpFile = *path;
+      break;
+    }
+    if (exists(places.SharedDir + name)) {
+      places.HelpFile = places.SharedDir + name;
+      break;
+    }
+  }
   places.SettingsFile = places.PlayerDir.empty() ? std::string() : places.PlayerDir + std::string(SettingsFileName);
   return places;
 }

@@ -6,11 +6,14 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace kriv {
 
 inline constexpr std::string_view SettingsFileName = "KRIV.INI";
 inline constexpr std::string_view HelpFileName = "kriv.hlp";
+// The help in another language: "kriv.de.hlp" for "de".
+[[nodiscard]] std::string HelpFileNameFor(std::string_view language);
 
 // The folder of a program file, with its final "/"; "" when the path has
 // none. On Linux ":" and "\" are ordinary characters of a folder name.
@@ -33,17 +36,20 @@ struct InstallLayout {
 struct UserEnvironment {
   std::string XdgDataHome;  // as set; ignored unless an absolute path
   std::string Home;
+  std::vector<std::string> Languages = {};  // best first; none for English
 };
 // $XDG_DATA_HOME and $HOME, or the password entry's home when $HOME is unset
-// or not an absolute path.
+// or not an absolute path, and the languages gettext would choose.
 [[nodiscard]] UserEnvironment ReadUserEnvironment();
 
 struct FilePlaces {
   RunMode Mode = RunMode::Portable;
   std::string ProgramDir;  // each folder ends with its "/"
-  std::string SharedDir;   // the installed KRIV.DAT and kriv.hlp; the program's folder when portable
+  std::string SharedDir;   // the installed KRIV.DAT and help files; the program's folder when portable
   std::string PlayerDir;   // KRIV.INI and the player's own files; the program's folder when portable
   std::string PuzzleFile;  // full paths of the files in use
+  // The help in the first of the player's languages that has one, else
+  // kriv.hlp; in each language the player's own copy before the shared one.
   std::string HelpFile;
   std::string SettingsFile;
 

@@ -34,6 +34,8 @@ share/doc/kriv/copyright$icons
 share/icons/hicolor/scalable/apps/io.github.kriv.Kriv.svg
 $datadir/KRIV.DAT
 $datadir/kriv.hlp
+$datadir/kriv.de.hlp
+$datadir/kriv.fr.hlp
 share/man/man1/krivdat.1.gz
 share/man/man6/kriv.6.gz
 share/metainfo/io.github.kriv.Kriv.metainfo.xml"
@@ -68,7 +70,8 @@ MANWIDTH=200 man -l "$usr/share/man/man6/kriv.6.gz" 2> /dev/null | grep -qF "PRE
 # No display, no Qt: the command line is answered first.
 answer=$(env -u DISPLAY -u WAYLAND_DISPLAY "$usr/$bindir/kriv" --version) || fail "kriv --version failed"
 [ "$answer" = "Kriv $version" ] || fail "kriv --version said '$answer'"
-help=$(env -u DISPLAY -u WAYLAND_DISPLAY HOME=/home/ann XDG_DATA_HOME= "$usr/$bindir/kriv" --help) || fail "kriv --help failed"
+# The C locale names the English help, whatever the desktop's language.
+help=$(env -u DISPLAY -u WAYLAND_DISPLAY LC_ALL=C HOME=/home/ann XDG_DATA_HOME= "$usr/$bindir/kriv" --help) || fail "kriv --help failed"
 for part in "$usr/$datadir/KRIV.DAT" "$usr/$datadir/kriv.hlp" "/home/ann/.local/share/kriv/KRIV.INI"; do
   grep -qF "$part" <<< "$help" || fail "kriv --help does not name $part"
 done
