@@ -53,4 +53,14 @@ std::string PathForDisplay(std::string_view path) {
   return text;
 }
 
+bool IsUtf8(std::string_view text) {
+  for (std::size_t at = 0; at < text.size();) {
+    std::size_t taken = 0;
+    const std::size_t length = SequenceAt(text, at, taken);
+    if (length == 0) return false;
+    at += length;
+  }
+  return true;
+}
+
 }  // namespace kriv

@@ -13,4 +13,7 @@ namespace kriv {
 // path itself stays bytes; only what is shown changes.
 [[nodiscard]] std::string PathForDisplay(std::string_view path);
 
+// Whether bytes are well-formed UTF-8 throughout; plain ASCII is.
+[[nodiscard]] bool IsUtf8(std::string_view text);
+
 }  // namespace kriv

@@ -1,10 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // krivdat: writes, checks and prints the puzzle file of the game.
 
+#include "app/file_places.h"
 #include "base/file_io.h"
+#include "base/translation.h"
 #include "base/version.h"
 #include "puzzle/line_list.h"
 #include "puzzle_file_tool.h"
+#include "ui/platform.h"
 
 #include <iostream>
 #include <string>
@@ -169,6 +172,7 @@ int Dump(const std::vector<std::string_view>& args) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  UsePlayersLanguage(FindFilePlaces(ui::RunningProgramFile()).LocaleDir);
   const std::vector<std::string_view> all(argv + 1, argv + argc);
   if (all.empty()) return UsageError("no command", MainHelp);
   const std::vector<std::string_view> rest(all.begin() + 1, all.end());
