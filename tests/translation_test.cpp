@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "app/file_places.h"
 #include "base/translation.h"
+#include "app/file_places.h"
+#include "base/path_display.h"
 
 #include <gtest/gtest.h>
 
@@ -19,6 +20,12 @@ TEST(Format, ReadsALatin1ArgumentAsLatin1InAUtf8Pattern) {
   EXPECT_EQ(Format("R\xC3\xA9ponse\xC2\xA0: %1", {"caf\xE9"}), "R\xC3\xA9ponse\xC2\xA0: caf\xC3\xA9");
   EXPECT_EQ(Format("The answer was %1.", {"caf\xE9"}), "The answer was caf\xE9.");
   EXPECT_EQ(Format("%1 in %2", {"Clich\xE9", "Gr\xC3\xBC\xC3\x9F"}), "Clich\xC3\xA9 in Gr\xC3\xBC\xC3\x9F");
+}
+
+TEST(Format, CutsUtf8BeforeACharacterAndOtherBytesWhereTold) {
+  EXPECT_EQ(CutToBytes("ab\xC3\xA9", 3), "ab");
+  EXPECT_EQ(CutToBytes("ab\xE9z", 3), "ab\xE9");
+  EXPECT_EQ(CutToBytes("abc", 3), "abc");
 }
 
 TEST(Translation, WithoutACatalogueEveryTextIsTheEnglishAsWritten) {

@@ -31,9 +31,7 @@ std::string Latin1ToUtf8(std::string_view text) {
 }
 
 // The key as the catalogue holds it: UTF-8.
-std::string Key(std::string_view english) {
-  return IsUtf8(english) ? std::string(english) : Latin1ToUtf8(english);
-}
+std::string Key(std::string_view english) { return IsUtf8(english) ? std::string(english) : Latin1ToUtf8(english); }
 
 }  // namespace
 
@@ -70,6 +68,11 @@ std::string TrN(std::string_view one, std::string_view many, unsigned long n) {
   if (found == oneKey.c_str()) return std::string(one);
   if (found == manyKey.c_str()) return std::string(many);
   return found;
+}
+
+std::string GameLines(std::string text) {
+  std::replace(text.begin(), text.end(), '\n', '\r');
+  return text;
 }
 
 std::string Format(std::string_view pattern, std::initializer_list<std::string_view> args) {

@@ -30,6 +30,11 @@ void UsePlayersLanguage(const std::string& folder);
 // A text whose form follows a number; English has one form for 1, one for the rest.
 [[nodiscard]] std::string TrN(std::string_view one, std::string_view many, unsigned long n);
 
+// gettext's catalogues break lines with \n; the game's texts break them with
+// \r, as its boxes and labels expect. A text of several lines is written
+// with \n, and made the game's after it is translated.
+[[nodiscard]] std::string GameLines(std::string text);
+
 // A text kept in a table is marked where it is written, and translated
 // where it is shown.
 constexpr const char* TrMark(const char* english) { return english; }

@@ -54,7 +54,8 @@ int main(int argc, char** argv) {
   // --help and --version need no display, so they come before Qt.
   if (const auto done = kriv::HandleCommandLine(argc, argv, std::cout, std::cerr)) return *done;
   if (!DisplayNamed(argc, argv)) {
-    std::cerr << "kriv: no display to show the game on (neither DISPLAY nor WAYLAND_DISPLAY is set)\n";
+    std::cerr << "kriv: " << kriv::Tr("no display to show the game on (neither DISPLAY nor WAYLAND_DISPLAY is set)")
+              << "\n";
     return 1;
   }
   kriv::qt::CatchStopSignals();
