@@ -1,9 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "base/translation.h"
+
+#include "app/command_line.h"
 #include "app/file_places.h"
 #include "base/path_display.h"
+#include "language.h"
+#include "puzzle/game_types.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <vector>
 
 namespace kriv {
 namespace {
@@ -45,6 +52,40 @@ TEST(Translation, CataloguesLieBesideAPortableProgramAndInTheInstalledPrefix) {
   EXPECT_EQ(FindFilePlaces("/src/build/game/kriv", home, layout, beside).LocaleDir, "/src/build/game/locale/");
   EXPECT_EQ(FindFilePlaces("/opt/kriv/bin/krivdat", home, layout, beside).LocaleDir, "/opt/kriv/share/locale/");
   EXPECT_EQ(BuiltInstallLayout().LocaleFromBin, "../share/locale");
+}
+
+// What a text comes out as in one language.
+struct Translated {
+  const char* what;
+  std::function<std::string()> text;
+  std::string expected;
+};
+
+void ExpectAll(const char* locale, const char* language, const std::vector<Translated>& table) {
+  const test::ScopedLanguage scoped(locale, language);
+  ASSERT_TRUE(scoped.Ready()) << locale << " is not on this system; scripts/test.sh makes it";
+  EXPECT_EQ(CatalogueLanguage(), language);
+  for (const Translated& row : table) EXPECT_EQ(row.text(), row.expected) << row.what;
+}
+
+const FilePlaces Portable{RunMode::Portable, "/g/",         "/g/",         "/g/",
+                          "/g/KRIV.DAT",     "/g/kriv.hlp", "/g/KRIV.INI", "/g/locale/"};
+
+TEST(Translation, GermanTexts) {
+  ExpectAll(
+      "de_DE.UTF-8", "de",
+      {{"a menu item with its access letter", [] { return Tr("Play &same"); }, "Gleicher &Typ"},
+       {"the accented type name, keyed from Latin-1", [] { return Tr(TypeName(PuzzleType::Cliche)); },
+        "Spr\xC3\xBC"
+        "che"},
+       {"the same English in the statistics", [] { return TrC("statistics", "Hangman"); }, "Galgen"},
+       {"a placeholder keeps its argument", [] { return Format(Tr("Letter %1"), {"5"}); }, "Buchstabe 5"},
+       {"a Latin-1 name in a translated sentence", [] { return Format(Tr("unable to read %1"), {"Caf\xE9"}); },
+        "Caf\xC3\xA9 l\xC3\xA4sst sich nicht lesen"},
+       {"a number picks the form", [] { return Format(TrN("%1 fault\n", "%1 faults\n", 2), {"2"}); }, "2 Fehler\n"},
+       {"the command line, in quotes of its own", [] { return ReadCommandLine({"--bogus"}, Portable).Err; },
+        "kriv: unbekannte Option \xE2\x80\x9E--bogus\xE2\x80\x9C; \xE2\x80\x9Ekriv --help\xE2\x80\x9C nennt die "
+        "Optionen\n"}});
 }
 
 }  // namespace

@@ -17,18 +17,18 @@ namespace {
 // Whole words, so that another language need not end its adverbs in -ly.
 constexpr const char* Praise = "praise";
 constexpr std::array<const char*, 15> PraiseAdverbs = {
-    TrMarkC(Praise, "Wonderfully"), TrMarkC(Praise, "Truly"),      TrMarkC(Praise, "Absolutely"),
-    TrMarkC(Praise, "Amazingly"),   TrMarkC(Praise, "Stunningly"), TrMarkC(Praise, "Wildly"),
-    TrMarkC(Praise, "Brilliantly"), TrMarkC(Praise, "Superbly"),   TrMarkC(Praise, "Fantastically"),
-    TrMarkC(Praise, "Awesomely"),   TrMarkC(Praise, "Totally"),    TrMarkC(Praise, "Madly"),
-    TrMarkC(Praise, "Perfectly"),   TrMarkC(Praise, "Coolly"),     TrMarkC(Praise, "Stunningly")};
+    TrMarkC("praise", "Wonderfully"), TrMarkC("praise", "Truly"),      TrMarkC("praise", "Absolutely"),
+    TrMarkC("praise", "Amazingly"),   TrMarkC("praise", "Stunningly"), TrMarkC("praise", "Wildly"),
+    TrMarkC("praise", "Brilliantly"), TrMarkC("praise", "Superbly"),   TrMarkC("praise", "Fantastically"),
+    TrMarkC("praise", "Awesomely"),   TrMarkC("praise", "Totally"),    TrMarkC("praise", "Madly"),
+    TrMarkC("praise", "Perfectly"),   TrMarkC("praise", "Coolly"),     TrMarkC("praise", "Stunningly")};
 
 constexpr std::array<const char*, 15> PraiseWords = {
-    TrMarkC(Praise, "Performed"),    TrMarkC(Praise, "Right"),     TrMarkC(Praise, "Correct"),
-    TrMarkC(Praise, "Good Show"),    TrMarkC(Praise, "Amazing"),   TrMarkC(Praise, "Excellent"),
-    TrMarkC(Praise, "Hip"),          TrMarkC(Praise, "Well Done"), TrMarkC(Praise, "Brilliant"),
-    TrMarkC(Praise, "Superb"),       TrMarkC(Praise, "Executed"),  TrMarkC(Praise, "OK"),
-    TrMarkC(Praise, "Accomplished"), TrMarkC(Praise, "Solved"),    TrMarkC(Praise, "Wonderful")};
+    TrMarkC("praise", "Performed"),    TrMarkC("praise", "Right"),     TrMarkC("praise", "Correct"),
+    TrMarkC("praise", "Good Show"),    TrMarkC("praise", "Amazing"),   TrMarkC("praise", "Excellent"),
+    TrMarkC("praise", "Hip"),          TrMarkC("praise", "Well Done"), TrMarkC("praise", "Brilliant"),
+    TrMarkC("praise", "Superb"),       TrMarkC("praise", "Executed"),  TrMarkC("praise", "OK"),
+    TrMarkC("praise", "Accomplished"), TrMarkC("praise", "Solved"),    TrMarkC("praise", "Wonderful")};
 
 std::string Pick(const std::array<const char*, 15>& words) {
   return TrC(Praise, words[static_cast<std::size_t>(Random(static_cast<int>(words.size())))]);

@@ -48,15 +48,15 @@ struct Row {
 // The table's own labels: no accent, and one word for the wild card. They
 // stand in a narrow column, so they are translated apart from the names.
 constexpr const char* Table = "statistics";
-constexpr std::array<Row, 9> Rows = {{{TrMarkC(Table, "5 Letter"), false, Number(PuzzleType::FiveLetter)},
-                                      {TrMarkC(Table, "6 Letter"), false, Number(PuzzleType::SixLetter)},
-                                      {TrMarkC(Table, "7 Letter"), false, Number(PuzzleType::SevenLetter)},
-                                      {TrMarkC(Table, "Cliche"), false, Number(PuzzleType::Cliche)},
-                                      {TrMarkC(Table, "Music"), false, Number(PuzzleType::Music)},
-                                      {TrMarkC(Table, "Movies"), false, Number(PuzzleType::Movies)},
-                                      {TrMarkC(Table, "De-Vowel"), true, Number(PlayOption::DeVowel)},
-                                      {TrMarkC(Table, "Wildcard"), true, Number(PlayOption::WildCard)},
-                                      {TrMarkC(Table, "Hangman"), true, Number(PlayOption::Hangman)}}};
+constexpr std::array<Row, 9> Rows = {{{TrMarkC("statistics", "5 Letter"), false, Number(PuzzleType::FiveLetter)},
+                                      {TrMarkC("statistics", "6 Letter"), false, Number(PuzzleType::SixLetter)},
+                                      {TrMarkC("statistics", "7 Letter"), false, Number(PuzzleType::SevenLetter)},
+                                      {TrMarkC("statistics", "Cliche"), false, Number(PuzzleType::Cliche)},
+                                      {TrMarkC("statistics", "Music"), false, Number(PuzzleType::Music)},
+                                      {TrMarkC("statistics", "Movies"), false, Number(PuzzleType::Movies)},
+                                      {TrMarkC("statistics", "De-Vowel"), true, Number(PlayOption::DeVowel)},
+                                      {TrMarkC("statistics", "Wildcard"), true, Number(PlayOption::WildCard)},
+                                      {TrMarkC("statistics", "Hangman"), true, Number(PlayOption::Hangman)}}};
 
 }  // namespace
 
@@ -87,8 +87,9 @@ std::string FormatQuotient(std::int64_t numerator, std::int64_t denominator, std
 StatsRow StatsHeadings() {
   // TRANSLATORS: the column headings, each right-aligned over its numbers in a field of 8, 9, 8, 7, 12 and 13
   // characters; keep each about as long as the English.
-  return {PadLeft(TrC(Table, "Puzzle"), 8), PadLeft(TrC(Table, "Starts"), 9),  PadLeft(TrC(Table, "Wins"), 8),
-          PadLeft(TrC(Table, "% Won"), 7),  PadLeft(TrC(Table, "Points"), 12), PadLeft(TrC(Table, "Pt.  Avg "), 13)};
+  return {PadLeft(TrC("statistics", "Puzzle"), 8),  PadLeft(TrC("statistics", "Starts"), 9),
+          PadLeft(TrC("statistics", "Wins"), 8),    PadLeft(TrC("statistics", "% Won"), 7),
+          PadLeft(TrC("statistics", "Points"), 12), PadLeft(TrC("statistics", "Pt.  Avg "), 13)};
 }
 
 std::vector<StatsRow> StatsRowTexts(const TStatsClass* stats, ui::Platform::Separators separators) {

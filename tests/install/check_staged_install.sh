@@ -29,6 +29,7 @@ share/icons/hicolor/48x48/apps/io.github.kriv.Kriv.png
 share/icons/hicolor/scalable/apps/io.github.kriv.Kriv.svg
 share/kriv/KRIV.DAT
 share/kriv/kriv.hlp
+share/locale/de/LC_MESSAGES/kriv.mo
 share/man/man1/krivdat.1.gz
 share/man/man6/kriv.6.gz
 share/metainfo/io.github.kriv.Kriv.metainfo.xml"
@@ -70,4 +71,10 @@ set -e
 answer=$("$usr/bin/krivdat" --version) || fail "krivdat --version failed"
 [ "$answer" = "krivdat (Kriv) $version" ] || fail "krivdat --version said '$answer'"
 "$usr/bin/krivdat" check "$usr/share/kriv/KRIV.DAT" > /dev/null || fail "the installed KRIV.DAT has faults"
+# Each installed catalogue is found from the installed program's folder.
+for catalogue in "$usr"/share/locale/*/LC_MESSAGES/kriv.mo; do
+  language=$(basename "$(dirname "$(dirname "$catalogue")")")
+  err=$(env -u DISPLAY LC_ALL=C.UTF-8 LANGUAGE="$language" "$usr/bin/kriv" --no-such-option 2>&1 > /dev/null || true)
+  ! grep -q 'unknown option' <<< "$err" || fail "the installed kriv does not speak $language: $err"
+done
 echo "check_staged_install: $(wc -l <<< "$found") files where they belong, validated, version $version"
