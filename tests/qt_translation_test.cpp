@@ -82,6 +82,15 @@ class QtIn : protected Speaking<Language>, public QtWindowWithDialogsTest {
     item.Click();
   }
   QAction& Action(const ui::MenuItem& item) const { return *view->ActionFor(&item); }
+  // The title and the Cancel button of the box that asks before the statistics are cleared.
+  std::pair<QString, QString> ClearBox() {
+    std::pair<QString, QString> seen;
+    WhileBoxShows([&] { stats.btnStatsClearClick(nullptr); },
+                  [&](QMessageBox& box) {
+                    seen = {box.windowTitle(), box.button(QMessageBox::Cancel)->text()};
+                  });
+    return seen;
+  }
 };
 
 // What one text comes out as.
@@ -98,29 +107,45 @@ void ExpectAll(const std::vector<Shown>& table) {
 using QtInGerman = QtIn<German>;
 
 TEST_F(QtInGerman, TheWindowsSpeakGerman) {
-  QString cancel;
-  QString title;
-  WhileBoxShows(
-      [&] { stats.btnStatsClearClick(nullptr); },
-      [&](QMessageBox& box) {
-        title = box.windowTitle();
-        cancel = box.button(QMessageBox::Cancel)->text();
-      });
+  const std::pair<QString, QString> box = ClearBox();
   qt::HelpViewer help("/nonexistent/kriv.hlp");
   ExpectAll({
       {"a menu item", [&] { return Action(window->mnuPlaySame).text(); }, QStringLiteral("Gleicher &Typ")},
-      {"Qt's own name of a key", [&] { return Action(window->mnuDevowel).shortcut().toString(QKeySequence::NativeText); },
+      {"Qt's own name of a key",
+       [&] { return Action(window->mnuDevowel).shortcut().toString(QKeySequence::NativeText); },
        QStringLiteral("Strg+D")},
       {"a type button", [&] { return view->WidgetFor(&window->btnCliche)->property("text").toString(); },
        QStringLiteral("Spr\u00FCche")},
       {"the statistics dialog's title", [&] { return statsView->windowTitle(); },
        QStringLiteral("Kriv \u2013 Statistik")},
       {"the about box's licence", [&] { return aboutView->findChild<QLabel*>(QStringLiteral("Copyright"))->text(); },
-       QStringLiteral("Kriv ist freie Software unter der GNU GPL,\nVersion 3 oder sp\u00E4ter, ohne Gew\u00E4hrleistung.")},
-      {"a box's title", [&] { return title; }, QStringLiteral("Warnung")},
-      {"Qt's own Cancel button", [&] { return cancel; }, QStringLiteral("Abbrechen")},
+       QStringLiteral(
+           "Kriv ist freie Software unter der GNU GPL,\nVersion 3 oder sp\u00E4ter, ohne Gew\u00E4hrleistung.")},
+      {"a box's title", [&box] { return box.first; }, QStringLiteral("Warnung")},
+      {"Qt's own Cancel button", [&box] { return box.second; }, QStringLiteral("Abbrechen")},
       {"the help window's button", [&] { return help.findChild<QToolButton*>(QStringLiteral("Back"))->text(); },
        QStringLiteral("Zur\u00FCck")},
+  });
+}
+
+using QtInFrench = QtIn<French>;
+
+TEST_F(QtInFrench, TheWindowsSpeakFrench) {
+  const std::pair<QString, QString> box = ClearBox();
+  qt::HelpViewer help("/nonexistent/kriv.hlp");
+  ExpectAll({
+      {"a menu item", [&] { return Action(window->mnuGotIt).text(); }, QStringLiteral("J'ai &trouv\u00E9\u202F!")},
+      {"a type button", [&] { return view->WidgetFor(&window->btnCliche)->property("text").toString(); },
+       QStringLiteral("Clich\u00E9")},
+      {"an option's spoken name", [&] { return view->WidgetFor(&window->btnHang)->accessibleName(); },
+       QStringLiteral("Pendu")},
+      {"the statistics dialog's title", [&] { return statsView->windowTitle(); },
+       QStringLiteral("Kriv \u2013 Statistiques")},
+      {"the about box's title", [&] { return aboutView->windowTitle(); }, QStringLiteral("\u00C0 propos de Kriv")},
+      {"a box's title", [&box] { return box.first; }, QStringLiteral("Avertissement")},
+      {"Qt's own Cancel button", [&box] { return box.second; }, QStringLiteral("Annuler")},
+      {"the help window's button", [&] { return help.findChild<QToolButton*>(QStringLiteral("Back"))->text(); },
+       QStringLiteral("Pr\u00E9c\u00E9dent")},
   });
 }
 

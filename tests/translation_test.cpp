@@ -88,5 +88,26 @@ TEST(Translation, GermanTexts) {
         "Optionen\n"}});
 }
 
+TEST(Translation, FrenchTexts) {
+  ExpectAll(
+      "fr_FR.UTF-8", "fr",
+      {{"a menu item with its access letter", [] { return Tr("Play &same"); }, "&Rejouer le m\xC3\xAAme type"},
+       {"the accented type name, keyed from Latin-1", [] { return Tr(TypeName(PuzzleType::Cliche)); }, "Clich\xC3\xA9"},
+       {"a fine space before an exclamation mark", [] { return Tr("Sorry!"); }, "D\xC3\xA9sol\xC3\xA9\xE2\x80\xAF!"},
+       {"placeholders keep their arguments",
+        [] {
+          return Format(Tr("%1 for entry %2 of %3"), {"a", "7", "[x]"});
+        },
+        "a pour l'entr\xC3\xA9"
+        "e 7 de [x]"},
+       {"a Latin-1 name in a sentence of ASCII keeps its bytes",
+        [] { return Format(Tr("unable to read %1"), {"Caf\xE9"}); }, "impossible de lire Caf\xE9"},
+       {"one is singular in French", [] { return Format(TrN("%1 fault\n", "%1 faults\n", 1), {"1"}); },
+        "1 d\xC3\xA9"
+        "faut\n"},
+       {"and so is zero", [] { return TrN("You scored %1 points.", "You scored %1 points.", 0); },
+        "Vous marquez %1 point."}});
+}
+
 }  // namespace
 }  // namespace kriv

@@ -30,6 +30,7 @@ share/icons/hicolor/scalable/apps/io.github.kriv.Kriv.svg
 share/kriv/KRIV.DAT
 share/kriv/kriv.hlp
 share/locale/de/LC_MESSAGES/kriv.mo
+share/locale/fr/LC_MESSAGES/kriv.mo
 share/man/man1/krivdat.1.gz
 share/man/man6/kriv.6.gz
 share/metainfo/io.github.kriv.Kriv.metainfo.xml"
