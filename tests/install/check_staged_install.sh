@@ -72,10 +72,15 @@ set -e
 answer=$("$usr/bin/krivdat" --version) || fail "krivdat --version failed"
 [ "$answer" = "krivdat (Kriv) $version" ] || fail "krivdat --version said '$answer'"
 "$usr/bin/krivdat" check "$usr/share/kriv/KRIV.DAT" > /dev/null || fail "the installed KRIV.DAT has faults"
-# Each installed catalogue is found from the installed program's folder.
+# Each installed catalogue is found from the installed program's folder, and
+# its language is in the desktop entry and the metainfo.
 for catalogue in "$usr"/share/locale/*/LC_MESSAGES/kriv.mo; do
   language=$(basename "$(dirname "$(dirname "$catalogue")")")
   err=$(env -u DISPLAY LC_ALL=C.UTF-8 LANGUAGE="$language" "$usr/bin/kriv" --no-such-option 2>&1 > /dev/null || true)
   ! grep -q 'unknown option' <<< "$err" || fail "the installed kriv does not speak $language: $err"
+  grep -q "^Comment\[$language\]=" "$usr/share/applications/io.github.kriv.Kriv.desktop" ||
+    fail "the desktop entry has no $language comment"
+  grep -q "<summary xml:lang=\"$language\">" "$usr/share/metainfo/io.github.kriv.Kriv.metainfo.xml" ||
+    fail "the metainfo has no $language summary"
 done
 echo "check_staged_install: $(wc -l <<< "$found") files where they belong, validated, version $version"
