@@ -252,16 +252,17 @@ class TextsFit : public QtIn<Language> {
     for (const PlayOption option : PlayOptions) panels.emplace_back(&w.lblShowOption, Tr(OptionName(option)));
     for (const PuzzleType type : PuzzleTypes) panels.emplace_back(&w.lblShowGame, Tr(TypeName(type)));
     for (const std::string& text : shown) panels.emplace_back(&w.lblDisplay, text);
-    for (const auto& [label, text] : panels) {
-      label->Caption = text;
+    for (const auto& panel : panels) {
+      panel.first->Caption = panel.second;
       this->view->Sync();
       EXPECT_EQ(Overflows(*this->view), std::vector<std::string>{}) << "main window";
     }
     EXPECT_EQ(ClashingAccessLetters(*this->view->ContextMenu()), std::vector<std::string>{});
     EXPECT_EQ(TableOverflows(), std::vector<std::string>{});
-    for (auto [item, dialog] :
+    for (const auto& opened :
          {std::pair{&w.mnuStatistics, this->statsView.get()}, {&w.mnuAbout, this->aboutView.get()}}) {
-      this->WhileDialogShows(*item, *dialog, [dialog] {
+      qt::FormView* dialog = opened.second;
+      this->WhileDialogShows(*opened.first, *dialog, [dialog] {
         EXPECT_EQ(Overflows(*dialog), std::vector<std::string>{}) << dialog->windowTitle().toStdString();
       });
     }
