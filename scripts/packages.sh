@@ -29,7 +29,9 @@ kriv_need_packages() {
 
 # What the game and its puzzle-file tool build and run with.
 KRIV_GAME_PACKAGES=(cmake ninja-build g++ qt6-base-dev qt6-svg-dev libqt6svg6 fonts-dejavu-core fonts-liberation2
-  libxcb1-dev)  # asks the window manager for the frame before the first show
+  libxcb1-dev  # asks the window manager for the frame before the first show
+  gettext appstream  # the catalogues, and the rules that translate the metainfo
+  qt6-translations-l10n)  # Qt's own texts in the player's language
 # What the tests and benchmarks add: the test and benchmark libraries, a
 # display to drive, the validators of the installed files, and the tools
 # that make and check the Debian package.
@@ -39,7 +41,8 @@ KRIV_TEST_PACKAGES=(libgtest-dev libbenchmark-dev xvfb xdotool x11-utils desktop
   openbox  # a window manager that frames the windows, for placement by the frame
   weston qt6-wayland  # a Wayland compositor with no screen, and Qt's platform for it
   qt6-base-private-dev  # the Qt tests switch accessibility on without a screen reader
-  python3 wamerican)  # the check of the puzzle lists, and the dictionary it looks words up in
+  python3 wamerican  # the check of the puzzle lists, and the dictionary it looks words up in
+  locales)  # the German and French locales the translation tests play in
 # The Debian package is built as Debian builds one (scripts/package.sh)...
 KRIV_PACKAGE_PACKAGES=(debhelper dpkg-dev)
 # ...and checked as Debian checks one (tests/package/check_deb.sh).
@@ -50,3 +53,16 @@ KRIV_SANITIZER_PACKAGES=(clang libclang-rt-14-dev)
 KRIV_FORMAT_PACKAGES=(clang-format)
 # The start-up measurement beside the floor (bench/startup.sh).
 KRIV_PERF_PACKAGES=(xvfb xdotool libx11-dev libxdamage-dev libxtst-dev time linux-perf)
+
+# The locales the translation tests run in, made where they are missing.
+KRIV_TEST_LOCALES=(de_DE.UTF-8 fr_FR.UTF-8)
+kriv_need_locales() {
+  local locale sudo=""
+  [ "$(id -u)" -ne 0 ] && sudo="sudo"
+  for locale in "$@"; do
+    # locale -a spells UTF-8 as utf8.
+    locale -a 2>/dev/null | grep -qix "${locale%.UTF-8}.utf8" && continue
+    echo "kriv: making the locale $locale" >&2
+    $sudo localedef -i "${locale%.UTF-8}" -c -f UTF-8 "$locale" >&2 || return 1
+  done
+}

@@ -16,7 +16,7 @@ if ! cmake --preset default -DKRIV_BUILD_TESTS=OFF -DKRIV_BUILD_BENCH=OFF > "$lo
   echo "scripts/run.sh: configuring the build failed" >&2
   exit 1
 fi
-if ! cmake --build --preset default --target kriv kriv_puzzles kriv_help; then
+if ! cmake --build --preset default --target kriv kriv_puzzles kriv_help kriv_catalogues; then
   echo "scripts/run.sh: the build failed; its errors are above" >&2
   exit 1
 fi

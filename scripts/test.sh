@@ -14,6 +14,7 @@ case "$preset" in
   asan | clang) kriv_need_packages "${KRIV_GAME_PACKAGES[@]}" "${KRIV_TEST_PACKAGES[@]}" "${KRIV_SANITIZER_PACKAGES[@]}" ;;
   *) echo "scripts/test.sh: unknown preset '$preset' (default, asan, clang)" >&2; exit 2 ;;
 esac
+kriv_need_locales "${KRIV_TEST_LOCALES[@]}"
 
 cmake --preset "$preset"
 cmake --build --preset "$preset"

@@ -2,6 +2,7 @@
 #include "about/about_box.h"
 
 #include "about/help_topics.h"
+#include "base/translation.h"
 
 namespace kriv {
 namespace {
@@ -19,7 +20,7 @@ std::string VersionText(std::string_view version) {
   const std::size_t minor = version.find('.');
   const std::size_t patch = minor == std::string_view::npos ? minor : version.find('.', minor + 1);
   if (patch != std::string_view::npos && version.substr(patch) == ".0") version = version.substr(0, patch);
-  return "Version " + std::string(version);
+  return Format(Tr("Version %1"), {version});
 }
 
 }  // namespace
@@ -33,7 +34,7 @@ TAboutBox::TAboutBox(std::string_view version)
       Comments(Add<ui::Label>("Comments", &pnlDisplay)),
       Copyright(Add<ui::Label>("Copyright", &pnlDisplay)),
       OKButton(Add<ui::Button>("OKButton", nullptr)) {
-  Caption = "About Kriv";
+  Caption = Tr("About Kriv");
   DialogBorder = true;
   ClientWidth = 282;
   ClientHeight = 236;
@@ -52,16 +53,19 @@ TAboutBox::TAboutBox(std::string_view version)
   Text(ProductName, 77, 9, 52, 20, "Kriv", ui::Font{ui::SansSerif, 16, true, true, ui::Black});
   Text(Version, 133, 14, 70, 14, VersionText(version), ui::Font{ui::SansSerif, 11, false, true, ui::Black});
   // The free rows between the picture and the licence lines.
-  Text(Comments, 8, 86, 250, 30, "A word puzzle game:\runscramble words, sayings and titles.",
+  // TRANSLATORS: two short lines, split by \r, in a narrow panel.
+  Text(Comments, 8, 86, 250, 30, GameLines(Tr("A word puzzle game:\nunscramble words, sayings and titles.")),
        ui::Font{ui::SansSerif, 11, false, false, ui::Black}, ui::Alignment::Centre);
   // What the player may do with the game, where a closed one says it keeps every right.
-  Text(Copyright, 8, 136, 250, 30, "Kriv is free software under the GNU GPL,\rversion 3 or later, with no warranty.",
+  // TRANSLATORS: two short lines, split by \r, in a narrow panel.
+  Text(Copyright, 8, 136, 250, 30,
+       GameLines(Tr("Kriv is free software under the GNU GPL,\nversion 3 or later, with no warranty.")),
        ui::Font{ui::SansSerif, 11, false, false, ui::Black}, ui::Alignment::Centre);
 
   OKButton.Top = 197;
   OKButton.Width = 68;
   OKButton.Height = 29;
-  OKButton.Caption = "OK";
+  OKButton.Caption = Tr("OK");
   OKButton.Glyph = "check";
   OKButton.Default = true;
   OKButton.Font = Font;

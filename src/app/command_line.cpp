@@ -2,8 +2,10 @@
 #include "app/command_line.h"
 
 #include "base/path_display.h"
+#include "base/translation.h"
 #include "ui/platform.h"
 
+#include <algorithm>
 #include <array>
 #include <ostream>
 
@@ -47,41 +49,49 @@ const QtOption* FindQtOption(std::string_view arg) {
 }
 
 std::string HelpText(const FilePlaces& places) {
+  // TRANSLATORS: keep the lines under 80 characters.
   std::string text =
-      "Usage: kriv [--help | --version]\n"
-      "Kriv is a word-puzzle game: rebuild a hidden word or phrase from its\n"
-      "letters, scrambled word by word on a grid of 50 letter buttons. Puzzles\n"
-      "are 5, 6 and 7 letter words, sayings and cliches, song titles and film\n"
-      "titles, played Standard, De-Vowel, Wild Card or Hangman.\n"
-      "\n"
-      "Options:\n"
-      "  -h, --help     print this help and exit\n"
-      "  -v, --version  print the version and exit\n"
-      "Qt's own options (-platform NAME, -display DISPLAY, -style NAME, ...) are\n"
-      "passed on to Qt.\n"
-      "\n";
+      Tr("Usage: kriv [--help | --version]\n"
+         "Kriv is a word-puzzle game: rebuild a hidden word or phrase from its\n"
+         "letters, scrambled word by word on a grid of 50 letter buttons. Puzzles\n"
+         "are 5, 6 and 7 letter words, sayings and cliches, song titles and film\n"
+         "titles, played Standard, De-Vowel, Wild Card or Hangman.\n");
+  text += "\n";
+  text +=
+      Tr("Options:\n"
+         "  -h, --help     print this help and exit\n"
+         "  -v, --version  print the version and exit\n"
+         "Qt's own options (-platform NAME, -display DISPLAY, -style NAME, ...) are\n"
+         "passed on to Qt.\n");
+  text += "\n";
   switch (places.Mode) {
     case RunMode::Portable:
-      text += "Files, all beside the program (a KRIV.DAT lies there):\n";
+      text += Tr("Files, all beside the program (a KRIV.DAT lies there):\n");
       break;
     case RunMode::Installed:
-      text += "Files (installed):\n";
+      text += Tr("Files (installed):\n");
       break;
   }
-  text += "  puzzles              " + PathForDisplay(places.PuzzleFile) + "\n";
-  text += "  help                 " + PathForDisplay(places.HelpFile) + "\n";
-  text += "  statistics, settings " +
-          (places.SettingsFile.empty() ? "(no home folder)" : PathForDisplay(places.SettingsFile)) + "\n";
+  // The paths line up after the longest label, in any language.
+  const std::array<std::string, 3> labels = {Tr("puzzles"), Tr("help"), Tr("statistics, settings")};
+  std::size_t room = 0;
+  for (const std::string& label : labels) room = std::max(room, CharacterCount(label) + 1);
+  const auto line = [&](const std::string& label, const std::string& path) {
+    text += "  " + label + std::string(room - CharacterCount(label), ' ') + path + "\n";
+  };
+  line(labels[0], PathForDisplay(places.PuzzleFile));
+  line(labels[1], PathForDisplay(places.HelpFile));
+  line(labels[2], places.SettingsFile.empty() ? Tr("(no home folder)") : PathForDisplay(places.SettingsFile));
   switch (places.Mode) {
     case RunMode::Portable:
       break;
     case RunMode::Installed:
-      text += "A KRIV.DAT or kriv.hlp in " + PathForDisplay(places.PlayerDir) +
-              " is played in place\n"
-              "of the installed one; krivdat(1) writes and checks puzzle files.\n";
+      text += Format(Tr("A KRIV.DAT or kriv.hlp in %1 is played in place\n"
+                        "of the installed one; krivdat(1) writes and checks puzzle files.\n"),
+                     {PathForDisplay(places.PlayerDir)});
       break;
   }
-  text += "\nSee kriv(6).\n";
+  text += "\n" + Tr("See kriv(6).\n");
   return text;
 }
 
@@ -90,7 +100,8 @@ std::string HelpText(const FilePlaces& places) {
 CommandLineAnswer ReadCommandLine(const std::vector<std::string_view>& args, const FilePlaces& places,
                                   std::string_view version) {
   const auto usage = [](std::string line) {
-    return CommandLineAnswer{false, CommandLineUsageError, {}, "kriv: " + line + "; 'kriv --help' lists the options\n"};
+    return CommandLineAnswer{
+        false, CommandLineUsageError, {}, "kriv: " + Format(Tr("%1; 'kriv --help' lists the options\n"), {line})};
   };
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string_view arg = args[i];
@@ -98,13 +109,13 @@ CommandLineAnswer ReadCommandLine(const std::vector<std::string_view>& args, con
     if (arg == "-v" || arg == "--version") return {false, 0, "Kriv " + std::string(version) + "\n", {}};
     if (const QtOption* option = FindQtOption(arg); option != nullptr) {
       if (option->takesValue && arg.find('=') == std::string_view::npos) {
-        if (i + 1 == args.size()) return usage("option '" + std::string(arg) + "' needs a value");
+        if (i + 1 == args.size()) return usage(Format(Tr("option '%1' needs a value"), {arg}));
         ++i;
       }
       continue;
     }
-    if (!arg.empty() && arg[0] == '-') return usage("unknown option '" + std::string(arg) + "'");
-    return usage("unexpected argument '" + std::string(arg) + "'");
+    if (!arg.empty() && arg[0] == '-') return usage(Format(Tr("unknown option '%1'"), {arg}));
+    return usage(Format(Tr("unexpected argument '%1'"), {arg}));
   }
   return {};
 }

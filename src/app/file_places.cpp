@@ -72,7 +72,9 @@ std::string FilePlaces::PuzzleFileInMessages() const {
   return PathForDisplay(PuzzleFile);
 }
 
-InstallLayout BuiltInstallLayout() { return {KRIV_INSTALL_BIN_FOLDER, KRIV_INSTALL_DATA_FROM_BIN}; }
+InstallLayout BuiltInstallLayout() {
+  return {KRIV_INSTALL_BIN_FOLDER, KRIV_INSTALL_DATA_FROM_BIN, KRIV_INSTALL_LOCALE_FROM_BIN};
+}
 
 UserEnvironment ReadUserEnvironment() {
   UserEnvironment user;
@@ -98,10 +100,12 @@ FilePlaces FindFilePlaces(std::string_view programFile, const UserEnvironment& u
     places.Mode = RunMode::Portable;
     places.SharedDir = places.ProgramDir;
     places.PlayerDir = places.ProgramDir;
+    places.LocaleDir = places.ProgramDir + "locale/";
   } else {
     places.Mode = RunMode::Installed;
     places.SharedDir = Join(places.ProgramDir, layout.DataFromBin);
     places.PlayerDir = PlayerDataDir(user);
+    places.LocaleDir = Join(places.ProgramDir, layout.LocaleFromBin);
   }
   // The player's own copy, when there is one, in place of the shared file.
   const auto own = [&](std::string_view name) -> std::optional<std::string> {

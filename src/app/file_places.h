@@ -29,6 +29,8 @@ enum class RunMode { Portable, Installed };
 struct InstallLayout {
   std::string BinFolder;    // the name of the program's folder
   std::string DataFromBin;  // the shared data folder, relative to the program's folder
+  // The translations, likewise.
+  std::string LocaleFromBin = "../share/locale";
 };
 // The layout this build installs.
 [[nodiscard]] InstallLayout BuiltInstallLayout();
@@ -52,6 +54,9 @@ struct FilePlaces {
   // kriv.hlp; in each language the player's own copy before the shared one.
   std::string HelpFile;
   std::string SettingsFile;
+  // The translations: a "locale" folder beside the program, or the system's
+  // one in the install's prefix.
+  std::string LocaleDir;
 
   // How a message names the puzzle file: its bare name beside the program,
   // its full path once installed, where more than one may be in play, shown

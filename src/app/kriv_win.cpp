@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/kriv_win.h"
 
+#include "base/path_display.h"
 #include "base/random.h"
+#include "base/translation.h"
 
 #include <limits>
 #include <new>
@@ -43,8 +45,8 @@ void TFrmMain::FormCreate(const FilePlaces& places, std::future<LineList> puzzle
     RoundObj = std::make_unique<Round>(*ClueObj);
     ClueObj->NameFileInMessages(Files.PuzzleFileInMessages());
   } catch (const std::exception& error) {
-    platform_.ReportError(std::string("unable to create the game's objects: ") + error.what());
-    ShowStartupError("Unable to create class objects - halting!");
+    platform_.ReportError(Format(Tr("unable to create the game's objects: %1"), {error.what()}));
+    ShowStartupError(Tr("Unable to create class objects - halting!"));
     return;
   }
 
@@ -65,16 +67,17 @@ void TFrmMain::LoadPuzzles() {
       PuzzleLines->LoadFromFile(Files.PuzzleFile);
     }
   } catch (const std::exception& error) {
-    platform_.ReportError(std::string("unable to load the puzzles: ") + error.what());
-    ShowStartupError("Unable to find or load puzzles from " + Files.PuzzleFileInMessages() + " - halting!");
+    platform_.ReportError(Format(Tr("unable to load the puzzles: %1"), {error.what()}));
+    ShowStartupError(Format(Tr("Unable to find or load puzzles from %1 - halting!"), {Files.PuzzleFileInMessages()}));
     return;
   }
 
   ClueObj->BuildCatalogue();
   if (!ClueObj->CheckSignature()) {
     const std::string puzzleFile = Files.PuzzleFileInMessages();
-    ShowStartupError(puzzleFile + " has become corrupt- halting! Please restore " + puzzleFile +
-                     " from distribution archive then try again.");
+    ShowStartupError(
+        Format(Tr("%1 has become corrupt- halting! Please restore %1 from distribution archive then try again."),
+               {puzzleFile}));
     return;
   }
 
@@ -149,7 +152,7 @@ void TFrmMain::PutMessage(std::string_view text, MessageKind kind, MessageButton
   const int x = Left + PnlLetters.Left + PnlLetters.Width / 20;
   const int y = Top + PnlLetters.Top + PnlLetters.Height / 4;
   // A corner off the screen's top or left keeps that axis centred.
-  platform_.MessageBox(text.substr(0, 255), kind, buttons, helpContext, x < 0 ? std::nullopt : std::optional(x),
+  platform_.MessageBox(CutToBytes(text, 255), kind, buttons, helpContext, x < 0 ? std::nullopt : std::optional(x),
                        y < 0 ? std::nullopt : std::optional(y));
 }
 
@@ -164,8 +167,8 @@ void TFrmMain::CopyStatsOut() { CopyCounters(*StatsObj, IniObj->CounterSet()); }
 void TFrmMain::ShowStatus() {
   lblScore.Caption = std::to_string(StatsObj->GetPoints(false, 0));
   lblGmCnt.Caption = std::to_string(StatsObj->GetWins(false, 0));
-  lblShowOption.Caption = std::string(OptionName(ClueObj->GetOption()));
-  lblShowGame.Caption = std::string(TypeName(ClueObj->GetGameType()));
+  lblShowOption.Caption = Tr(OptionName(ClueObj->GetOption()));
+  lblShowGame.Caption = Tr(TypeName(ClueObj->GetGameType()));
   Caption = std::string(ApplicationTitle) + " #" + std::to_string(ClueObj->GetLineIndex());
   for (const TypeControl& control : TypeControls()) control.Item->Checked = control.Type == CheckedType;
   CheckOptionItems(ClueObj->GetOption());

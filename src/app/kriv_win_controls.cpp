@@ -4,6 +4,7 @@
 
 #include "about/help_topics.h"
 #include "app/kriv_win.h"
+#include "base/translation.h"
 
 namespace kriv {
 namespace {
@@ -116,14 +117,14 @@ TFrmMain::TFrmMain(ui::Platform& platform)
   PnlMain.SetBounds(0, 0, ClientWidth, ClientHeight);
   PnlMain.BevelWidth = 2;
 
-  StatusPanel(pnlGmCnt, lblGmCnt, 10, 56, ui::Red, "99999", "Wins");
-  StatusPanel(pnlShowOption, lblShowOption, 69, 85, ui::Yellow, "", "Play option");
-  StatusPanel(pnlShowGame, lblShowGame, 159, 85, ui::Yellow, "", "Puzzle type");
-  StatusPanel(pnlScore, lblScore, 249, 56, ui::Aqua, "99999", "Points");
+  StatusPanel(pnlGmCnt, lblGmCnt, 10, 56, ui::Red, "99999", Tr("Wins"));
+  StatusPanel(pnlShowOption, lblShowOption, 69, 85, ui::Yellow, "", Tr("Play option"));
+  StatusPanel(pnlShowGame, lblShowGame, 159, 85, ui::Yellow, "", Tr("Puzzle type"));
+  StatusPanel(pnlScore, lblScore, 249, 56, ui::Aqua, "99999", Tr("Points"));
 
   imgWin.SetBounds(2, 32, 32, 32);
   imgWin.Picture = "hatch";
-  imgWin.AccessibleName = "Puzzle solved";
+  imgWin.AccessibleName = Tr("Puzzle solved");
   imgInPlay.SetBounds(2, 32, 30, 32);
   for (int stage = 1; stage <= HangmanWrongGuesses; ++stage) {
     // The first stage's name is capitalised; lookups ignore case anyway.
@@ -131,13 +132,15 @@ TFrmMain::TFrmMain(ui::Platform& platform)
     image.SetBounds(2, 32, 32, 32);
     image.Picture = "hang" + std::to_string(stage);
     // Copied into imgInPlay with the picture, so the stage is heard as it is seen.
-    image.AccessibleName = std::to_string(stage) + " of " + std::to_string(HangmanWrongGuesses) + " wrong guesses";
+    image.AccessibleName =
+        Format(TrN("%1 of %2 wrong guess", "%1 of %2 wrong guesses", static_cast<unsigned long>(HangmanWrongGuesses)),
+               {std::to_string(stage), std::to_string(HangmanWrongGuesses)});
     image.Visible = false;
     imgHang[static_cast<std::size_t>(stage - 1)] = &image;
   }
   imgEgg.SetBounds(2, 32, 32, 32);
   imgEgg.Picture = "egg";
-  imgEgg.AccessibleName = "Puzzle in play";
+  imgEgg.AccessibleName = Tr("Puzzle in play");
   imgEgg.Visible = false;
 
   SunkenPanel(PnlDisplay, 33, 36, 272, 25);
@@ -145,7 +148,7 @@ TFrmMain::TFrmMain(ui::Platform& platform)
   lblDisplay.Align = ui::Alignment::Right;
   lblDisplay.Background = ui::LightGreen;
   lblDisplay.Font = ui::Font{ui::SansSerif, 16, true, false, ui::Black};
-  lblDisplay.AccessibleName = "Display";
+  lblDisplay.AccessibleName = Tr("Display");
 
   SunkenPanel(PnlLetters, 10, 69, 297, 197);
   CreateLetterButtons();
@@ -164,12 +167,13 @@ TFrmMain::TFrmMain(ui::Platform& platform)
     const int row = static_cast<int>(i % 3);
     button.SetBounds(6 + 66 * column, 5 + 27 * row, 63, 25);
     button.Tag = Number(types[i].Type);
-    button.Caption = std::string(TypeName(types[i].Type));
+    button.Caption = Tr(TypeName(types[i].Type));
     button.Font = PnlOptions.Font;
   }
 
   const std::array<OptionControl, 3> options = OptionControls();
-  const std::array<const char*, 3> optionCaptions = {"DVwl", "Wild", "Hang"};
+  // TRANSLATORS: short names of De-Vowel, Wild Card and Hangman, on narrow buttons.
+  const std::array<std::string, 3> optionCaptions = {Tr("DVwl"), Tr("Wild"), Tr("Hang")};
   for (std::size_t i = 0; i < options.size(); ++i) {
     ui::Button& button = *options[i].Button;
     button.SetBounds(4, 5 + 30 * static_cast<int>(i), 45, 27);
@@ -177,34 +181,36 @@ TFrmMain::TFrmMain(ui::Platform& platform)
     button.Caption = optionCaptions[i];
     button.Font = PnlOptions.Font;
     button.Font.Bold = true;
-    button.AccessibleName = std::string(OptionName(options[i].Option));
+    button.AccessibleName = Tr(OptionName(options[i].Option));
   }
 
-  CommandButton(btnRandom, 197, 5, "die", "Random play");
-  CommandButton(btnHelp, 197, 35, "question", "Help");
-  CommandButton(btnExit, 197, 65, "door", "Exit");
-  CommandButton(btnLeft, 246, 5, "arrow_left", "Take back a letter");
-  CommandButton(btnClear, 246, 35, "cross", "Take back all letters");
-  CommandButton(btnGotIt, 246, 65, "check", "Got it: give the first and last letters");
+  CommandButton(btnRandom, 197, 5, "die", Tr("Random play"));
+  CommandButton(btnHelp, 197, 35, "question", Tr("Help"));
+  CommandButton(btnExit, 197, 65, "door", Tr("Exit"));
+  CommandButton(btnLeft, 246, 5, "arrow_left", Tr("Take back a letter"));
+  CommandButton(btnClear, 246, 35, "cross", Tr("Take back all letters"));
+  CommandButton(btnGotIt, 246, 65, "check", Tr("Got it: give the first and last letters"));
   btnGotIt.Default = true;
 
-  Item(mnuHelpContent, "Hel&p contents...", "F1", 0, help::Contents);
-  Item(mnuPlaySame, "Play &same", "F2", 0, help::PlayingAgain);
-  Item(mnuPlayRandom, "Play &random", "F3", 0, help::PlayingAgain);
-  Item(mnu5Letter, "5 Letter", "Alt+5", Number(PuzzleType::FiveLetter), help::Words);
-  Item(mnu6Letter, "&6 Letter", "Alt+6", Number(PuzzleType::SixLetter), help::Words);
-  Item(mnu7Letter, "&7 Letter", "Alt+7", Number(PuzzleType::SevenLetter), help::Words);
-  Item(mnuCliche, "&Clich\xE9", "Alt+C", Number(PuzzleType::Cliche), help::Phrases);
-  Item(mnuMusic, "&Music", "Alt+M", Number(PuzzleType::Music), help::Phrases);
-  Item(mnuMovies, "Mo&vies", "Alt+V", Number(PuzzleType::Movies), help::Phrases);
-  Item(mnuDevowel, "&De-vowel", "Ctrl+D", Number(PlayOption::DeVowel), help::DeVowel);
-  Item(mnuWildCard, "&Wild card", "Ctrl+W", Number(PlayOption::WildCard), help::WildCard);
-  Item(mnuHangman, "&Hangman", "Ctrl+H", Number(PlayOption::Hangman), help::Hangman);
-  Item(mnuClearGuess, "C&lear guess", "Esc", 0, help::Contents);
-  Item(mnuGotIt, "&Got It!", "F7", 0, help::Words);
-  Item(mnuStatistics, "S&tatistics", "F9", 0, help::Statistics);
-  Item(mnuAbout, "&About...", "", 0, help::About);
-  Item(mnuExit, "E&xit", "Alt+F4", 0, 0);
+  // TRANSLATORS: the menu's items; each "&" marks an access letter, which no other item of the menu may share.
+  Item(mnuHelpContent, Tr("Hel&p contents..."), "F1", 0, help::Contents);
+  Item(mnuPlaySame, Tr("Play &same"), "F2", 0, help::PlayingAgain);
+  Item(mnuPlayRandom, Tr("Play &random"), "F3", 0, help::PlayingAgain);
+  // TRANSLATORS: the one item without an access letter; its shortcut is Alt+5.
+  Item(mnu5Letter, TrC("menu", "5 Letter"), "Alt+5", Number(PuzzleType::FiveLetter), help::Words);
+  Item(mnu6Letter, Tr("&6 Letter"), "Alt+6", Number(PuzzleType::SixLetter), help::Words);
+  Item(mnu7Letter, Tr("&7 Letter"), "Alt+7", Number(PuzzleType::SevenLetter), help::Words);
+  Item(mnuCliche, Tr("&Clich\xE9"), "Alt+C", Number(PuzzleType::Cliche), help::Phrases);
+  Item(mnuMusic, Tr("&Music"), "Alt+M", Number(PuzzleType::Music), help::Phrases);
+  Item(mnuMovies, Tr("Mo&vies"), "Alt+V", Number(PuzzleType::Movies), help::Phrases);
+  Item(mnuDevowel, Tr("&De-vowel"), "Ctrl+D", Number(PlayOption::DeVowel), help::DeVowel);
+  Item(mnuWildCard, Tr("&Wild card"), "Ctrl+W", Number(PlayOption::WildCard), help::WildCard);
+  Item(mnuHangman, Tr("&Hangman"), "Ctrl+H", Number(PlayOption::Hangman), help::Hangman);
+  Item(mnuClearGuess, Tr("C&lear guess"), "Esc", 0, help::Contents);
+  Item(mnuGotIt, Tr("&Got It!"), "F7", 0, help::Words);
+  Item(mnuStatistics, Tr("S&tatistics"), "F9", 0, help::Statistics);
+  Item(mnuAbout, Tr("&About..."), "", 0, help::About);
+  Item(mnuExit, Tr("E&xit"), "Alt+F4", 0, 0);
   const auto separator = [this](const char* name) {
     auto& item = Add<ui::MenuItem>(name, &PopupMenu);
     item.Caption = "-";
@@ -216,7 +222,7 @@ TFrmMain::TFrmMain(ui::Platform& platform)
       separator("N3"), &mnuClearGuess, &mnuGotIt,      &mnuStatistics,  &mnuAbout,   separator("N4"), &mnuExit};
   for (const TypeControl& control : TypeControls()) control.Item->Checkable = true;
   for (const OptionControl& control : OptionControls()) control.Item->Checkable = true;
-  lblDisplay.Caption = std::string(WelcomeText);
+  lblDisplay.Caption = Tr(WelcomeText);
   ConnectHandlers();
 }
 
@@ -232,7 +238,7 @@ void TFrmMain::CreateLetterButtons() {
     button.Enabled = false;
     button.Font = ui::Font{ui::SansSerif, 16, true, false, ui::Maroon};
     button.Tag = n;
-    button.AccessibleName = "Letter " + std::to_string(n);
+    button.AccessibleName = Format(Tr("Letter %1"), {std::to_string(n)});
   }
 }
 

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "base/file_io.h"
 
+#include "base/translation.h"
+
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -34,11 +36,14 @@ bool Trusted(uid_t owner, const struct stat& folder) {
 }
 
 // Refuses an entry of another user's in a folder that others may write.
-void CheckTrusted(const std::string& path, const struct stat& entry, const char* what) {
+enum class Entry { File, Link };
+
+void CheckTrusted(const std::string& path, const struct stat& entry, Entry what) {
   struct stat folder {};
   if (::stat(FolderOf(path).c_str(), &folder) != 0) FailWithErrno(FolderOf(path));
   if (!Trusted(entry.st_uid, folder)) {
-    Fail(path, std::string(what) + " of another user's, in a folder others may write");
+    Fail(path, what == Entry::Link ? Tr("a link of another user's, in a folder others may write")
+                                   : Tr("a file of another user's, in a folder others may write"));
   }
 }
 
@@ -80,7 +85,7 @@ FileDescriptor OpenFile(const std::string& path, int flags) {
   if (file.Get() < 0) FailWithErrno(path);
   struct stat info {};
   if (::fstat(file.Get(), &info) != 0) FailWithErrno(path);
-  CheckTrusted(target, info, "a file");
+  CheckTrusted(target, info, Entry::File);
   return file;
 }
 
@@ -90,8 +95,8 @@ std::string ReadWholeFile(const std::string& path, std::size_t maxBytes) {
   if (file.Get() < 0) FailWithErrno(path);
   struct stat info {};
   if (::fstat(file.Get(), &info) != 0) FailWithErrno(path);
-  if (!S_ISREG(info.st_mode)) Fail(path, "not a regular file");
-  if (static_cast<unsigned long long>(info.st_size) > maxBytes) Fail(path, "file too large");
+  if (!S_ISREG(info.st_mode)) Fail(path, Tr("not a regular file"));
+  if (static_cast<unsigned long long>(info.st_size) > maxBytes) Fail(path, Tr("file too large"));
 
   std::string bytes(static_cast<std::size_t>(info.st_size), '\0');
   std::size_t done = 0;
@@ -120,7 +125,7 @@ std::string FollowLinks(const std::string& path) {
   for (int hop = 0; hop < 40; ++hop) {
     struct stat info {};
     if (::lstat(current.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return current;
-    CheckTrusted(current, info, "a link");
+    CheckTrusted(current, info, Entry::Link);
     std::vector<char> target(static_cast<std::size_t>(info.st_size > 0 ? info.st_size : 255) + 1);
     const ssize_t length = ::readlink(current.c_str(), target.data(), target.size());
     if (length <= 0 || static_cast<std::size_t>(length) >= target.size()) return current;
@@ -177,11 +182,11 @@ void WriteFileAtomically(const std::string& path, std::string_view bytes, AtLink
   struct stat old {};
   const bool found = ::lstat(target.c_str(), &old) == 0;
   if (!found && errno != ENOENT) FailWithErrno(path);
-  if (found) CheckTrusted(target, old, S_ISLNK(old.st_mode) ? "a link" : "a file");
+  if (found) CheckTrusted(target, old, S_ISLNK(old.st_mode) ? Entry::Link : Entry::File);
   // A link that gives way keeps nothing of what it names.
   const bool exists = found && !S_ISLNK(old.st_mode);
   if (exists) {
-    if (!S_ISREG(old.st_mode)) Fail(path, "not a regular file");
+    if (!S_ISREG(old.st_mode)) Fail(path, Tr("not a regular file"));
     FileDescriptor probe(::open(target.c_str(), O_WRONLY | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW));
     if (probe.Get() < 0) FailWithErrno(path);
     mode = old.st_mode & 07777;
@@ -232,7 +237,7 @@ void MakeFolders(const std::string& folder) {
     if (part.empty() || part == "/") continue;
     struct stat info {};
     if (::stat(part.c_str(), &info) == 0) {
-      if (!S_ISDIR(info.st_mode)) Fail(part, "not a folder");
+      if (!S_ISDIR(info.st_mode)) Fail(part, Tr("not a folder"));
       continue;
     }
     if (::mkdir(part.c_str(), 0700) != 0 && errno != EEXIST) FailWithErrno(part);

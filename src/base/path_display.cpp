@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "base/path_display.h"
 
+#include <algorithm>
+
 namespace kriv {
 namespace {
 
@@ -51,6 +53,30 @@ std::string PathForDisplay(std::string_view path) {
     at += taken;
   }
   return text;
+}
+
+std::size_t CharacterCount(std::string_view text) {
+  return static_cast<std::size_t>(
+      std::count_if(text.begin(), text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+}
+
+std::string_view CutToBytes(std::string_view text, std::size_t most) {
+  if (text.size() <= most) return text;
+  std::size_t end = most;
+  if (IsUtf8(text)) {
+    while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
+  }
+  return text.substr(0, end);
+}
+
+bool IsUtf8(std::string_view text) {
+  for (std::size_t at = 0; at < text.size();) {
+    std::size_t taken = 0;
+    const std::size_t length = SequenceAt(text, at, taken);
+    if (length == 0) return false;
+    at += length;
+  }
+  return true;
 }
 
 }  // namespace kriv

@@ -13,4 +13,13 @@ namespace kriv {
 // path itself stays bytes; only what is shown changes.
 [[nodiscard]] std::string PathForDisplay(std::string_view path);
 
+// Whether bytes are well-formed UTF-8 throughout; plain ASCII is.
+[[nodiscard]] bool IsUtf8(std::string_view text);
+// The characters of UTF-8 text, which a translated text's several-byte
+// letters and a locale's separators count one each.
+[[nodiscard]] std::size_t CharacterCount(std::string_view text);
+// At most so many bytes of a text; UTF-8 text is cut before a character,
+// never inside one, so a translated text stays UTF-8.
+[[nodiscard]] std::string_view CutToBytes(std::string_view text, std::size_t most);
+
 }  // namespace kriv

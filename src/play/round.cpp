@@ -6,6 +6,7 @@
 
 #include "base/letters.h"
 #include "base/random.h"
+#include "base/translation.h"
 #include "puzzle/answer_rules.h"
 
 #include <algorithm>
@@ -13,16 +14,36 @@
 namespace kriv {
 namespace {
 
-constexpr std::array<std::string_view, 15> PraiseAdverbs = {
-    "Wonderful",   "Tru",     "Absolute", "Amazing", "Stunning", "Wild", "Brilliant", "Superb",
-    "Fantastical", "Awesome", "Total",    "Mad",     "Perfect",  "Cool", "Stunning"};
+// Whole words, so that another language need not end its adverbs in -ly.
+constexpr const char* Praise = "praise";
+constexpr std::array<const char*, 15> PraiseAdverbs = {
+    TrMarkC("praise", "Wonderfully"), TrMarkC("praise", "Truly"),      TrMarkC("praise", "Absolutely"),
+    TrMarkC("praise", "Amazingly"),   TrMarkC("praise", "Stunningly"), TrMarkC("praise", "Wildly"),
+    TrMarkC("praise", "Brilliantly"), TrMarkC("praise", "Superbly"),   TrMarkC("praise", "Fantastically"),
+    TrMarkC("praise", "Awesomely"),   TrMarkC("praise", "Totally"),    TrMarkC("praise", "Madly"),
+    TrMarkC("praise", "Perfectly"),   TrMarkC("praise", "Coolly"),     TrMarkC("praise", "Stunningly")};
 
-constexpr std::array<std::string_view, 15> PraiseWords = {
-    "Performed", "Right",  "Correct",  "Good Show", "Amazing",      "Excellent", "Hip",      "Well Done",
-    "Brilliant", "Superb", "Executed", "OK",        "Accomplished", "Solved",    "Wonderful"};
+constexpr std::array<const char*, 15> PraiseWords = {
+    TrMarkC("praise", "Performed"),    TrMarkC("praise", "Right"),     TrMarkC("praise", "Correct"),
+    TrMarkC("praise", "Good Show"),    TrMarkC("praise", "Amazing"),   TrMarkC("praise", "Excellent"),
+    TrMarkC("praise", "Hip"),          TrMarkC("praise", "Well Done"), TrMarkC("praise", "Brilliant"),
+    TrMarkC("praise", "Superb"),       TrMarkC("praise", "Executed"),  TrMarkC("praise", "OK"),
+    TrMarkC("praise", "Accomplished"), TrMarkC("praise", "Solved"),    TrMarkC("praise", "Wonderful")};
 
-std::string_view Pick(const std::array<std::string_view, 15>& words) {
-  return words[static_cast<std::size_t>(Random(static_cast<int>(words.size())))];
+std::string Pick(const std::array<const char*, 15>& words) {
+  return TrC(Praise, words[static_cast<std::size_t>(Random(static_cast<int>(words.size())))]);
+}
+
+// The praise is a sentence: a language that writes its adverbs in lower case
+// still begins it with a capital, a Latin-1 letter's too.
+std::string Capitalised(std::string text) {
+  if (!text.empty()) {
+    text[0] = UpperLetter(text[0]);
+    const auto second = text.size() > 1 ? static_cast<unsigned char>(text[1]) : 0;
+    if (static_cast<unsigned char>(text[0]) == 0xC3 && second >= 0xA0 && second <= 0xBE && second != 0xB7)
+      text[1] = static_cast<char>(second - 0x20);
+  }
+  return text;
 }
 
 // The finish names letters: punctuation at either end ("Help!", "Don't
@@ -55,9 +76,9 @@ bool HasChoiceRow(PlayOption option) {
 std::optional<std::string> PlaceholderHint(PlayOption option) {
   switch (option) {
     case PlayOption::DeVowel:
-      return "Click on desired vowel button below";
+      return Tr("Click on desired vowel button below");
     case PlayOption::WildCard:
-      return "Click on a possible wild card letter below";
+      return Tr("Click on a possible wild card letter below");
     case PlayOption::Standard:
     case PlayOption::Hangman:
       return std::nullopt;
@@ -112,8 +133,9 @@ Change Round::Start() {
   // A word cut to fit a row has lost letters the player would need.
   if (option_ != PlayOption::Hangman && clue_.GetDisplayUpper().size() < clue_.GetAnswerLength()) {
     change.Notice =
-        "This answer has a word of more than 10 letters, which the board cannot show whole.\r"
-        "Press F5 to see the answer.";
+        Format(GameLines(Tr("This answer has a word of more than %1 letters, which the board cannot show whole.\n"
+                            "Press F5 to see the answer.")),
+               {std::to_string(MaxWordLength)});
     change.NoticeKind = MessageKind::Warning;
   }
   return change;
@@ -239,6 +261,12 @@ Change Round::TypeLetter(char key) {
 }
 
 void Round::EnterLetter(char letter) {
+  // The finish's question is no guess: in another language it may be longer,
+  // and its two letters follow it whatever its length.
+  if (gotItStep_ > 0 && option_ != PlayOption::Hangman) {
+    display_ += letter;
+    return;
+  }
   std::string working = display_.substr(0, MaxAnswerLength);
   if (option_ == PlayOption::Hangman) {
     const std::string_view answer = clue_.GetAnswerUpper();
@@ -293,7 +321,7 @@ Change Round::TakeBackAll() {
 Change Round::SayGameOver() const {
   Change change;
   change.Refused = true;
-  if (!active_) change.Notice = "Sorry - game over!";
+  if (!active_) change.Notice = Tr("Sorry - game over!");
   return change;
 }
 
@@ -305,7 +333,7 @@ Change Round::BeginFinish() {
   if (undoCount_ > 0) TakeBackAll();
   firstLast_ = {' ', ' '};
   tone_ = Tone::Prompt;
-  display_ = "Click first and last letters: ";
+  display_ = Tr("Click first and last letters: ");
   gotItStep_ = 1;
   return {};
 }
@@ -319,7 +347,7 @@ Change Round::CheckOutcome() {
   if (gotItStep_ <= 2 && wrongGuesses_ < HangmanWrongGuesses) return change;
 
   tone_ = Tone::Lost;
-  display_ = "Game over";
+  display_ = Tr("Game over");
   const std::string_view answer = clue_.GetAnswer();
   const std::string_view played = answer.substr(0, clue_.GetAnswerLength());
   const char first = FirstLetter(played);
@@ -329,13 +357,15 @@ Change Round::CheckOutcome() {
     change.End = PuzzleSolved();
     return change;
   }
-  std::string text = "Sorry!";
-  if (option_ == PlayOption::Hangman) {
-    text += " Only " + std::to_string(HangmanWrongGuesses) + " wrong guesses\rallowed in Hangman play.";
-  }
-  text += "\r The answer was ";
-  if (IsPhraseType(type_)) text += "\r";
-  text += std::string(answer) + ".";
+  const std::string sorry =
+      option_ == PlayOption::Hangman
+          ? Format(GameLines(TrN("Sorry! Only %1 wrong guess\nallowed in Hangman play.",
+                                 "Sorry! Only %1 wrong guesses\nallowed in Hangman play.", HangmanWrongGuesses)),
+                   {std::to_string(HangmanWrongGuesses)})
+          : Tr("Sorry!");
+  // TRANSLATORS: the second line of a loss; the answer follows on this line, or on the next for a phrase.
+  const std::string told = IsPhraseType(type_) ? GameLines(Tr(" The answer was \n%1.")) : Tr(" The answer was %1.");
+  const std::string text = Format("%1\r%2", {sorry, Format(told, {answer})});
   active_ = false;
   change.End = Outcome{Ending::Lost, 0, text};
   return change;
@@ -345,26 +375,39 @@ Outcome Round::PuzzleSolved() {
   TakeBackAll();
   display_ = std::string(clue_.GetAnswer()) + "!";
 
-  std::string text = std::string(Pick(PraiseAdverbs)) + "ly, ";
-  if (option_ != PlayOption::Standard || type_ == PuzzleType::SevenLetter)
-    text += std::string(Pick(PraiseAdverbs)) + "ly, ";
-  text += std::string(Pick(PraiseAdverbs)) + "ly ";
-  text += std::string(Pick(PraiseWords)) + "!";
+  // Drawn in the order they are written, as the seeded tests expect.
+  const std::string first = Pick(PraiseAdverbs);
+  const bool three = option_ != PlayOption::Standard || type_ == PuzzleType::SevenLetter;
+  const std::string second = three ? Pick(PraiseAdverbs) : std::string();
+  const std::string last = Pick(PraiseAdverbs);
+  const std::string word = Pick(PraiseWords);
+  // TRANSLATORS: three adverbs of praise drawn at random, then a word of praise: "Wonderfully, Truly, Perfectly
+  // Solved!"
+  std::string text = three ? Format(Tr("%1, %2, %3 %4!"), {first, second, last, word})
+                           // TRANSLATORS: two adverbs of praise, then a word of praise: "Wonderfully, Truly Solved!"
+                           : Format(Tr("%1, %2 %3!"), {first, last, word});
+  text = Capitalised(text);
   if (option_ == PlayOption::Hangman) {
-    text += "\r\r" + std::to_string(wrongGuesses_) + " wrong guess" + (wrongGuesses_ == 1 ? "" : "es");
-    text += wrongGuesses_ >= 4 ? std::string(".") : std::string(static_cast<std::size_t>(4 - wrongGuesses_), '!');
+    const auto wrong = static_cast<unsigned long>(wrongGuesses_);
+    // TRANSLATORS: %2 is one to four exclamation marks, fewer for more wrong guesses.
+    const std::string guesses =
+        wrongGuesses_ >= 4
+            ? Format(TrN("%1 wrong guess.", "%1 wrong guesses.", wrong), {std::to_string(wrong)})
+            : Format(TrN("%1 wrong guess%2", "%1 wrong guesses%2", wrong),
+                     {std::to_string(wrong), std::string(static_cast<std::size_t>(4 - wrongGuesses_), '!')});
+    text += "\r\r" + guesses;
   }
   const auto points = static_cast<std::uint16_t>(clue_.Score(wrongGuesses_, longestWord_));
-  text += "\r\rYou scored " + std::to_string(points) + " points.";
+  // TRANSLATORS: English says points for any number; say it as your language does.
+  text += "\r\r" + Format(TrN("You scored %1 points.", "You scored %1 points.", points), {std::to_string(points)});
   tone_ = Tone::Won;
   active_ = false;
   return Outcome{Ending::Solved, points, text};
 }
 
 Change Round::GiveUp() {
-  std::string text = "The answer was:";
-  if (IsPhraseType(Type())) text += "\r";
-  text += clue_.GetAnswer();
+  const std::string text = Format(IsPhraseType(Type()) ? GameLines(Tr("The answer was:\n%1")) : Tr("The answer was:%1"),
+                                  {clue_.GetAnswer()});
   Change change;
   // Only a puzzle in play ends here; otherwise the answer is merely shown again.
   if (active_) {
@@ -373,7 +416,7 @@ Change Round::GiveUp() {
     change.Notice = text;
   }
   active_ = false;
-  display_ = "Game over";
+  display_ = Tr("Game over");
   return change;
 }
 

@@ -23,7 +23,7 @@ inline constexpr int FirstChoiceButton = LastWordButton + 1;
 static_assert(LetterColumns >= static_cast<int>(MaxWordLength) && LastWordButton >= static_cast<int>(MaxAnswerLength));
 
 // What the display line says before the first puzzle.
-inline constexpr std::string_view WelcomeText = "Scrambled word calculator ";
+inline constexpr std::string_view WelcomeText = TrMark("Scrambled word calculator ");
 
 // One button of the letter grid. A cell laid for the puzzle shows its
 // character raised; one the guess has used cannot be clicked again.
@@ -113,7 +113,7 @@ class Round {
 
   const TClueClass& clue_;
   std::array<Cell, LetterButtonCount> cells_{};
-  std::string display_{WelcomeText};
+  std::string display_{Tr(WelcomeText)};
   Tone tone_ = Tone::Guess;
   bool started_ = false;
   bool active_ = false;

@@ -2,6 +2,7 @@
 #include "puzzle/answer_rules.h"
 
 #include "base/letters.h"
+#include "base/translation.h"
 #include "puzzle/codec.h"
 
 #include <algorithm>
@@ -25,22 +26,22 @@ std::size_t WordCount(std::string_view answer) {
 }
 
 std::optional<std::string> AnswerFault(std::string_view answer) {
-  if (answer.empty()) return "empty answer";
+  if (answer.empty()) return Tr("empty answer");
   if (answer.size() > MaxAnswerLength) {
-    return std::to_string(answer.size()) + " characters, more than " + std::to_string(MaxAnswerLength);
+    return Format(Tr("%1 characters, more than %2"), {std::to_string(answer.size()), std::to_string(MaxAnswerLength)});
   }
   for (std::size_t i = 0; i < answer.size(); ++i) {
     const auto c = static_cast<unsigned char>(answer[i]);
     if (c < 0x20 || c > 0x7E) {
-      return "byte " + ByteName(c) + " at column " + std::to_string(i + 1) + " is not printable ASCII";
+      return Format(Tr("byte %1 at column %2 is not printable ASCII"), {ByteName(c), std::to_string(i + 1)});
     }
   }
   if (const std::size_t bad = FirstUnstorable(answer); bad != std::string_view::npos) {
-    return "character at column " + std::to_string(bad + 1) + " cannot be stored";
+    return Format(Tr("character at column %1 cannot be stored"), {std::to_string(bad + 1)});
   }
-  if (answer.front() == ' ') return "blank at the start";
-  if (answer.back() == ' ') return "blank at the end";
-  if (answer.find("  ") != std::string_view::npos) return "doubled blank";
+  if (answer.front() == ' ') return Tr("blank at the start");
+  if (answer.back() == ' ') return Tr("blank at the end");
+  if (answer.find("  ") != std::string_view::npos) return Tr("doubled blank");
 
   std::size_t wordStart = 0;
   while (wordStart <= answer.size()) {
@@ -48,12 +49,12 @@ std::optional<std::string> AnswerFault(std::string_view answer) {
     if (wordEnd == std::string_view::npos) wordEnd = answer.size();
     const std::string_view word = answer.substr(wordStart, wordEnd - wordStart);
     if (word.size() > MaxWordLength) {
-      return "word \"" + std::string(word) + "\" has " + std::to_string(word.size()) + " characters, more than " +
-             std::to_string(MaxWordLength);
+      return Format(Tr("word \"%1\" has %2 characters, more than %3"),
+                    {word, std::to_string(word.size()), std::to_string(MaxWordLength)});
     }
     wordStart = wordEnd + 1;
   }
-  if (std::none_of(answer.begin(), answer.end(), IsLetter)) return "no letter to play";
+  if (std::none_of(answer.begin(), answer.end(), IsLetter)) return Tr("no letter to play");
   return std::nullopt;
 }
 
@@ -102,7 +103,7 @@ bool PassesAnswerAndBoardRules(std::string_view answer) {
 std::optional<std::string> BoardFault(std::string_view answer) {
   const std::size_t words = WordCount(answer);
   if (words > MaxBoardWords) {
-    return std::to_string(words) + " words; the board has rows for " + std::to_string(MaxBoardWords);
+    return Format(Tr("%1 words; the board has rows for %2"), {std::to_string(words), std::to_string(MaxBoardWords)});
   }
   return std::nullopt;
 }

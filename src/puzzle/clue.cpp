@@ -3,6 +3,7 @@
 
 #include "base/letters.h"
 #include "base/random.h"
+#include "base/translation.h"
 #include "puzzle/codec.h"
 
 #include <algorithm>
@@ -120,7 +121,7 @@ void TClueClass::NewPuzzle(PuzzleType t) {
   // An empty section is reported like a missing one.
   const LineNumber drawable = DrawableEntries(t);
   if (drawable <= 0) {
-    messages_.PutMessage("No entries for this puzzle type could be retrieved from " + fileInMessages_ + "!",
+    messages_.PutMessage(Format(Tr("No entries for this puzzle type could be retrieved from %1!"), {fileInMessages_}),
                          MessageKind::Warning, MessageButtons::Ok, 0);
     return;
   }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "base/no_qt.h"
+#include "base/translation.h"
 
 #include <array>
 #include <cstddef>
@@ -58,14 +59,21 @@ inline constexpr std::array<PlayOption, OptionCount> PlayOptions = {PlayOption::
 }
 
 // The accented name is the Latin-1 byte 0xE9, like every text of the game.
+// The English names; the player reads them through Tr.
 [[nodiscard]] constexpr std::string_view TypeName(PuzzleType type) {
-  constexpr std::array<std::string_view, TypeCount + 1> Names = {"",          "5 Letter", "6 Letter", "7 Letter",
-                                                                 "Clich\xE9", "Music",    "Movies"};
+  constexpr std::array<std::string_view, TypeCount + 1> Names = {"",
+                                                                 TrMark("5 Letter"),
+                                                                 TrMark("6 Letter"),
+                                                                 TrMark("7 Letter"),
+                                                                 TrMark("Clich\xE9"),
+                                                                 TrMark("Music"),
+                                                                 TrMark("Movies")};
   return static_cast<std::size_t>(type) < Names.size() ? Names[static_cast<std::size_t>(type)] : Names[0];
 }
 
 [[nodiscard]] constexpr std::string_view OptionName(PlayOption option) {
-  constexpr std::array<std::string_view, OptionCount> Names = {"Standard", "De-Vowel", "Wild Card", "Hangman"};
+  constexpr std::array<std::string_view, OptionCount> Names = {TrMark("Standard"), TrMark("De-Vowel"),
+                                                               TrMark("Wild Card"), TrMark("Hangman")};
   return static_cast<std::size_t>(option) < Names.size() ? Names[static_cast<std::size_t>(option)] : Names[0];
 }
 

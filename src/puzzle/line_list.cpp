@@ -3,6 +3,7 @@
 
 #include "base/file_io.h"
 #include "base/letters.h"
+#include "base/translation.h"
 
 #include <algorithm>
 #include <bit>
@@ -60,13 +61,13 @@ void LineList::LoadFromText(std::string text) {
     text.resize(static_cast<std::size_t>(static_cast<const char*>(stop) - text.data()));
   }
   if (const void* zero = std::memchr(text.data(), '\0', text.size())) {
-    throw FileError("byte 0 at offset " + std::to_string(static_cast<const char*>(zero) - text.data()) +
-                    ": not a text file");
+    throw FileError(Format(Tr("byte 0 at offset %1: not a text file"),
+                           {std::to_string(static_cast<const char*>(zero) - text.data())}));
   }
   // A line takes at least a byte, so this bounds both the 32-bit offsets and
   // the line numbers; the file cap keeps far below it.
   if (text.size() >= static_cast<std::size_t>(std::numeric_limits<LineNumber>::max())) {
-    throw FileError("file too large");
+    throw FileError(Tr("file too large"));
   }
 
   // A file holds at most one line a byte more. Reserving that costs address

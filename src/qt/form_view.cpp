@@ -245,6 +245,8 @@ void FormView::SyncControl(const ui::Control& control, QWidget& widget) {
   const QFont font = ToQFont(control.Font);
   if (control.Kind == ui::ControlKind::Label) {
     static_cast<ClickLabel&>(widget).SetWantedFont(font);
+  } else if (auto* button = dynamic_cast<FaceButton*>(&widget); button != nullptr) {
+    button->SetCaptionFont(font);
   } else if (widget.font() != font) {
     widget.setFont(font);
   }
@@ -274,6 +276,8 @@ void FormView::SyncControl(const ui::Control& control, QWidget& widget) {
       const auto& model = static_cast<const ui::Button&>(control);
       auto& button = static_cast<QPushButton&>(widget);
       Apply(button, ToQString(model.Caption), &QPushButton::text, &QPushButton::setText);
+      // Measured again for a new caption.
+      if (auto* face = dynamic_cast<FaceButton*>(&button); face != nullptr) face->SetCaptionFont(font);
       Apply(button, model.Pushed, &QPushButton::isDown, &QPushButton::setDown);
       Apply(button, model.Default, &QPushButton::isDefault, &QPushButton::setDefault);
       // A used letter greys out like any disabled button.

@@ -4,6 +4,7 @@
 #include "about/help_topics.h"
 #include "base/file_io.h"
 #include "base/path_display.h"
+#include "base/translation.h"
 #include "qt/text.h"
 #include "qt/widgets.h"
 
@@ -251,7 +252,7 @@ class TopicDelegate final : public QStyledItemDelegate {
 
 HelpViewer::HelpViewer(std::string helpFile) : QWidget(nullptr, Qt::Window), helpFile_(std::move(helpFile)) {
   setObjectName(QStringLiteral("HelpViewer"));
-  setWindowTitle(QStringLiteral("Kriv Help"));
+  setWindowTitle(ToQString(Tr("Kriv Help")));
   // The game paints its own grey face; help follows the desktop, dark or light.
   setPalette(PlatformPalette());
   setAutoFillBackground(true);
@@ -270,13 +271,13 @@ HelpViewer::HelpViewer(std::string helpFile) : QWidget(nullptr, Qt::Window), hel
     tools->addWidget(button);
     return button;
   };
-  back_ = tool(QStringLiteral("Back"), QStyle::SP_ArrowBack, QStringLiteral("Back (Alt+Left)"));
-  forward_ = tool(QStringLiteral("Forward"), QStyle::SP_ArrowForward, QStringLiteral("Forward (Alt+Right)"));
-  QToolButton* home = tool(QStringLiteral("Contents"), QStyle::SP_DirHomeIcon, QStringLiteral("Contents (Alt+Home)"));
+  back_ = tool(ToQString(Tr("Back")), QStyle::SP_ArrowBack, ToQString(Tr("Back (Alt+Left)")));
+  forward_ = tool(ToQString(Tr("Forward")), QStyle::SP_ArrowForward, ToQString(Tr("Forward (Alt+Right)")));
+  QToolButton* home = tool(ToQString(Tr("Contents")), QStyle::SP_DirHomeIcon, ToQString(Tr("Contents (Alt+Home)")));
   tools->addStretch();
-  QToolButton* find = tool(QStringLiteral("Find"), QStyle::SP_FileDialogContentsView, QStringLiteral("Find (Ctrl+F)"));
-  QToolButton* smaller = tool(QStringLiteral("Smaller"), QStyle::SP_ArrowDown, QStringLiteral("Smaller text (Ctrl+-)"));
-  QToolButton* larger = tool(QStringLiteral("Larger"), QStyle::SP_ArrowUp, QStringLiteral("Larger text (Ctrl++)"));
+  QToolButton* find = tool(ToQString(Tr("Find")), QStyle::SP_FileDialogContentsView, ToQString(Tr("Find (Ctrl+F)")));
+  QToolButton* smaller = tool(ToQString(Tr("Smaller")), QStyle::SP_ArrowDown, ToQString(Tr("Smaller text (Ctrl+-)")));
+  QToolButton* larger = tool(ToQString(Tr("Larger")), QStyle::SP_ArrowUp, ToQString(Tr("Larger text (Ctrl++)")));
   // Icons only, so the window can narrow to the room beside the game.
   for (QToolButton* button : {find, smaller, larger}) button->setToolButtonStyle(Qt::ToolButtonIconOnly);
   back_->setObjectName(QStringLiteral("Back"));
@@ -304,7 +305,7 @@ HelpViewer::HelpViewer(std::string helpFile) : QWidget(nullptr, Qt::Window), hel
   findBar_ = new QWidget(this);
   auto* findLayout = new QHBoxLayout(findBar_);
   findLayout->setContentsMargins(4, 0, 4, 4);
-  findLayout->addWidget(new QLabel(QStringLiteral("Find:"), findBar_));
+  findLayout->addWidget(new QLabel(ToQString(Tr("Find:")), findBar_));
   findField_ = new QLineEdit(findBar_);
   findField_->setObjectName(QStringLiteral("FindField"));
   findField_->setClearButtonEnabled(true);
@@ -579,7 +580,7 @@ void HelpViewer::Find(bool backwards) {
     found = browser_->find(text, flags);
   }
   if (!found) {
-    findNote_->setText(QStringLiteral("Not found"));
+    findNote_->setText(ToQString(Tr("Not found")));
     return;
   }
   Mark();
@@ -609,15 +610,17 @@ void HelpViewer::Escape() {
 QString HelpViewer::TopicMarkdown(std::int32_t topic) const {
   const QString file = Literal(ToQString(PathForDisplay(helpFile_)));
   if (!problem_.isEmpty()) {
-    return QStringLiteral(
-               "# No help file\n\nThere is no help file to show: %1 could not be opened (%2).\n\n"
-               "The game goes on without it.\n")
+    // TRANSLATORS: Markdown: the first line is the heading.
+    return ToQString(Tr("# No help file\n\nThere is no help file to show: %1 could not be opened (%2).\n\n"
+                        "The game goes on without it.\n"))
         .arg(file, Literal(problem_));
   }
-  const auto contents = QStringLiteral("\n\n[Contents](topic:%1)\n").arg(help::Contents);
+  // TRANSLATORS: Markdown: a link to the contents; keep "(topic:%1)" as it is.
+  const auto contents = ToQString(Tr("\n\n[Contents](topic:%1)\n")).arg(help::Contents);
   const auto found = FindTopic(topics_, topic);
   if (!found) {
-    return QStringLiteral("# No such topic\n\nHelp topic %1 is not in %2.").arg(topic).arg(file) +
+    // TRANSLATORS: Markdown: the first line is the heading.
+    return ToQString(Tr("# No such topic\n\nHelp topic %1 is not in %2.")).arg(topic).arg(file) +
            (FindTopic(topics_, help::Contents) ? contents : QString());
   }
   return QStringLiteral("# ") + ToQString(found->Title) + QStringLiteral("\n\n") + ToQString(found->Body);
@@ -665,8 +668,8 @@ void HelpViewer::UpdateControls() {
   back_->setEnabled(at_ > 0);
   forward_->setEnabled(at_ + 1 < history_.size());
   const auto found = FindTopic(topics_, topic);
-  setWindowTitle(found ? QStringLiteral("Kriv Help: ") + ToQString(found->Title) : QStringLiteral("Kriv Help"));
-  browser_->SetTitle(found ? ToQString(found->Title) : QStringLiteral("Kriv Help"));
+  setWindowTitle(found ? ToQString(Tr("Kriv Help: %1")).arg(ToQString(found->Title)) : ToQString(Tr("Kriv Help")));
+  browser_->SetTitle(found ? ToQString(found->Title) : ToQString(Tr("Kriv Help")));
   const QSignalBlocker quiet(list_);
   list_->setCurrentRow(-1);
   for (int row = 0; row < list_->count(); ++row) {

@@ -5,6 +5,7 @@
 #include "app/command_line.h"
 #include "app/file_places.h"
 #include "app/kriv_win.h"
+#include "base/translation.h"
 #include "qt/form_view.h"
 #include "qt/platform_qt.h"
 #include "qt/single_copy.h"
@@ -48,14 +49,16 @@ bool DisplayNamed(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  const kriv::FilePlaces places = kriv::FindFilePlaces(kriv::ui::RunningProgramFile());
+  kriv::UsePlayersLanguage(places.LocaleDir);
   // --help and --version need no display, so they come before Qt.
   if (const auto done = kriv::HandleCommandLine(argc, argv, std::cout, std::cerr)) return *done;
   if (!DisplayNamed(argc, argv)) {
-    std::cerr << "kriv: no display to show the game on (neither DISPLAY nor WAYLAND_DISPLAY is set)\n";
+    std::cerr << "kriv: " << kriv::Tr("no display to show the game on (neither DISPLAY nor WAYLAND_DISPLAY is set)")
+              << "\n";
     return 1;
   }
   kriv::qt::CatchStopSignals();
-  const kriv::FilePlaces places = kriv::FindFilePlaces(kriv::ui::RunningProgramFile());
   // The puzzle file, however long, is read while Qt starts; the start waits
   // for it at the step that needs it.
   std::future<kriv::LineList> puzzles = std::async(std::launch::async, [path = places.PuzzleFile] {
@@ -64,6 +67,7 @@ int main(int argc, char** argv) {
     return lines;
   });
   QApplication app(argc, argv);
+  kriv::qt::UseQtTranslations();
   // Reading the system's font list takes longer than building the windows,
   // and the first text drawn waits for it: a helper thread reads it meanwhile.
   std::jthread fontList([] { (void)QFontDatabase::families(); });

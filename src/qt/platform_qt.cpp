@@ -4,6 +4,7 @@
 #include "app/file_places.h"
 #include "app/kriv_win.h"
 #include "base/path_display.h"
+#include "base/translation.h"
 #include "qt/accessible.h"
 #include "qt/form_view.h"
 #include "qt/help_viewer.h"
@@ -201,19 +202,19 @@ ui::ModalResult QtPlatform::MessageBox(std::string_view text, MessageKind kind, 
   box.setObjectName(QStringLiteral("MessageBox"));
   switch (kind) {
     case MessageKind::Warning:
-      box.setWindowTitle(QStringLiteral("Warning"));
+      box.setWindowTitle(ToQString(Tr("Warning")));
       box.setIcon(QMessageBox::Warning);
       break;
     case MessageKind::Error:
-      box.setWindowTitle(QStringLiteral("Error"));
+      box.setWindowTitle(ToQString(Tr("Error")));
       box.setIcon(QMessageBox::Critical);
       break;
     case MessageKind::Information:
-      box.setWindowTitle(QStringLiteral("Information"));
+      box.setWindowTitle(ToQString(Tr("Information")));
       box.setIcon(QMessageBox::Information);
       break;
     case MessageKind::Confirmation:
-      box.setWindowTitle(QStringLiteral("Confirm"));
+      box.setWindowTitle(ToQString(Tr("Confirm")));
       box.setIcon(QMessageBox::Question);
       break;
     case MessageKind::Custom: {

@@ -2,6 +2,7 @@
 #include "qt/single_copy.h"
 
 #include "base/path_display.h"
+#include "base/translation.h"
 #include "ui/platform.h"
 
 #include <QSocketNotifier>
@@ -211,18 +212,22 @@ bool SingleCopy::AskOwnerToFront(std::chrono::milliseconds within) const {
 
 int HandOverToOwner(const SingleCopy& copy, const std::string& settingsFile, ui::Platform& platform) {
   if (!copy.AskOwnerToFront()) {
-    platform.MessageBox("Another copy of Kriv is using " + PathForDisplay(settingsFile) +
-                            ",\rbut it does not answer. Close that copy, then start Kriv again.",
-                        MessageKind::Information, MessageButtons::Ok, 0, std::nullopt, std::nullopt);
+    platform.MessageBox(
+        Format(GameLines(Tr("Another copy of Kriv is using %1,\nbut it does not answer. Close that copy, then "
+                            "start Kriv again.")),
+               {PathForDisplay(settingsFile)}),
+        MessageKind::Information, MessageButtons::Ok, 0, std::nullopt, std::nullopt);
   }
   return 0;
 }
 
 void WarnWhenUnlocked(const SingleCopy& copy, const std::string& settingsFile, ui::Platform& platform) {
   if (copy.Lock().Get() != OwnerLock::State::Unavailable) return;
-  platform.MessageBox("Kriv cannot lock " + PathForDisplay(settingsFile) +
-                          ",\rso another copy of Kriv started on it may overwrite this one's statistics.",
-                      MessageKind::Information, MessageButtons::Ok, 0, std::nullopt, std::nullopt);
+  platform.MessageBox(
+      Format(GameLines(Tr("Kriv cannot lock %1,\nso another copy of Kriv started on it may overwrite this "
+                          "one's statistics.")),
+             {PathForDisplay(settingsFile)}),
+      MessageKind::Information, MessageButtons::Ok, 0, std::nullopt, std::nullopt);
 }
 
 }  // namespace kriv::qt

@@ -1,7 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "qt/text.h"
 
+#include "base/translation.h"
+
+#include <QCoreApplication>
+#include <QLibraryInfo>
 #include <QStringDecoder>
+#include <QTranslator>
+
+#include <memory>
 
 namespace kriv::qt {
 
@@ -22,6 +29,20 @@ char TypedByte(QChar c) {
   if (code == DotlessSmallI) return 'i';
   if (code == DottedCapitalI) return 'I';
   return code > 0 && code < 256 ? static_cast<char>(code) : '\0';
+}
+
+void UseQtTranslations() {
+  static std::unique_ptr<QTranslator> translator;
+  if (translator) QCoreApplication::removeTranslator(translator.get());
+  translator.reset();
+  const std::string language = CatalogueLanguage();
+  if (language.empty()) return;
+  auto loaded = std::make_unique<QTranslator>();
+  if (!loaded->load(QStringLiteral("qtbase_") + QString::fromStdString(language),
+                    QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+    return;
+  QCoreApplication::installTranslator(loaded.get());
+  translator = std::move(loaded);
 }
 
 }  // namespace kriv::qt

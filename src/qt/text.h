@@ -16,4 +16,9 @@ QString ToQString(std::string_view bytes);
 // none. Either I of a Turkish keyboard, dotless or dotted, is the letter I.
 char TypedByte(QChar c);
 
+// Qt's own texts (a box's buttons, the names of keys) in the language the
+// game's catalogue speaks, from Qt's translations where the system has them;
+// none while the game speaks English, so one window never mixes two.
+void UseQtTranslations();
+
 }  // namespace kriv::qt

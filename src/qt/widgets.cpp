@@ -225,7 +225,52 @@ void FaceButton::initStyleOption(QStyleOptionButton* option) const {
   }
 }
 
+void FaceButton::SetCaptionFont(const QFont& font) {
+  if (font == wanted_ && text() == fitted_ && !fitPending_) return;
+  wanted_ = font;
+  fitted_ = text();
+  // A letter always fits; a caption is measured once shown, as a label is.
+  if (fitted_.size() <= 1 || !isVisible()) {
+    fitPending_ = fitted_.size() > 1;
+    if (this->font() != font) setFont(font);
+    return;
+  }
+  FitCaption();
+}
+
+void FaceButton::FitCaption() {
+  fitPending_ = false;
+  // Drawn letter by letter, unshaped, as the labels are.
+  const auto width = [this](const QFont& font) {
+    const QFontMetricsF metrics(font);
+    qreal advance = 0;
+    for (const QChar c : fitted_) advance += c == QLatin1Char('&') ? 0 : metrics.horizontalAdvance(c);
+    return advance;
+  };
+  QFont fitted = wanted_;
+  if (width(fitted) > CaptionRoom()) {
+    int size = fitted.pixelSize() > 0 ? fitted.pixelSize() : QFontInfo(fitted).pixelSize();
+    while (size > ClickLabel::SmallestPixelSize && width(fitted) > CaptionRoom()) fitted.setPixelSize(--size);
+  }
+  if (fitted != font()) setFont(fitted);
+}
+
+qreal FaceButton::CaptionRoom() const {
+  QStyleOptionButton option;
+  initStyleOption(&option);
+  return style()->subElementRect(QStyle::SE_PushButtonContents, &option, this).width();
+}
+
+void FaceButton::paintEvent(QPaintEvent* event) {
+  FitIfPending();
+  QPushButton::paintEvent(event);
+}
+
+// The caption stands right of the glyph, 2 pixels from the left edge.
+qreal GlyphButton::CaptionRoom() const { return width() - 2 - iconSize().width(); }
+
 void GlyphButton::paintEvent(QPaintEvent* /*event*/) {
+  FitIfPending();
   QStylePainter painter(this);
   QStyleOptionButton option;
   initStyleOption(&option);

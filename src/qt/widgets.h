@@ -85,9 +85,24 @@ class ClickLabel final : public QLabel {
 class FaceButton : public QPushButton {
  public:
   explicit FaceButton(QWidget* parent) : QPushButton(parent) {}
+  // The caption's font; a caption too wide for the button's fixed room, as
+  // a translation may be, is shown in a smaller size of it.
+  void SetCaptionFont(const QFont& font);
 
  protected:
   void initStyleOption(QStyleOptionButton* option) const override;
+  void paintEvent(QPaintEvent* event) override;
+  void FitCaption();
+  void FitIfPending() {
+    if (fitPending_) FitCaption();
+  }
+  // How wide the caption may be.
+  [[nodiscard]] virtual qreal CaptionRoom() const;
+
+ private:
+  QFont wanted_;
+  QString fitted_;
+  bool fitPending_ = false;
 };
 
 // A dialog button with a glyph and a caption: the glyph 2 pixels from the
@@ -98,6 +113,7 @@ class GlyphButton final : public FaceButton {
 
  protected:
   void paintEvent(QPaintEvent* event) override;
+  [[nodiscard]] qreal CaptionRoom() const override;
 };
 
 // A picture drawn from an SVG of the game's resources, sharp at any size.

@@ -2,6 +2,8 @@
 #include "stats/frm_stats.h"
 
 #include "about/help_topics.h"
+#include "base/path_display.h"
+#include "base/translation.h"
 
 #include <algorithm>
 #include <array>
@@ -11,21 +13,17 @@
 namespace kriv {
 namespace {
 
-// Characters, not bytes: a separator may take several bytes of UTF-8.
-std::size_t Length(std::string_view text) {
-  return static_cast<std::size_t>(
-      std::count_if(text.begin(), text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
-}
-
+// Characters, not bytes: a separator or a translated label may take several bytes of UTF-8.
 std::string PadLeft(std::string text, int width) {
   const auto w = static_cast<std::size_t>(std::max(width, 0));
-  const std::size_t length = Length(text);
+  const std::size_t length = CharacterCount(text);
   return length >= w ? text : std::string(w - length, ' ') + text;
 }
 
 std::string PadRight(std::string text, int width) {
   const auto w = static_cast<std::size_t>(std::max(width, 0));
-  return text.size() >= w ? text : text + std::string(w - text.size(), ' ');
+  const std::size_t length = CharacterCount(text);
+  return length >= w ? text : text + std::string(w - length, ' ');
 }
 
 std::string Grouped(std::uint64_t value, const std::string& separator) {
@@ -47,16 +45,18 @@ struct Row {
   int index;
 };
 
-// The table's own labels: no accent, and one word for the wild card.
-constexpr std::array<Row, 9> Rows = {{{"5 Letter", false, Number(PuzzleType::FiveLetter)},
-                                      {"6 Letter", false, Number(PuzzleType::SixLetter)},
-                                      {"7 Letter", false, Number(PuzzleType::SevenLetter)},
-                                      {"Cliche", false, Number(PuzzleType::Cliche)},
-                                      {"Music", false, Number(PuzzleType::Music)},
-                                      {"Movies", false, Number(PuzzleType::Movies)},
-                                      {"De-Vowel", true, Number(PlayOption::DeVowel)},
-                                      {"Wildcard", true, Number(PlayOption::WildCard)},
-                                      {"Hangman", true, Number(PlayOption::Hangman)}}};
+// The table's own labels: no accent, and one word for the wild card. They
+// stand in a narrow column, so they are translated apart from the names.
+constexpr const char* Table = "statistics";
+constexpr std::array<Row, 9> Rows = {{{TrMarkC("statistics", "5 Letter"), false, Number(PuzzleType::FiveLetter)},
+                                      {TrMarkC("statistics", "6 Letter"), false, Number(PuzzleType::SixLetter)},
+                                      {TrMarkC("statistics", "7 Letter"), false, Number(PuzzleType::SevenLetter)},
+                                      {TrMarkC("statistics", "Cliche"), false, Number(PuzzleType::Cliche)},
+                                      {TrMarkC("statistics", "Music"), false, Number(PuzzleType::Music)},
+                                      {TrMarkC("statistics", "Movies"), false, Number(PuzzleType::Movies)},
+                                      {TrMarkC("statistics", "De-Vowel"), true, Number(PlayOption::DeVowel)},
+                                      {TrMarkC("statistics", "Wildcard"), true, Number(PlayOption::WildCard)},
+                                      {TrMarkC("statistics", "Hangman"), true, Number(PlayOption::Hangman)}}};
 
 // The font at its own size, or else the largest smaller size at which
 // every text fits the room: a value too wide for its cell is never cut, nor
@@ -102,8 +102,11 @@ std::string FormatQuotient(std::int64_t numerator, std::int64_t denominator, std
 }
 
 StatsRow StatsHeadings() {
-  return {PadLeft("Puzzle", 8), PadLeft("Starts", 9),  PadLeft("Wins", 8),
-          PadLeft("% Won", 7),  PadLeft("Points", 12), PadLeft("Pt.  Avg ", 13)};
+  // TRANSLATORS: the column headings, each right-aligned over its numbers in a field of 8, 9, 8, 7, 12 and 13
+  // characters; keep each about as long as the English.
+  return {PadLeft(TrC("statistics", "Puzzle"), 8),  PadLeft(TrC("statistics", "Starts"), 9),
+          PadLeft(TrC("statistics", "Wins"), 8),    PadLeft(TrC("statistics", "% Won"), 7),
+          PadLeft(TrC("statistics", "Points"), 12), PadLeft(TrC("statistics", "Pt.  Avg "), 13)};
 }
 
 std::vector<StatsRow> StatsRowTexts(const TStatsClass* stats, ui::Platform::Separators separators) {
@@ -122,7 +125,7 @@ std::vector<StatsRow> StatsRowTexts(const TStatsClass* stats, ui::Platform::Sepa
       sumWins += static_cast<float>(w);
       sumPoints += static_cast<float>(p);
     }
-    rows.push_back({PadRight(row.label, 8), FormatInteger(s, 4), FormatInteger(w, 4),
+    rows.push_back({PadRight(TrC(Table, row.label), 8), FormatInteger(s, 4), FormatInteger(w, 4),
                     w > 0 && s > 0 ? FormatQuotient(w, s, 100, 0, true, separators, 4) : FormatInteger(0, 4),
                     FormatInteger(p, 6),
                     p > 0 && s > 0 ? FormatQuotient(p, s, 1, 1, true, separators, 6) : FormatInteger(0, 6)});
@@ -133,7 +136,7 @@ std::vector<StatsRow> StatsRowTexts(const TStatsClass* stats, ui::Platform::Sepa
   const auto starts = static_cast<std::int64_t>(sumStarts);
   const auto wins = static_cast<std::int64_t>(sumWins);
   const auto points = static_cast<std::int64_t>(sumPoints);
-  rows.push_back({PadRight(TotalsLabel, 8), FormatQuotient(starts, 1, 1, 0, false, separators, 4),
+  rows.push_back({PadRight(TrC(Table, TotalsLabel), 8), FormatQuotient(starts, 1, 1, 0, false, separators, 4),
                   FormatQuotient(wins, 1, 1, 0, false, separators, 4),
                   wins > 0 && starts > 0 ? FormatQuotient(wins, starts, 100, 0, true, separators, 4)
                                          : FormatQuotient(0, 1, 1, 0, true, separators, 4),
@@ -149,7 +152,7 @@ TFrmStats::TFrmStats(ui::Platform& platform)
       HelpBtn(Add<ui::Button>("HelpBtn", nullptr)),
       btnStatsClear(Add<ui::Button>("btnStatsClear", nullptr)),
       platform_(platform) {
-  Caption = "Kriv - Statistics";
+  Caption = Tr("Kriv - Statistics");
   DialogBorder = true;
   ClientWidth = 367;
   ClientHeight = 240;
@@ -157,15 +160,15 @@ TFrmStats::TFrmStats(ui::Platform& platform)
   Font = ui::Font{ui::SystemFont, 12, true, false, ui::Black};
   HelpContext = help::Statistics;
 
-  const auto button = [this](ui::Button& b, int left, int width, const char* caption, const char* glyph) {
+  const auto button = [this](ui::Button& b, int left, int width, std::string caption, const char* glyph) {
     b.SetBounds(left, 210, width, 27);
-    b.Caption = caption;
+    b.Caption = std::move(caption);
     b.Glyph = glyph;
     b.Font = Font;
   };
-  button(OKBtn, 187, 78, "OK", "check");
-  button(HelpBtn, 276, 77, "Help", "question");
-  button(btnStatsClear, 10, 78, "Clear", "cross");
+  button(OKBtn, 187, 78, Tr("OK"), "check");
+  button(HelpBtn, 276, 77, Tr("Help"), "question");
+  button(btnStatsClear, 10, 78, Tr("Clear"), "cross");
   OKBtn.Default = true;
   HelpBtn.HelpContext = help::Statistics;
   OKBtn.OnClick = [this](ui::Control*) { Close(); };
@@ -174,14 +177,14 @@ TFrmStats::TFrmStats(ui::Platform& platform)
 }
 
 void TFrmStats::FormShow() {
-  Caption = "Kriv - Statistics";
+  Caption = Tr("Kriv - Statistics");
   btnStatsClear.Visible = true;
   SetFocus(&OKBtn);
 }
 
 void TFrmStats::btnStatsClearClick(ui::Control* /*sender*/) {
   const ui::ModalResult answer =
-      platform_.MessageBox("All your stats and scores will be permanently lost! Proceed?", MessageKind::Warning,
+      platform_.MessageBox(Tr("All your stats and scores will be permanently lost! Proceed?"), MessageKind::Warning,
                            MessageButtons::OkCancel, 0, std::nullopt, std::nullopt);
   if (answer != ui::ModalResult::Ok || Stats == nullptr) return;
   Stats->Clear();
@@ -195,7 +198,7 @@ ui::TextTable TFrmStats::PaintedTable() const {
     return first == std::string::npos ? std::string() : text.substr(first, text.find_last_not_of(' ') - first + 1);
   };
   ui::TextTable table;
-  table.Name = "Statistics";
+  table.Name = Tr("Statistics");
   for (const std::string& heading : StatsHeadings()) table.Headings.push_back(trimmed(heading));
   for (const StatsRow& row : StatsRowTexts(Stats, platform_.NumberSeparators())) {
     std::vector<std::string>& cells = table.Rows.emplace_back();

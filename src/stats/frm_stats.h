@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "base/translation.h"
 #include "stats/stats.h"
 #include "ui/canvas.h"
 #include "ui/form.h"
@@ -31,7 +32,7 @@ using StatsRow = std::array<std::string, StatsColumns>;
 // The nine rows of types and options, then the totals over the types. The
 // totals row is painted without its label; a listener still needs one.
 [[nodiscard]] std::vector<StatsRow> StatsRowTexts(const TStatsClass* stats, ui::Platform::Separators separators);
-inline constexpr const char* TotalsLabel = "Total";
+inline constexpr const char* TotalsLabel = TrMarkC("statistics", "Total");
 // The gap every text of the table keeps before the next cell, in the
 // table's units (a ninth of the letter A): half a letter.
 inline constexpr int StatsCellGap = 4;

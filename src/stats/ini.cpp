@@ -3,6 +3,7 @@
 
 #include "base/file_io.h"
 #include "base/path_display.h"
+#include "base/translation.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -144,16 +145,17 @@ void TIniClass::Load() {
     const FileDescriptor file = OpenFile(FileName, O_RDWR | O_NONBLOCK);
     struct stat info {};
     if (::fstat(file.Get(), &info) != 0) throw FileError(FileName + ": " + std::strerror(errno), errno);
-    if (!S_ISREG(info.st_mode)) throw FileError(FileName + ": not a regular file");
+    if (!S_ISREG(info.st_mode)) throw FileError(FileName + ": " + Tr("not a regular file"));
     got = ReadUpTo(file.Get(), bytes.data(), bytes.size(), FileName);
   } catch (const FileError& error) {
     // Only a missing file is replaced by a new one; any other failure leaves
     // what the file holds for the player to mend.
     if (error.Code() != ENOENT) {
       Unreadable = error.what();
-      platform_.ReportError("unable to read " + *Unreadable);
-      Tell("Unable to read " + *Unreadable +
-           ".\rIt is left as it is, and this session's statistics will not be saved.");
+      platform_.ReportError(Format(Tr("unable to read %1"), {*Unreadable}));
+      Tell(Format(
+          GameLines(Tr("Unable to read %1.\nIt is left as it is, and this session's statistics will not be saved.")),
+          {PathForDisplay(*Unreadable)}));
       return;
     }
   }
@@ -164,7 +166,8 @@ void TIniClass::Load() {
   }
   // Shorter than the record: all of it is kept for the player.
   if (got > 0) DamagedBytes = std::string(reinterpret_cast<const char*>(bytes.data()), got);
-  Tell("Unable to find and/or read " + FileName + ".\rWill create new kriv.ini on exit.");
+  Tell(Format(GameLines(Tr("Unable to find and/or read %1.\nWill create new kriv.ini on exit.")),
+              {PathForDisplay(FileName)}));
 }
 
 void TIniClass::Tell(const std::string& text) {
@@ -176,8 +179,9 @@ void TIniClass::Tell(const std::string& text) {
 bool TIniClass::Save() {
   const std::optional<std::string> failure = Write();
   if (!failure) return true;
-  platform_.ReportError("unable to save the statistics: " + *failure);
-  Tell("Unable save stats and options to " + FileName + ".\r" + *failure + ".");
+  platform_.ReportError(Format(Tr("unable to save the statistics: %1"), {*failure}));
+  Tell(Format(GameLines(Tr("Unable save stats and options to %1.\n%2.")),
+              {PathForDisplay(FileName), PathForDisplay(*failure)}));
   return false;
 }
 
@@ -187,9 +191,10 @@ std::optional<std::string> TIniClass::Write() {
   const TIniRecord::Bytes bytes = Rec.ToBytes();
   try {
     if (Unreadable) throw FileError(*Unreadable);
-    if (FileName.empty()) throw FileError("no folder for the settings");
+    if (FileName.empty()) throw FileError(Tr("no folder for the settings"));
     // A copy started after our lock went (its folder deleted) owns the file now.
-    if (Lock != nullptr && !Lock->Confirm()) throw FileError(FileName + ": another copy of Kriv has taken it over");
+    if (Lock != nullptr && !Lock->Confirm())
+      throw FileError(FileName + ": " + Tr("another copy of Kriv has taken it over"));
     if (const std::size_t slash = FileName.rfind('/'); slash != std::string::npos && slash > 0)
       MakeFolders(FileName.substr(0, slash));
     // Kept first; a copy that cannot be made keeps the damaged file in place.

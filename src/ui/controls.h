@@ -2,6 +2,7 @@
 #pragma once
 
 #include "base/no_qt.h"
+#include "base/translation.h"
 
 #include <cstdint>
 #include <functional>
@@ -149,10 +150,11 @@ class PopupMenu final : public Control {
       const auto& button = static_cast<const Button&>(control);
       if (name.empty()) return button.Caption;
       if (!button.Glyph.empty() || button.Caption.size() != 1) return name;
-      return name + ": " + (button.Caption == " " ? std::string("blank") : button.Caption);
+      // TRANSLATORS: a screen reader's "Letter 5: Q", the control's name, then what it now shows.
+      return Format(Tr("%1: %2"), {name, button.Caption == " " ? Tr("blank") : button.Caption});
     }
     case ControlKind::Label:
-      return name.empty() ? control.Caption : name + ": " + control.Caption;
+      return name.empty() ? control.Caption : Format(Tr("%1: %2"), {name, control.Caption});
     case ControlKind::Panel:
     case ControlKind::Image:
     case ControlKind::PopupMenu:

@@ -36,6 +36,8 @@ $datadir/KRIV.DAT
 $datadir/kriv.hlp
 $datadir/kriv.de.hlp
 $datadir/kriv.fr.hlp
+share/locale/de/LC_MESSAGES/kriv.mo
+share/locale/fr/LC_MESSAGES/kriv.mo
 share/man/man1/krivdat.1.gz
 share/man/man6/kriv.6.gz
 share/metainfo/io.github.kriv.Kriv.metainfo.xml"
@@ -84,4 +86,15 @@ set -e
 answer=$("$usr/$bindir/krivdat" --version) || fail "krivdat --version failed"
 [ "$answer" = "krivdat (Kriv) $version" ] || fail "krivdat --version said '$answer'"
 "$usr/$bindir/krivdat" check "$usr/$datadir/KRIV.DAT" > /dev/null || fail "the installed KRIV.DAT has faults"
+# Each installed catalogue is found from the installed program's folder, and
+# its language is in the desktop entry and the metainfo.
+for catalogue in "$usr"/share/locale/*/LC_MESSAGES/kriv.mo; do
+  language=$(basename "$(dirname "$(dirname "$catalogue")")")
+  err=$(env -u DISPLAY LC_ALL=C.UTF-8 LANGUAGE="$language" "$usr/$bindir/kriv" --no-such-option 2>&1 > /dev/null || true)
+  ! grep -q 'unknown option' <<< "$err" || fail "the installed kriv does not speak $language: $err"
+  grep -q "^Comment\[$language\]=" "$usr/share/applications/io.github.kriv.Kriv.desktop" ||
+    fail "the desktop entry has no $language comment"
+  grep -q "<summary xml:lang=\"$language\">" "$usr/share/metainfo/io.github.kriv.Kriv.metainfo.xml" ||
+    fail "the metainfo has no $language summary"
+done
 echo "check_staged_install: $(wc -l <<< "$found") files where the $bindir layout puts them, validated, version $version"

@@ -1,10 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // krivdat: writes, checks and prints the puzzle file of the game.
 
+#include "app/file_places.h"
 #include "base/file_io.h"
+#include "base/translation.h"
 #include "base/version.h"
 #include "puzzle/line_list.h"
 #include "puzzle_file_tool.h"
+#include "ui/platform.h"
 
 #include <iostream>
 #include <string>
@@ -16,7 +19,7 @@ namespace {
 
 using namespace kriv;
 
-constexpr std::string_view MainHelp =
+constexpr std::string_view MainHelp = TrMark(
     "Usage: krivdat COMMAND ...\n"
     "Writes, checks and prints KRIV.DAT, the puzzle file of Kriv.\n"
     "\n"
@@ -26,32 +29,31 @@ constexpr std::string_view MainHelp =
     "  dump    print the decoded sections of a puzzle file\n"
     "\n"
     "'krivdat --version' prints the version.\n"
-    "'krivdat COMMAND --help' tells more.\n";
+    "'krivdat COMMAND --help' tells more.\n");
 
-constexpr std::string_view BuildUsage =
+constexpr std::string_view BuildUsage = TrMark(
     "Usage: krivdat build FIVE SIX SEVEN CLICHE MUSIC MOVIES -o OUTPUT\n"
     "Encodes one plain-text list per puzzle type, in this order, into a puzzle\n"
     "file that the game accepts. A list holds one answer a line; blank lines and\n"
     "lines starting with # are skipped.\n"
-    "\n";
+    "\n");
 
-constexpr std::string_view BuildSignature =
+constexpr std::string_view BuildSignature = TrMark(
     "\n"
     "Answers are moved where needed so that the file carries its signature.\n"
     "For that the first four lists need answers that start with these letters,\n"
-    "in this case: a list written in capitals cannot supply a lower-case one.\n";
+    "in this case: a list written in capitals cannot supply a lower-case one.\n");
 
-constexpr std::string_view BuildFaults =
+constexpr std::string_view BuildFaults = TrMark(
     "\n"
     "Any fault is reported as FILE:LINE: reason, and nothing is written. OUTPUT\n"
-    "may not be one of the lists.\n";
+    "may not be one of the lists.\n");
 
 std::string BuildHelp() {
-  return std::string(BuildUsage) + krivdat::AnswerRulesHelp() + std::string(BuildSignature) + krivdat::SignatureHelp() +
-         std::string(BuildFaults);
+  return Tr(BuildUsage) + krivdat::AnswerRulesHelp() + Tr(BuildSignature) + krivdat::SignatureHelp() + Tr(BuildFaults);
 }
 
-constexpr std::string_view CheckHelp =
+constexpr std::string_view CheckHelp = TrMark(
     "Usage: krivdat check FILE\n"
     "Reads a puzzle file exactly as the game does and reports every fault: a\n"
     "heading missing or out of order, the signature, a section with fewer than\n"
@@ -60,13 +62,13 @@ constexpr std::string_view CheckHelp =
     "text early, a UTF-8 byte-order mark and UTF-8 text.\n"
     "\n"
     "Lines are counted from 1, as editors do; the puzzle number the game shows\n"
-    "is the line number less one. Exits with 1 when there is a fault.\n";
+    "is the line number less one. Exits with 1 when there is a fault.\n");
 
-constexpr std::string_view DumpHelp =
+constexpr std::string_view DumpHelp = TrMark(
     "Usage: krivdat dump FILE\n"
     "Prints each section heading and its decoded entries, one a line, after the\n"
     "puzzle number the game shows for it; only the entries the game can draw.\n"
-    "Bytes outside printable ASCII are shown as \\xNN.\n";
+    "Bytes outside printable ASCII are shown as \\xNN.\n");
 
 constexpr int Usage = 2;
 
@@ -95,14 +97,14 @@ int Build(const std::vector<std::string_view>& args) {
       return 0;
     }
     if (args[i] == "-o") {
-      if (i + 1 == args.size()) return UsageError("-o needs a file name", BuildHelp());
+      if (i + 1 == args.size()) return UsageError(Tr("-o needs a file name"), BuildHelp());
       output = args[++i];
     } else {
       inputs.emplace_back(args[i]);
     }
   }
-  if (inputs.size() != TypeCount) return UsageError("build takes six lists", BuildHelp());
-  if (output.empty()) return UsageError("build needs -o OUTPUT", BuildHelp());
+  if (inputs.size() != TypeCount) return UsageError(Tr("build takes six lists"), BuildHelp());
+  if (output.empty()) return UsageError(Tr("build needs -o OUTPUT"), BuildHelp());
   if (auto clash = krivdat::OutputOverInput(output, inputs)) return Fail(*clash);
 
   std::array<krivdat::ListFile, TypeCount> lists;
@@ -114,7 +116,7 @@ int Build(const std::vector<std::string_view>& args) {
     return Fail(e.what());
   }
   const krivdat::BuildResult result = krivdat::BuildPuzzleFile(lists);
-  PrintFaults(result.warnings, "warning: ");
+  PrintFaults(result.warnings, Tr("warning: "));
   if (!result.faults.empty()) {
     PrintFaults(result.faults);
     return 1;
@@ -130,10 +132,10 @@ int Build(const std::vector<std::string_view>& args) {
 
 int Check(const std::vector<std::string_view>& args) {
   if (args.size() == 1 && IsHelp(args[0])) {
-    std::cout << CheckHelp;
+    std::cout << Tr(CheckHelp);
     return 0;
   }
-  if (args.size() != 1) return UsageError("check takes one file", CheckHelp);
+  if (args.size() != 1) return UsageError(Tr("check takes one file"), Tr(CheckHelp));
   const std::string path(args[0]);
   std::string bytes;
   try {
@@ -144,19 +146,19 @@ int Check(const std::vector<std::string_view>& args) {
   const auto faults = krivdat::CheckPuzzleFile(path, std::move(bytes));
   PrintFaults(faults);
   if (!faults.empty()) {
-    std::cerr << faults.size() << (faults.size() == 1 ? " fault\n" : " faults\n");
+    std::cerr << Format(TrN("%1 fault\n", "%1 faults\n", faults.size()), {std::to_string(faults.size())});
     return 1;
   }
-  std::cout << path << ": no faults\n";
+  std::cout << Format(Tr("%1: no faults\n"), {path});
   return 0;
 }
 
 int Dump(const std::vector<std::string_view>& args) {
   if (args.size() == 1 && IsHelp(args[0])) {
-    std::cout << DumpHelp;
+    std::cout << Tr(DumpHelp);
     return 0;
   }
-  if (args.size() != 1) return UsageError("dump takes one file", DumpHelp);
+  if (args.size() != 1) return UsageError(Tr("dump takes one file"), Tr(DumpHelp));
   try {
     const std::string path(args[0]);
     std::cout << krivdat::DumpPuzzleFile(path, ReadWholeFile(path, LineList::MaxFileBytes));
@@ -169,12 +171,13 @@ int Dump(const std::vector<std::string_view>& args) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  UsePlayersLanguage(FindFilePlaces(ui::RunningProgramFile()).LocaleDir);
   const std::vector<std::string_view> all(argv + 1, argv + argc);
-  if (all.empty()) return UsageError("no command", MainHelp);
+  if (all.empty()) return UsageError(Tr("no command"), Tr(MainHelp));
   const std::vector<std::string_view> rest(all.begin() + 1, all.end());
   const std::string_view command = all[0];
   if (IsHelp(command)) {
-    std::cout << MainHelp;
+    std::cout << Tr(MainHelp);
     return 0;
   }
   if (command == "--version" || command == "-v") {
@@ -184,5 +187,5 @@ int main(int argc, char** argv) {
   if (command == "build") return Build(rest);
   if (command == "check") return Check(rest);
   if (command == "dump") return Dump(rest);
-  return UsageError("unknown command '" + std::string(command) + "'", MainHelp);
+  return UsageError(Format(Tr("unknown command '%1'"), {command}), Tr(MainHelp));
 }

@@ -3,6 +3,7 @@
 
 #include "base/file_io.h"
 #include "base/letters.h"
+#include "base/translation.h"
 #include "puzzle/answer_rules.h"
 #include "puzzle/clue.h"
 #include "puzzle/codec.h"
@@ -31,14 +32,10 @@ constexpr bool IsUpperLetter(char c) { return c >= 'A' && c <= 'Z'; }
 
 // A signature letter as the tool names it: 'w' (lower case).
 std::string LetterWithItsCase(char letter) {
-  return std::string("'") + letter + "' (" + (IsUpperLetter(letter) ? "upper" : "lower") + " case)";
+  return Format(IsUpperLetter(letter) ? Tr("'%1' (upper case)") : Tr("'%1' (lower case)"), {std::string(1, letter)});
 }
 
 std::string At(const std::string& name, std::size_t line) { return name + ":" + std::to_string(line); }
-
-std::string Count(std::size_t n, std::string_view one, std::string_view many) {
-  return std::to_string(n) + " " + std::string(n == 1 ? one : many);
-}
 
 // The length of the UTF-8 sequence of two to four bytes at text[i], or 0
 // when none starts there.
@@ -89,15 +86,16 @@ std::optional<std::string> SectionFault(PuzzleType t, std::string_view answer) {
   if (length == 0) return std::nullopt;
   const bool word = answer.size() == length && std::all_of(answer.begin(), answer.end(), IsLetter);
   if (word) return std::nullopt;
-  return "not a single word of " + std::to_string(length) + " letters, as the " + std::string(TypeName(t)) +
-         " section needs";
+  return Format(Tr("not a single word of %1 letters, as the %2 section needs"),
+                {std::to_string(length), Tr(TypeName(t))});
 }
 
 std::optional<std::string> EntryFault(PuzzleType t, std::string_view answer) {
   if (PassesAnswerAndBoardRules(answer)) return SectionFault(t, answer);
   if (auto fault = AnswerFault(answer)) {
     // An accented letter saved by an editor is the usual cause, so say so.
-    if (HoldsUtf8(answer)) return *fault + "; it is UTF-8 text, and the game shows each of its bytes as a character";
+    if (HoldsUtf8(answer))
+      return Format(Tr("%1; it is UTF-8 text, and the game shows each of its bytes as a character"), {*fault});
     return fault;
   }
   if (auto fault = BoardFault(answer)) return fault;
@@ -123,7 +121,7 @@ std::vector<ListAnswer> ReadList(PuzzleType t, const ListFile& list, std::vector
   std::vector<ListAnswer> answers;
   std::string_view text = list.text;
   if (text.starts_with(ByteOrderMark)) {
-    faults.push_back({At(list.name, 1), "starts with a UTF-8 byte-order mark; save the list as plain ASCII"});
+    faults.push_back({At(list.name, 1), Tr("starts with a UTF-8 byte-order mark; save the list as plain ASCII")});
     text.remove_prefix(ByteOrderMark.size());
   }
   std::map<std::string, std::size_t> seen;  // upper-cased answer, its first line
@@ -132,13 +130,14 @@ std::vector<ListAnswer> ReadList(PuzzleType t, const ListFile& list, std::vector
     ++lineNumber;
     if (line.find_first_not_of(" \t") == std::string_view::npos || line.front() == '#') continue;
     if (auto fault = EntryFault(t, line)) {
-      faults.push_back({At(list.name, lineNumber), "\"" + Printable(line) + "\": " + *fault});
+      // TRANSLATORS: a line of a list in quotes, and what is wrong with it.
+      faults.push_back({At(list.name, lineNumber), Format(Tr("\"%1\": %2"), {Printable(line), *fault})});
       continue;
     }
     const auto [first, fresh] = seen.emplace(UpperText(line), lineNumber);
     if (!fresh) {
-      faults.push_back({At(list.name, lineNumber), "\"" + std::string(line) + "\" repeats line " +
-                                                       std::to_string(first->second) + " (letter case ignored)"});
+      faults.push_back({At(list.name, lineNumber), Format(Tr("\"%1\" repeats line %2 (letter case ignored)"),
+                                                          {line, std::to_string(first->second)})});
       continue;
     }
     answers.push_back({lineNumber, std::string(line)});
@@ -155,17 +154,17 @@ void WarnOfSharedAnswers(const std::array<ListFile, TypeCount>& lists,
     for (const ListAnswer& answer : answers[i]) {
       const auto [first, fresh] = firstSeen.emplace(UpperText(answer.text), std::pair{i, answer.line});
       if (fresh || first->second.first == i) continue;
-      warnings.push_back(
-          {At(lists[i].name, answer.line),
-           "\"" + answer.text + "\" is also in " + At(lists[first->second.first].name, first->second.second)});
+      warnings.push_back({At(lists[i].name, answer.line),
+                          Format(Tr("\"%1\" is also in %2"),
+                                 {answer.text, At(lists[first->second.first].name, first->second.second)})});
     }
   }
 }
 
 std::string SignatureNeed(int section, std::size_t slot) {
   const char letter = SignatureLetter(section, slot);
-  return LetterWithItsCase(letter) + " for entry " + std::to_string(SignatureEntries[slot]) + " of " +
-         std::string(SectionHeading(PuzzleTypeFrom(section)));
+  return Format(Tr("%1 for entry %2 of %3"), {LetterWithItsCase(letter), std::to_string(SignatureEntries[slot]),
+                                              SectionHeading(PuzzleTypeFrom(section))});
 }
 
 // Moves answers whose first characters are the signature letters onto the
@@ -175,8 +174,9 @@ bool PlaceSignature(int section, const ListFile& list, std::vector<ListAnswer>& 
   bool placeable = true;
   const auto needed = static_cast<std::size_t>(SignatureEntries.back());
   if (answers.size() < needed) {
-    faults.push_back({list.name, Count(answers.size(), "answer", "answers") + "; the signature needs at least " +
-                                     std::to_string(needed)});
+    faults.push_back({list.name, Format(TrN("%1 answer; the signature needs at least %2",
+                                            "%1 answers; the signature needs at least %2", answers.size()),
+                                        {std::to_string(answers.size()), std::to_string(needed)})});
     placeable = false;
   }
   std::array<std::optional<std::size_t>, SignatureEntries.size()> chosen{};
@@ -196,10 +196,11 @@ bool PlaceSignature(int section, const ListFile& list, std::vector<ListAnswer>& 
       }
     }
     if (chosen[k]) continue;
-    std::string message = "no answer starts with " + SignatureNeed(section, k) + ", which the file's signature needs";
+    std::string message =
+        Format(Tr("no answer starts with %1, which the file's signature needs"), {SignatureNeed(section, k)});
     const char other = IsUpperLetter(letter) ? LowerLetter(letter) : UpperLetter(letter);
     if (std::any_of(answers.begin(), answers.end(), [&](const ListAnswer& a) { return a.text.front() == other; })) {
-      message += std::string("; answers starting with '") + other + "' do not count";
+      message += Format(Tr("; answers starting with '%1' do not count"), {std::string(1, other)});
     }
     faults.push_back({list.name, message});
     placeable = false;
@@ -248,22 +249,25 @@ std::size_t LineOf(std::string_view bytes, std::size_t offset) {
 // a Ctrl-Z, and reads a byte-order mark or UTF-8 as characters of their own.
 void CheckBytes(const std::string& name, std::string_view bytes, std::vector<Fault>& faults) {
   if (bytes.starts_with(ByteOrderMark)) {
-    faults.push_back({At(name, 1), "starts with a UTF-8 byte-order mark, which the game reads as part of the line"});
+    faults.push_back(
+        {At(name, 1), Tr("starts with a UTF-8 byte-order mark, which the game reads as part of the line")});
   }
   const std::size_t stop = bytes.find(CtrlZ);
   const std::string_view text = bytes.substr(0, stop);
   if (stop != std::string_view::npos && stop + 1 < bytes.size()) {
-    faults.push_back({At(name, LineOf(bytes, stop)), "a Ctrl-Z ends the text here; the game ignores the " +
-                                                         Count(bytes.size() - stop - 1, "byte", "bytes") +
-                                                         " after it"});
+    faults.push_back(
+        {At(name, LineOf(bytes, stop)),
+         Format(TrN("a Ctrl-Z ends the text here; the game ignores the %1 byte after it",
+                    "a Ctrl-Z ends the text here; the game ignores the %1 bytes after it", bytes.size() - stop - 1),
+                {std::to_string(bytes.size() - stop - 1)})});
   }
   const std::size_t from = text.starts_with(ByteOrderMark) ? ByteOrderMark.size() : 0;
   if (IsUtf8Text(text.substr(from))) {
     const auto high = std::find_if(text.begin() + static_cast<std::ptrdiff_t>(from), text.end(),
                                    [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
     faults.push_back({At(name, LineOf(bytes, static_cast<std::size_t>(high - text.begin()))),
-                      "UTF-8 text from here on: the file was likely saved as UTF-8 by an editor, and the game, "
-                      "which reads single bytes, decodes its entries wrong"});
+                      Tr("UTF-8 text from here on: the file was likely saved as UTF-8 by an editor, and the game, "
+                         "which reads single bytes, decodes its entries wrong")});
   }
 }
 
@@ -276,15 +280,16 @@ void CheckSignaturePlaces(const std::string& name, const LineList& lines, const 
     for (std::size_t k = 0; k < SignatureEntries.size(); ++k) {
       const char letter = SignatureLetter(section, k);
       const LineNumber line = start + SignatureEntries[k];
-      const std::string where = "entry " + std::to_string(SignatureEntries[k]) + " of " +
-                                std::string(SectionHeading(t)) + " must start with '" + letter + "'";
+      const std::string where =
+          Format(Tr("entry %1 of %2 must start with '%3'"),
+                 {std::to_string(SignatureEntries[k]), SectionHeading(t), std::string(1, letter)});
       if (line >= lines.Count()) {
-        faults.push_back({name, "signature: the file ends before " + where});
+        faults.push_back({name, Format(Tr("signature: the file ends before %1"), {where})});
         continue;
       }
       const std::string decoded = DecodeEntry(lines.Get(line));
       if (decoded.empty() || decoded.front() != letter) {
-        faults.push_back({At(name, static_cast<std::size_t>(line) + 1), "signature: " + where});
+        faults.push_back({At(name, static_cast<std::size_t>(line) + 1), Format(Tr("signature: %1"), {where})});
       }
     }
   }
@@ -300,12 +305,13 @@ void CheckEntryRange(const std::string& name, const LineList& lines, PuzzleType 
     const std::string_view stored = lines.Get(i);
     const auto where = [&] { return At(name, static_cast<std::size_t>(i) + 1); };
     if (IsHeading(stored)) {
-      faults.push_back({where(), "heading " + Printable(stored) + " appears again; the game reads it as an entry"});
+      faults.push_back(
+          {where(), Format(Tr("heading %1 appears again; the game reads it as an entry"), {Printable(stored)})});
       continue;
     }
     DecodeEntry(stored, decoded);
     if (auto fault = EntryFault(t, decoded)) {
-      faults.push_back({where(), "entry \"" + Printable(decoded) + "\": " + *fault});
+      faults.push_back({where(), Format(Tr("entry \"%1\": %2"), {Printable(decoded), *fault})});
     }
   }
 }
@@ -339,28 +345,30 @@ void CheckSections(const std::string& name, const LineList& lines, const TClueCl
     const LineNumber end = clue.SectionEnd(t);
     const std::string heading(SectionHeading(t));
     if (start < 0) {
-      faults.push_back({name, "heading " + heading + " missing"});
+      faults.push_back({name, Format(Tr("heading %1 missing"), {heading})});
       continue;
     }
     if (end < 0) continue;  // the next heading is reported missing
     if (end <= start) {
       faults.push_back({At(name, static_cast<std::size_t>(start) + 1),
-                        "heading " + heading + " comes after " +
-                            std::string(SectionHeading(PuzzleTypeFrom(Number(t) + 1))) + " on line " +
-                            std::to_string(end + 1) + "; the sections must be in type order"});
+                        Format(Tr("heading %1 comes after %2 on line %3; the sections must be in type order"),
+                               {heading, SectionHeading(PuzzleTypeFrom(Number(t) + 1)), std::to_string(end + 1)})});
       continue;
     }
     const LineNumber drawable = clue.DrawableEntries(t);
     if (drawable < MinDrawableEntries) {
-      faults.push_back({At(name, static_cast<std::size_t>(start) + 1),
-                        heading + " has " + Count(static_cast<std::size_t>(drawable), "entry", "entries") +
-                            " that can be drawn; at least " + std::to_string(MinDrawableEntries) + " are needed"});
+      faults.push_back(
+          {At(name, static_cast<std::size_t>(start) + 1),
+           Format(
+               TrN("%1 has %2 entry that can be drawn; at least %3 are needed",
+                   "%1 has %2 entries that can be drawn; at least %3 are needed", static_cast<std::size_t>(drawable)),
+               {heading, std::to_string(static_cast<std::size_t>(drawable)), std::to_string(MinDrawableEntries)})});
     }
     const std::vector<Fault> entries = CheckEntries(name, lines, t, start + 1, end - 1);
     faults.insert(faults.end(), entries.begin(), entries.end());
     if (end - 1 > start && !lines.Get(end - 1).empty()) {
       faults.push_back({At(name, static_cast<std::size_t>(end)),
-                        "the last line of " + heading + " is never drawn; it should be empty"});
+                        Format(Tr("the last line of %1 is never drawn; it should be empty"), {heading})});
     }
   }
 }
@@ -384,19 +392,14 @@ std::string Printable(std::string_view text) {
 
 std::string AnswerRulesHelp() {
   const auto n = [](auto value) { return std::to_string(value); };
-  return "An answer has at most " + n(MaxAnswerLength) +
-         " characters of printable ASCII and at least one\n"
-         "letter; words are split by single blanks, have at most " +
-         n(MaxWordLength) +
-         " characters, and\n"
-         "there are at most " +
-         n(MaxBoardWords) +
-         " of them. The first three lists hold single words of 5,\n"
-         "6 and 7 letters. The first four lists need " +
-         n(SignatureEntries.back()) + " answers or more, the others " + n(MinDrawableEntries) +
-         ".\n"
+  return Format(
+      Tr("An answer has at most %1 characters of printable ASCII and at least one\n"
+         "letter; words are split by single blanks, have at most %2 characters, and\n"
+         "there are at most %3 of them. The first three lists hold single words of 5,\n"
+         "6 and 7 letters. The first four lists need %4 answers or more, the others %5.\n"
          "An answer may stand only once in a list (letter case ignored); one that\n"
-         "stands in two lists is reported as a warning.\n";
+         "stands in two lists is reported as a warning.\n"),
+      {n(MaxAnswerLength), n(MaxWordLength), n(MaxBoardWords), n(SignatureEntries.back()), n(MinDrawableEntries)});
 }
 
 std::string SignatureHelp() {
@@ -404,7 +407,8 @@ std::string SignatureHelp() {
   for (int section = 1; section <= SignedSections; ++section) {
     help += "  " + std::string(SectionHeading(PuzzleTypeFrom(section))) + ":";
     for (std::size_t k = 0; k < SignatureEntries.size(); ++k) {
-      help += (k == 0 ? " " : " and ") + LetterWithItsCase(SignatureLetter(section, k));
+      // TRANSLATORS: between two signature letters, "'w' (lower case) and 'o' (lower case)".
+      help += (k == 0 ? std::string(" ") : Tr(" and ")) + LetterWithItsCase(SignatureLetter(section, k));
     }
     help += "\n";
   }
@@ -416,8 +420,8 @@ std::optional<std::string> OutputOverInput(const std::string& output, const std:
     std::error_code error;
     // Links are followed, so another name for the same list is caught too.
     if (std::filesystem::equivalent(output, inputs[i], error)) {
-      return "-o " + output + " is list " + std::to_string(i + 1) + " (" + inputs[i] +
-             "); writing it would replace that list with the encoded file";
+      return Format(Tr("-o %1 is list %2 (%3); writing it would replace that list with the encoded file"),
+                    {output, std::to_string(i + 1), inputs[i]});
     }
   }
   return std::nullopt;
@@ -432,9 +436,10 @@ BuildResult BuildPuzzleFile(const std::array<ListFile, TypeCount>& lists) {
     if (section <= SignedSections) {
       PlaceSignature(section, lists[i], answers[i], result.faults);
     } else if (answers[i].size() < static_cast<std::size_t>(MinDrawableEntries)) {
-      result.faults.push_back({lists[i].name, Count(answers[i].size(), "answer", "answers") +
-                                                  "; every section needs at least " +
-                                                  std::to_string(MinDrawableEntries)});
+      result.faults.push_back(
+          {lists[i].name, Format(TrN("%1 answer; every section needs at least %2",
+                                     "%1 answers; every section needs at least %2", answers[i].size()),
+                                 {std::to_string(answers[i].size()), std::to_string(MinDrawableEntries)})});
     }
   }
   WarnOfSharedAnswers(lists, answers, result.warnings);
@@ -460,12 +465,12 @@ std::vector<Fault> CheckPuzzleFile(const std::string& name, std::string bytes) {
   try {
     lines.LoadFromText(std::move(bytes));
   } catch (const FileError& e) {
-    faults.push_back({name, std::string("the game cannot load it: ") + e.what()});
+    faults.push_back({name, Format(Tr("the game cannot load it: %1"), {e.what()})});
     return faults;
   }
   for (const LineNumber line : lines.LongLines()) {
     faults.push_back(
-        {At(name, static_cast<std::size_t>(line) + 1), "longer than 255 characters; the game drops the rest"});
+        {At(name, static_cast<std::size_t>(line) + 1), Tr("longer than 255 characters; the game drops the rest")});
   }
   IgnoreMessages noMessages;
   TClueClass clue(lines, noMessages);
@@ -474,7 +479,7 @@ std::vector<Fault> CheckPuzzleFile(const std::string& name, std::string bytes) {
   if (!clue.CheckSignature()) {
     const std::size_t before = faults.size();
     CheckSignaturePlaces(name, lines, clue, faults);
-    if (faults.size() == before) faults.push_back({name, "signature check fails"});
+    if (faults.size() == before) faults.push_back({name, Tr("signature check fails")});
   }
   return faults;
 }
@@ -496,13 +501,13 @@ std::string DumpPuzzleFile(const std::string& name, std::string bytes) {
     const LineNumber end = clue.SectionEnd(t);
     out += SectionHeading(t);
     if (start < 0) {
-      out += " (missing)\n";
+      out += Tr(" (missing)\n");
       continue;
     }
     // The game draws nothing from a section whose next heading is missing
     // or comes first, so neither does the dump.
     if (clue.DrawableEntries(t) <= 0) {
-      out += " (nothing the game can draw)\n";
+      out += Tr(" (nothing the game can draw)\n");
       continue;
     }
     out += "\n";

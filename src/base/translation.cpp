@@ -1,0 +1,111 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "base/translation.h"
+
+#include "base/path_display.h"
+
+#include <libintl.h>
+
+#include <algorithm>
+#include <clocale>
+
+namespace kriv {
+namespace {
+
+bool IsAscii(std::string_view text) {
+  return std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
+std::string Latin1ToUtf8(std::string_view text) {
+  std::string out;
+  out.reserve(text.size() * 2);
+  for (const char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte < 0x80) {
+      out += c;
+    } else {
+      out += static_cast<char>(0xC0 | (byte >> 6));
+      out += static_cast<char>(0x80 | (byte & 0x3F));
+    }
+  }
+  return out;
+}
+
+// The key as the catalogue holds it: UTF-8.
+std::string Key(std::string_view english) { return IsUtf8(english) ? std::string(english) : Latin1ToUtf8(english); }
+
+}  // namespace
+
+void BindCatalogues(const std::string& folder) {
+  ::bindtextdomain(TextDomain, folder.c_str());
+  ::bind_textdomain_codeset(TextDomain, "UTF-8");
+}
+
+void UsePlayersLanguage(const std::string& folder) {
+  std::setlocale(LC_ALL, "");
+  BindCatalogues(folder);
+}
+
+std::string Tr(std::string_view english) {
+  // The empty key would fetch the catalogue's header.
+  if (english.empty()) return {};
+  const std::string key = Key(english);
+  const char* found = ::dgettext(TextDomain, key.c_str());
+  return found == key.c_str() ? std::string(english) : std::string(found);
+}
+
+std::string TrC(std::string_view context, std::string_view english) {
+  if (english.empty()) return {};
+  // gettext keys a context as the context, an EOT byte and the text.
+  const std::string key = std::string(context) + '\x04' + Key(english);
+  const char* found = ::dgettext(TextDomain, key.c_str());
+  return found == key.c_str() ? std::string(english) : std::string(found);
+}
+
+std::string TrN(std::string_view one, std::string_view many, unsigned long n) {
+  const std::string oneKey = Key(one);
+  const std::string manyKey = Key(many);
+  const char* found = ::dngettext(TextDomain, oneKey.c_str(), manyKey.c_str(), n);
+  if (found == oneKey.c_str()) return std::string(one);
+  if (found == manyKey.c_str()) return std::string(many);
+  return found;
+}
+
+std::string GameLines(std::string text) {
+  std::replace(text.begin(), text.end(), '\n', '\r');
+  return text;
+}
+
+std::string Format(std::string_view pattern, std::initializer_list<std::string_view> args) {
+  const auto beyondAscii = [](std::string_view text) { return !IsAscii(text) && IsUtf8(text); };
+  const bool utf8 = beyondAscii(pattern) || std::any_of(args.begin(), args.end(), beyondAscii);
+  std::string out;
+  out.reserve(pattern.size());
+  for (std::size_t at = 0; at < pattern.size(); ++at) {
+    const char c = pattern[at];
+    const bool placeholder = c == '%' && at + 1 < pattern.size() && pattern[at + 1] >= '1' && pattern[at + 1] <= '9';
+    const auto index = placeholder ? static_cast<std::size_t>(pattern[at + 1] - '1') : args.size();
+    if (index >= args.size()) {
+      out += c;
+      continue;
+    }
+    const std::string_view arg = *(args.begin() + index);
+    out += utf8 && !IsUtf8(arg) ? Latin1ToUtf8(arg) : std::string(arg);
+    ++at;
+  }
+  return out;
+}
+
+std::string CatalogueLanguage() {
+  // The header is the translation of the empty text; without a catalogue it is empty.
+  const std::string_view header = ::dgettext(TextDomain, "");
+  constexpr std::string_view Field = "Language: ";
+  for (std::size_t at = 0; at < header.size();) {
+    const std::size_t end = std::min(header.find('\n', at), header.size());
+    const std::string_view line = header.substr(at, end - at);
+    if (line.starts_with(Field)) return std::string(line.substr(Field.size()));
+    at = end + 1;
+  }
+  return {};
+}
+
+}  // namespace kriv

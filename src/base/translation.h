@@ -1,0 +1,53 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "base/no_qt.h"
+
+#include <initializer_list>
+#include <string>
+#include <string_view>
+
+namespace kriv {
+
+// The game's texts in the player's language, from gettext's catalogues of
+// one domain. The English texts are the keys, so a text without a
+// translation, or a player without a catalogue, reads the English as written.
+inline constexpr const char* TextDomain = "kriv";
+
+// The catalogues lie in FOLDER/LANGUAGE/LC_MESSAGES/kriv.mo. They are read
+// out as UTF-8 whatever the locale's own encoding, as Qt expects.
+void BindCatalogues(const std::string& folder);
+// The player's language, as desktop programs take it (LANGUAGE, LC_ALL,
+// LC_MESSAGES, LANG, else English), with the catalogues in FOLDER. Called
+// first thing, before any text is made; numbers follow the locale too.
+void UsePlayersLanguage(const std::string& folder);
+
+// Texts may be Latin-1, like the accented type name: the catalogues key them
+// in UTF-8, and an untranslated text keeps its own bytes.
+[[nodiscard]] std::string Tr(std::string_view english);
+// The same English in two places, which another language may word apart.
+[[nodiscard]] std::string TrC(std::string_view context, std::string_view english);
+// A text whose form follows a number; English has one form for 1, one for the rest.
+[[nodiscard]] std::string TrN(std::string_view one, std::string_view many, unsigned long n);
+
+// gettext's catalogues break lines with \n; the game's texts break them with
+// \r, as its boxes and labels expect. A text of several lines is written
+// with \n, and made the game's after it is translated.
+[[nodiscard]] std::string GameLines(std::string text);
+
+// A text kept in a table is marked where it is written, and translated
+// where it is shown.
+constexpr const char* TrMark(const char* english) { return english; }
+constexpr const char* TrMarkC(const char* /*context*/, const char* english) { return english; }
+
+// %1 to %9, each replaced by its argument, in whatever order a translation
+// puts them. A translation is UTF-8 while a puzzle's text is Latin-1: once
+// any part holds UTF-8 beyond ASCII, an argument that is not UTF-8 is read
+// as Latin-1, so the whole stays one encoding.
+[[nodiscard]] std::string Format(std::string_view pattern, std::initializer_list<std::string_view> args);
+
+// The language of the catalogue in use, as its header names it ("de",
+// "fr"); empty while the game speaks English.
+[[nodiscard]] std::string CatalogueLanguage();
+
+}  // namespace kriv
