@@ -217,7 +217,7 @@ class HelpBrowser final : public QTextBrowser {
   // A screen reader says the pane's name as it changes.
   void Announce() {
     const QString link = FocusedLink().isEmpty() ? QString() : textCursor().selectedText();
-    const QString name = link.isEmpty() ? title_ : QStringLiteral("Link: ") + link;
+    const QString name = link.isEmpty() ? title_ : ToQString(Tr("Link: %1")).arg(link);
     if (accessibleName() != name) setAccessibleName(name);
   }
 
@@ -289,7 +289,7 @@ HelpViewer::HelpViewer(std::string helpFile) : QWidget(nullptr, Qt::Window), hel
 
   list_ = new QListWidget(this);
   list_->setObjectName(QStringLiteral("Topics"));
-  list_->setAccessibleName(QStringLiteral("Help topics"));
+  list_->setAccessibleName(ToQString(Tr("Help topics")));
   list_->setItemDelegate(new TopicDelegate(list_));
   list_->setTextElideMode(Qt::ElideRight);
   list_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
