@@ -12,7 +12,6 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <future>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -70,11 +69,7 @@ class StartupTest : public ::testing::Test {
     window = std::make_unique<TFrmMain>(platform);
     if (readAhead) {
       const FilePlaces places = FindFilePlaces(platform.programFile);
-      window->FormCreate(places, std::async(std::launch::async, [path = places.PuzzleFile] {
-                           LineList lines;
-                           lines.LoadFromFile(path);
-                           return lines;
-                         }));
+      window->FormCreate(places, ReadPuzzlesAhead(places.PuzzleFile));
     } else {
       window->FormCreate();
     }

@@ -10,6 +10,14 @@
 
 namespace kriv {
 
+std::future<LineList> ReadPuzzlesAhead(const std::string& path) {
+  return std::async(std::launch::async, [path] {
+    LineList lines;
+    lines.LoadFromFile(path);
+    return lines;
+  });
+}
+
 bool TitleAreaOnAScreen(int left, int top, int width, const std::vector<ui::ScreenArea>& screens) {
   for (const ui::ScreenArea& screen : screens) {
     const bool across = left < screen.Left + screen.Width && screen.Left < left + width;

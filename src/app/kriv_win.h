@@ -28,6 +28,10 @@ inline constexpr std::string_view ApplicationTitle = "Kriv";
 // drags it: while any of it lies on a screen, the window can be found.
 inline constexpr int TitleAreaHeight = 20;
 
+// The puzzle file read on a thread of its own, for FormCreate to take: a
+// long file then loads while the platform starts.
+[[nodiscard]] std::future<LineList> ReadPuzzlesAhead(const std::string& path);
+
 // Whether some of the title area of a window of this width, with its outer
 // top-left corner here, lies on one of the screens.
 [[nodiscard]] bool TitleAreaOnAScreen(int left, int top, int width, const std::vector<ui::ScreenArea>& screens);

@@ -48,15 +48,14 @@ std::string Capitalised(std::string text) {
 
 // The finish names letters: punctuation at either end ("Help!", "Don't
 // Stop Believin'") is skipped. '\0' when the text has no letter.
-char FirstLetter(std::string_view text) {
-  const auto at = std::find_if(text.begin(), text.end(), IsLetter);
-  return at == text.end() ? '\0' : UpperLetter(*at);
+template <typename Iterator>
+char FirstLetterOf(Iterator begin, Iterator end) {
+  const auto at = std::find_if(begin, end, IsLetter);
+  return at == end ? '\0' : UpperLetter(*at);
 }
 
-char LastLetter(std::string_view text) {
-  const auto at = std::find_if(text.rbegin(), text.rend(), IsLetter);
-  return at == text.rend() ? '\0' : UpperLetter(*at);
-}
+char FirstLetter(std::string_view text) { return FirstLetterOf(text.begin(), text.end()); }
+char LastLetter(std::string_view text) { return FirstLetterOf(text.rbegin(), text.rend()); }
 
 // Under these options a row-4 button stands for a hidden letter, and using
 // it uses up a placeholder in the words rather than the button itself.

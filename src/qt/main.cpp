@@ -61,11 +61,7 @@ int main(int argc, char** argv) {
   kriv::qt::CatchStopSignals();
   // The puzzle file, however long, is read while Qt starts; the start waits
   // for it at the step that needs it.
-  std::future<kriv::LineList> puzzles = std::async(std::launch::async, [path = places.PuzzleFile] {
-    kriv::LineList lines;
-    lines.LoadFromFile(path);
-    return lines;
-  });
+  std::future<kriv::LineList> puzzles = kriv::ReadPuzzlesAhead(places.PuzzleFile);
   QApplication app(argc, argv);
   kriv::qt::UseQtTranslations();
   // Reading the system's font list takes longer than building the windows,

@@ -171,9 +171,8 @@ void TIniClass::Load() {
 }
 
 void TIniClass::Tell(const std::string& text) {
-  // The paths in it are bytes; the rest is the game's own text.
-  platform_.MessageBox(PathForDisplay(text), MessageKind::Information, MessageButtons::Ok, 0, std::nullopt,
-                       std::nullopt);
+  // Its paths come made fit to show (PathForDisplay); the rest is the game's own text.
+  platform_.MessageBox(text, MessageKind::Information, MessageButtons::Ok, 0, std::nullopt, std::nullopt);
 }
 
 bool TIniClass::Save() {

@@ -323,16 +323,16 @@ std::vector<Fault> CheckEntries(const std::string& name, const LineList& lines, 
   constexpr LineNumber WorthAThread = 1 << 16;
   const LineNumber count = std::max<LineNumber>(to - from, 0);
   const auto cores = static_cast<LineNumber>(std::clamp(std::thread::hardware_concurrency(), 1u, 8u));
-  const LineNumber parts = std::clamp<LineNumber>(count / WorthAThread, 1, cores);
-  std::vector<std::vector<Fault>> found(static_cast<std::size_t>(parts));
-  const auto part = [&](LineNumber k) {
-    CheckEntryRange(name, lines, t, from + count * k / parts, from + count * (k + 1) / parts,
+  const LineNumber chunks = std::clamp<LineNumber>(count / WorthAThread, 1, cores);
+  std::vector<std::vector<Fault>> found(static_cast<std::size_t>(chunks));
+  const auto chunk = [&](LineNumber k) {
+    CheckEntryRange(name, lines, t, from + count * k / chunks, from + count * (k + 1) / chunks,
                     found[static_cast<std::size_t>(k)]);
   };
   {
     std::vector<std::jthread> helpers;
-    for (LineNumber k = 1; k < parts; ++k) helpers.emplace_back(part, k);
-    part(0);
+    for (LineNumber k = 1; k < chunks; ++k) helpers.emplace_back(chunk, k);
+    chunk(0);
   }
   std::vector<Fault> faults;
   for (std::vector<Fault>& some : found) faults.insert(faults.end(), some.begin(), some.end());
