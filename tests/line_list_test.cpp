@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "puzzle/line_list.h"
 #include "base/file_io.h"
+#include "base/letters.h"
 #include "fixtures.h"
 
 #include <gtest/gtest.h>
@@ -9,6 +10,7 @@
 #include <algorithm>
 #include <array>
 #include <filesystem>
+#include <random>
 
 namespace kriv {
 namespace {
@@ -65,6 +67,11 @@ TEST(LineList, RecordsLinesThatWereCut) {
   LineList list;
   list.LoadFromText("short\n" + std::string(256, 'y') + "\n" + std::string(255, 'z'));
   EXPECT_EQ(list.LongLines(), std::vector<LineNumber>{1});
+  // The shortest cut line, last in the text, at every place of a vector.
+  for (std::size_t shift = 0; shift < 32; ++shift) {
+    list.LoadFromText(std::string(shift, 'a') + "\n" + std::string(256, 'y'));
+    EXPECT_EQ(list.LongLines(), std::vector<LineNumber>{1}) << "after " << shift << " bytes";
+  }
 }
 
 // Lines of every length from none to past the cut, each with a different
@@ -99,6 +106,85 @@ TEST(LineList, ReadsBackEveryLineOfAMixedFile) {
   EXPECT_EQ(list.LongLines().size(), 2u * 45u);
 }
 
+// The line rules read the plain way, a byte at a time.
+struct ReferenceLines {
+  std::vector<std::string> kept;
+  std::vector<LineNumber> cut;
+};
+
+std::string SwapCase(std::string text) {
+  for (char& c : text) c = IsLetter(c) ? (c == UpperLetter(c) ? LowerLetter(c) : UpperLetter(c)) : c;
+  return text;
+}
+
+ReferenceLines SplitByHand(const std::string& text) {
+  ReferenceLines lines;
+  std::string line;
+  bool open = false;
+  const auto finish = [&] {
+    if (line.size() > LineList::MaxLineLength) lines.cut.push_back(static_cast<LineNumber>(lines.kept.size()));
+    lines.kept.push_back(line.substr(0, LineList::MaxLineLength));
+    line.clear();
+    open = false;
+  };
+  for (std::size_t i = 0; i < text.size() && text[i] != '\x1A'; ++i) {
+    if (text[i] == '\n') {
+      finish();
+    } else if (text[i] == '\r') {
+      finish();
+      if (i + 1 < text.size() && text[i + 1] == '\n') ++i;
+    } else {
+      line += text[i];
+      open = true;
+    }
+  }
+  if (open) finish();
+  return lines;
+}
+
+// Texts of a few kilobytes over an alphabet of line ends, brackets and both
+// cases of a letter, with now and then a line past the cut, so that CR LF
+// pairs, line starts and long lines fall on every side of the vectors and of
+// the kilobyte marks the list counts from.
+TEST(LineList, AgreesWithTheRulesReadByHandOnRandomTexts) {
+  std::mt19937 random(20261225);
+  const std::string alphabet = "\r\n\r\n[aAb";
+  for (int round = 0; round < 60; ++round) {
+    std::string text;
+    const std::size_t size = 1 + random() % 9000;
+    while (text.size() < size) {
+      if (random() % 40 == 0) {
+        text.append(250 + random() % 1200, 'x');
+      } else {
+        text += alphabet[random() % alphabet.size()];
+      }
+    }
+    const ReferenceLines expected = SplitByHand(text);
+    LineList list;
+    list.LoadFromText(text);
+    ASSERT_EQ(list.Count(), static_cast<LineNumber>(expected.kept.size())) << "round " << round;
+    EXPECT_EQ(list.LongLines(), expected.cut) << "round " << round;
+    std::vector<std::string> walked;
+    list.ForEach(0, list.Count(), [&](LineNumber i, std::string_view line) {
+      EXPECT_EQ(i, static_cast<LineNumber>(walked.size()));
+      walked.emplace_back(line);
+    });
+    EXPECT_EQ(walked, expected.kept) << "round " << round;
+    for (std::size_t i = 0; i < expected.kept.size(); ++i) {
+      const auto number = static_cast<LineNumber>(i);
+      ASSERT_EQ(list.Get(number), expected.kept[i]) << "round " << round << ", line " << i;
+      const std::string other = SwapCase(expected.kept[i]);
+      const auto first = std::find_if(expected.kept.begin(), expected.kept.end(),
+                                      [&](const std::string& line) { return UpperText(line) == UpperText(other); });
+      ASSERT_EQ(list.Find(other), first - expected.kept.begin()) << "round " << round << ", line " << i;
+    }
+    const LineNumber from = list.Count() / 3;
+    std::vector<std::string> part;
+    list.ForEach(from, list.Count(), [&](LineNumber, std::string_view line) { part.emplace_back(line); });
+    EXPECT_TRUE(std::equal(part.begin(), part.end(), expected.kept.begin() + from, expected.kept.end()));
+  }
+}
+
 TEST(LineList, FindIgnoresAsciiCaseOnlyAndTakesTheFirstMatch) {
   LineList list;
   list.LoadFromText("title\n[CLICHE]\n[cliche]\n[Cliche] \n\xC9t\xE9\n");
@@ -114,6 +200,7 @@ TEST(LineList, GetOutsideTheRangeThrows) {
   list.LoadFromText("only\n");
   EXPECT_THROW((void)list.Get(1), std::out_of_range);
   EXPECT_THROW((void)list.Get(-1), std::out_of_range);
+  EXPECT_THROW(list.ForEach(0, 2, [](LineNumber, std::string_view) {}), std::out_of_range);
 }
 
 TEST(LineList, NumbersLinesPast32767) {

@@ -5,7 +5,7 @@
 #include "base/letters.h"
 #include "base/translation.h"
 
-#include <algorithm>
+#include <array>
 #include <bit>
 #include <cstring>
 #include <limits>
@@ -25,32 +25,143 @@ bool EqualIgnoringCase(std::string_view a, std::string_view b) {
   return true;
 }
 
-bool IsLineEnd(char c) { return c == '\n' || c == '\r'; }
+bool IsBreak(char c) { return c == '\n' || c == '\r'; }
 
-// Where the first CR or LF lies among the eight bytes of word, in memory
-// order; 8 if none. A zero byte of word ^ (c repeated) marks a byte c, and
-// the lowest mark found this way is exact.
-std::size_t FirstLineEnd(std::uint64_t word) {
-  constexpr std::uint64_t Ones = 0x0101010101010101u;
-  constexpr std::uint64_t Highs = 0x8080808080808080u;
-  const std::uint64_t lf = word ^ (Ones * '\n');
-  const std::uint64_t cr = word ^ (Ones * '\r');
-  const std::uint64_t marks = (((lf - Ones) & ~lf) | ((cr - Ones) & ~cr)) & Highs;
-  if (marks == 0) return 8;
-  if constexpr (std::endian::native == std::endian::little) {
-    return static_cast<std::size_t>(std::countr_zero(marks)) / 8;
-  } else {
-    return static_cast<std::size_t>(std::countl_zero(marks)) / 8;
+// Whether the byte at j ends a line. A CR LF ends its line at the LF, so
+// that each line end is counted once, wherever the text is cut into pieces.
+bool EndsALine(std::string_view text, std::size_t j) {
+  return text[j] == '\n' || (text[j] == '\r' && (j + 1 == text.size() || text[j + 1] != '\n'));
+}
+
+// Sixteen bytes at a time in the compiler's portable vectors (SSE2 on x86-64,
+// NEON on ARM, plain words elsewhere); a lane of a mask is 0 or all ones.
+using Mask16 = signed char __attribute__((vector_size(16)));
+constexpr std::size_t Width = sizeof(Mask16);
+
+Mask16 Load(const char* p) {
+  Mask16 v;
+  std::memcpy(&v, p, sizeof v);
+  return v;
+}
+
+Mask16 Repeat(char c) {
+  Mask16 v;
+  std::memset(&v, c, sizeof v);
+  return v;
+}
+
+std::array<std::uint64_t, 2> Words(Mask16 v) {
+  std::array<std::uint64_t, 2> words{};
+  std::memcpy(words.data(), &v, sizeof v);
+  return words;
+}
+
+bool Any(Mask16 mask) {
+  const auto words = Words(mask);
+  return (words[0] | words[1]) != 0;
+}
+
+std::size_t Lanes(Mask16 mask) {
+  const auto words = Words(mask);
+  return static_cast<std::size_t>(std::popcount(words[0]) + std::popcount(words[1])) / 8;
+}
+
+// The first lane set in a mask that has one, in memory order.
+std::size_t FirstLane(Mask16 mask) {
+  const auto words = Words(mask);
+  const auto inWord = [](std::uint64_t word) {
+    if constexpr (std::endian::native == std::endian::little) {
+      return static_cast<std::size_t>(std::countr_zero(word)) / 8;
+    } else {
+      return static_cast<std::size_t>(std::countl_zero(word)) / 8;
+    }
+  };
+  return words[0] != 0 ? inWord(words[0]) : 8 + inWord(words[1]);
+}
+
+// Sums counters of at most 127 in each lane.
+std::size_t SumLanes(Mask16 counters) {
+  std::size_t total = 0;
+  for (std::uint64_t word : Words(counters)) {
+    word = (word & 0x00FF00FF00FF00FFu) + ((word >> 8) & 0x00FF00FF00FF00FFu);
+    total += static_cast<std::size_t>((word * 0x0001000100010001u) >> 48);
   }
+  return total;
 }
 
-// The first line end at or after p, or end.
-const char* LineEnd(const char* p, const char* end) {
-  const auto* lf = static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(end - p)));
-  if (lf == nullptr) lf = end;
-  const auto* cr = static_cast<const char*>(std::memchr(p, '\r', static_cast<std::size_t>(lf - p)));
-  return cr != nullptr ? cr : lf;
+struct Breaks {
+  Mask16 lineEnds;  // EndsALine, lane by lane
+  Mask16 any;       // any CR or LF
+};
+
+// Reads p[0] .. p[16]: the byte after the sixteen tells a CR LF.
+Breaks BreaksAt(const char* p) {
+  const Mask16 here = Load(p);
+  const Mask16 lf = here == Repeat('\n');
+  const Mask16 cr = here == Repeat('\r');
+  const Mask16 lfAfter = Load(p + 1) == Repeat('\n');
+  return {lf | (cr & ~lfAfter), lf | cr};
 }
+
+// The line ends among the bytes from .. to - 1.
+std::size_t CountLineEnds(std::string_view text, std::size_t from, std::size_t to) {
+  std::size_t total = 0;
+  while (to - from >= Width && from + Width < text.size()) {
+    Mask16 counters{};
+    for (int k = 0; k < 127 && to - from >= Width && from + Width < text.size(); ++k, from += Width) {
+      counters -= BreaksAt(text.data() + from).lineEnds;
+    }
+    total += SumLanes(counters);
+  }
+  for (; from < to; ++from) total += EndsALine(text, from) ? 1u : 0u;
+  return total;
+}
+
+// Where the first CR or LF lies in from .. limit - 1, or limit.
+std::size_t FirstBreak(std::string_view text, std::size_t from, std::size_t limit) {
+  for (; limit - from >= Width; from += Width) {
+    const Mask16 here = Load(text.data() + from);
+    const Mask16 breaks = (here == Repeat('\n')) | (here == Repeat('\r'));
+    if (Any(breaks)) return from + FirstLane(breaks);
+  }
+  for (; from < limit; ++from) {
+    if (IsBreak(text[from])) return from;
+  }
+  return limit;
+}
+
+// The place of c, or of its other case for a letter, at or after from.
+class Occurrences {
+ public:
+  Occurrences(std::string_view text, char c)
+      : text_(text),
+        lower_(LowerLetter(c)),
+        upper_(UpperLetter(c)),
+        atLower_(Next(lower_, 0)),
+        atUpper_(lower_ == upper_ ? text.size() : Next(upper_, 0)) {}
+
+  [[nodiscard]] std::size_t Current() const { return std::min(atLower_, atUpper_); }
+  void Advance() {
+    if (atLower_ <= atUpper_) {
+      atLower_ = Next(lower_, atLower_ + 1);
+    } else {
+      atUpper_ = Next(upper_, atUpper_ + 1);
+    }
+  }
+
+ private:
+  [[nodiscard]] std::size_t Next(char c, std::size_t from) const {
+    if (from >= text_.size()) return text_.size();
+    const void* found = std::memchr(text_.data() + from, c, text_.size() - from);
+    return found != nullptr ? static_cast<std::size_t>(static_cast<const char*>(found) - text_.data()) : text_.size();
+  }
+
+  std::string_view text_;
+  char lower_;
+  char upper_;
+  std::size_t atLower_;
+  std::size_t atUpper_;
+};
 
 }  // namespace
 
@@ -69,85 +180,126 @@ void LineList::LoadFromText(std::string text) {
   if (text.size() >= static_cast<std::size_t>(std::numeric_limits<LineNumber>::max())) {
     throw FileError(Tr("file too large"));
   }
+  // What a Ctrl-Z cut off early is given back.
+  if (text.capacity() > 2 * text.size() + 4096) text.shrink_to_fit();
 
-  // A file holds at most one line a byte more. Reserving that costs address
-  // space only, as pages never written are never backed, and the tables
-  // never regrow; what is left over is given back below.
-  std::vector<std::uint8_t> lengths;
-  std::vector<std::uint32_t> blockStarts;
-  std::vector<LineNumber> longLines;
-  lengths.reserve(text.size() + 1);
-  blockStarts.reserve(text.size() / BlockLines + 1);
-  // Each line is copied down over the line ends and cut tails before it, as
-  // it is scanned; the write position never passes the read position.
-  char* const base = text.data();
-  const char* p = base;
-  const char* const end = base + text.size();
-  std::size_t kept = 0;
-  while (p < end) {
-    if (lengths.size() % BlockLines == 0) blockStarts.push_back(static_cast<std::uint32_t>(kept));
-    const char* const start = p;
-    const char* const keepEnd = start + std::min(MaxLineLength, static_cast<std::size_t>(end - start));
-    char* out = base + kept;
-    // Eight bytes at a time once the line ends dropped so far leave room for
-    // a whole word between the write and the read position.
-    while (end - p >= 8 && p - out >= 8) {
-      std::uint64_t word;
-      std::memcpy(&word, p, sizeof word);
-      std::memcpy(out, &word, sizeof word);
-      const std::size_t step = std::min(FirstLineEnd(word), static_cast<std::size_t>(keepEnd - p));
-      p += step;
-      out += step;
-      if (step < 8) break;
+  // One pass counts the line ends and notes, on the way, each run of LongRun
+  // vectors with no CR or LF: every line longer than the cut holds one, as
+  // it covers that many whole vectors and one more that may fall in the tail.
+  const std::string_view view = text;
+  std::vector<Anchor> anchors;
+  anchors.reserve(view.size() / AnchorBytes + 1);
+  std::vector<std::size_t> deepInLine;
+  constexpr std::size_t LongRun = 14;
+  static_assert((LongRun + 2) * Width <= MaxLineLength + 1 && AnchorBytes / Width <= 127);
+  std::size_t ends = 0;
+  std::size_t run = 0;
+  for (std::size_t block = 0; block < view.size(); block += AnchorBytes) {
+    anchors.push_back({static_cast<std::uint32_t>(block), static_cast<LineNumber>(ends)});
+    const std::size_t blockEnd = std::min(view.size(), block + AnchorBytes);
+    std::size_t j = block;
+    Mask16 counters{};
+    for (; j + Width <= blockEnd && j + Width < view.size(); j += Width) {
+      const Breaks breaks = BreaksAt(view.data() + j);
+      counters -= breaks.lineEnds;
+      if (Any(breaks.any)) {
+        run = 0;
+      } else if (++run == LongRun) {
+        deepInLine.push_back(j);
+      }
     }
-    while (p < keepEnd && !IsLineEnd(*p)) *out++ = *p++;
-    const auto length = static_cast<std::size_t>(p - start);
-    if (p < end && !IsLineEnd(*p)) {
-      longLines.push_back(static_cast<LineNumber>(lengths.size()));
-      p = LineEnd(p, end);
-    }
-    kept += length;
-    lengths.push_back(static_cast<std::uint8_t>(length));
-    if (p < end) p += (*p == '\r' && p + 1 < end && p[1] == '\n') ? 2 : 1;  // CR LF is one line end
-  }
-  text.resize(kept);
-  // Line ends are a small share of a real file, so its buffer is kept; a file
-  // of mostly line ends gives its space back. The tables give back what a
-  // file of long lines left over.
-  if (text.capacity() > 2 * kept + 4096) text.shrink_to_fit();
-  if (lengths.capacity() > lengths.size() + lengths.size() / 8 + 4096) {
-    lengths.shrink_to_fit();
-    blockStarts.shrink_to_fit();
+    ends += SumLanes(counters);
+    for (; j < blockEnd; ++j) ends += EndsALine(view, j) ? 1u : 0u;
   }
 
-  text_ = std::move(text);
-  lengths_ = std::move(lengths);
-  blockStarts_ = std::move(blockStarts);
-  longLines_ = std::move(longLines);
+  LineList loaded;
+  loaded.count_ = static_cast<LineNumber>(ends + (!view.empty() && !IsBreak(view.back()) ? 1 : 0));
+  loaded.anchors_ = std::move(anchors);
+  loaded.text_ = std::move(text);
+  for (const std::size_t place : deepInLine) {
+    const LineNumber line = loaded.LineAt(place);
+    const std::size_t start = loaded.LineStart(line);
+    if (loaded.LineEndFrom(start, loaded.text_.size()) - start > MaxLineLength) loaded.longLines_.push_back(line);
+  }
+  *this = std::move(loaded);
+}
+
+void LineList::CheckRange(LineNumber first, LineNumber last) const {
+  if (first < 0 || last > count_ || first > last) {
+    throw std::out_of_range("lines " + std::to_string(first) + " to " + std::to_string(last) +
+                            " outside the puzzle file");
+  }
+}
+
+std::size_t LineList::LineStart(LineNumber index) const {
+  if (index == 0) return 0;
+  // The last anchor with fewer line ends before it than the line's number
+  // lies in an earlier line, and the line starts after the rest of them.
+  const auto after = std::upper_bound(anchors_.begin(), anchors_.end(), index - 1,
+                                      [](LineNumber ends, const Anchor& anchor) { return ends < anchor.endsBefore; });
+  const Anchor& anchor = *(after - 1);
+  const std::string_view text = text_;
+  auto wanted = static_cast<std::size_t>(index - anchor.endsBefore);
+  std::size_t j = anchor.offset;
+  for (; j + Width < text.size(); j += Width) {
+    const Mask16 lineEnds = BreaksAt(text.data() + j).lineEnds;
+    const std::size_t found = Lanes(lineEnds);
+    if (found >= wanted) break;
+    wanted -= found;
+  }
+  for (; j < text.size(); ++j) {
+    if (EndsALine(text, j) && --wanted == 0) return j + 1;
+  }
+  return text.size();  // not reached for a line in range
+}
+
+LineNumber LineList::LineAt(std::size_t lineStart) const {
+  const Anchor& anchor = anchors_[lineStart / AnchorBytes];
+  return anchor.endsBefore + static_cast<LineNumber>(CountLineEnds(text_, anchor.offset, lineStart));
+}
+
+std::size_t LineList::LineEndFrom(std::size_t start, std::size_t limit) const {
+  return FirstBreak(text_, start, std::min(limit, text_.size()));
+}
+
+std::size_t LineList::NextLineStart(std::size_t lineEnd) const {
+  if (lineEnd >= text_.size()) return text_.size();
+  const bool crLf = text_[lineEnd] == '\r' && lineEnd + 1 < text_.size() && text_[lineEnd + 1] == '\n';
+  return lineEnd + (crLf ? 2 : 1);
 }
 
 LineNumber LineList::Find(std::string_view text) const {
-  if (text.size() > MaxLineLength) return -1;
-  const auto length = static_cast<std::uint8_t>(text.size());
-  std::size_t offset = 0;
-  for (std::size_t i = 0; i < lengths_.size(); ++i) {
-    if (lengths_[i] == length && EqualIgnoringCase(std::string_view(text_.data() + offset, length), text)) {
-      return static_cast<LineNumber>(i);
+  if (text.size() > MaxLineLength || text.find_first_of("\r\n") != std::string_view::npos) return -1;
+  const std::string_view all = text_;
+  if (text.empty()) {
+    // An empty line starts with a line end, at the text's start or after
+    // another line end (but not between the CR and the LF of one).
+    for (std::size_t j = 0; j < all.size(); ++j) {
+      if (IsBreak(all[j]) && (j == 0 || (IsBreak(all[j - 1]) && !(all[j - 1] == '\r' && all[j] == '\n')))) {
+        return LineAt(j);
+      }
     }
-    offset += lengths_[i];
+    return -1;
+  }
+  // Only a line start that holds the text and then ends can match; the
+  // first character's places are found at memchr's speed.
+  for (Occurrences at(all, text.front()); at.Current() < all.size(); at.Advance()) {
+    const std::size_t p = at.Current();
+    if (p != 0 && !IsBreak(all[p - 1])) continue;
+    if (all.size() - p < text.size() || !EqualIgnoringCase(all.substr(p, text.size()), text)) continue;
+    // A longer line is kept cut to the text's length when that is the cut.
+    const std::size_t after = p + text.size();
+    if (after == all.size() || IsBreak(all[after]) || text.size() == MaxLineLength) return LineAt(p);
   }
   return -1;
 }
 
 std::string_view LineList::Get(LineNumber index) const {
-  if (index < 0 || static_cast<std::size_t>(index) >= lengths_.size()) {
+  if (index < 0 || index >= count_) {
     throw std::out_of_range("line index " + std::to_string(index) + " outside the puzzle file");
   }
-  const auto i = static_cast<std::size_t>(index);
-  const std::size_t first = i - i % BlockLines;
-  std::size_t offset = blockStarts_[i / BlockLines];
-  for (std::size_t j = first; j < i; ++j) offset += lengths_[j];
-  return {text_.data() + offset, lengths_[i]};
+  const std::size_t start = LineStart(index);
+  return {text_.data() + start, LineEndFrom(start, start + MaxLineLength) - start};
 }
 
 }  // namespace kriv

@@ -3,6 +3,7 @@
 
 #include "base/no_qt.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -18,6 +19,12 @@ using LineNumber = std::int32_t;
 // The lines of a puzzle file, kept exactly as read and never changed after
 // loading. Lines end at CR LF, a lone LF or a lone CR; the text ends at the
 // first Ctrl-Z; a line keeps its first MaxLineLength characters.
+//
+// Loading does not split the file into lines: it counts the line ends and
+// notes where each kilobyte of the file stands in the count, so that a start
+// costs little more than the reading even for a long list, and a line is
+// found when it is asked for. Every operation is const after loading, so
+// several threads may read one list.
 class LineList {
  public:
   static constexpr std::size_t MaxLineLength = 255;
@@ -32,26 +39,51 @@ class LineList {
 
   // The first line equal to text, ASCII letters compared without case; -1 if none.
   [[nodiscard]] LineNumber Find(std::string_view text) const;
-  [[nodiscard]] LineNumber Count() const { return static_cast<LineNumber>(lengths_.size()); }
+  [[nodiscard]] LineNumber Count() const { return count_; }
   // Throws std::out_of_range for an index outside 0 .. Count() - 1. The view
   // lasts until the next load.
   [[nodiscard]] std::string_view Get(LineNumber index) const;
+  // Calls visit(number, line) for the lines first .. last - 1 in order, at a
+  // fraction of the cost of a Get each; throws std::out_of_range as Get does.
+  template <class Visit>
+  void ForEach(LineNumber first, LineNumber last, Visit&& visit) const;
 
   // Lines that were cut at MaxLineLength, for the file checker.
   [[nodiscard]] const std::vector<LineNumber>& LongLines() const { return longLines_; }
 
  private:
-  // Lines of a few bytes each are the common case: a string object a line
-  // would cost many times the file, so the kept characters of all lines lie
-  // back to back in one buffer, with one length byte a line and the offset of
-  // every BlockLines-th line. A file of bare line feeds then costs little more
-  // than its own size too.
-  static constexpr std::size_t BlockLines = 16;
+  // Every AnchorBytes-th byte of the text, with the number of line ends
+  // before it: a line is then found by counting from the nearest one.
+  static constexpr std::size_t AnchorBytes = 1024;
+  struct Anchor {
+    std::uint32_t offset;
+    LineNumber endsBefore;
+  };
+
+  void CheckRange(LineNumber first, LineNumber last) const;
+  [[nodiscard]] std::size_t LineStart(LineNumber index) const;
+  [[nodiscard]] LineNumber LineAt(std::size_t lineStart) const;
+  // Where the line starting at start ends (its first CR or LF, or the end of
+  // the text), looking no further than limit.
+  [[nodiscard]] std::size_t LineEndFrom(std::size_t start, std::size_t limit) const;
+  [[nodiscard]] std::size_t NextLineStart(std::size_t lineEnd) const;
 
   std::string text_;
-  std::vector<std::uint8_t> lengths_;
-  std::vector<std::uint32_t> blockStarts_;
+  LineNumber count_ = 0;
+  std::vector<Anchor> anchors_;
   std::vector<LineNumber> longLines_;
 };
+
+template <class Visit>
+void LineList::ForEach(LineNumber first, LineNumber last, Visit&& visit) const {
+  CheckRange(first, last);
+  if (first == last) return;
+  std::size_t start = LineStart(first);
+  for (LineNumber i = first; i < last; ++i) {
+    const std::size_t end = LineEndFrom(start, text_.size());
+    visit(i, std::string_view(text_.data() + start, std::min(end - start, MaxLineLength)));
+    start = NextLineStart(end);
+  }
+}
 
 }  // namespace kriv

@@ -301,19 +301,18 @@ void CheckSignaturePlaces(const std::string& name, const LineList& lines, const 
 void CheckEntryRange(const std::string& name, const LineList& lines, PuzzleType t, LineNumber from, LineNumber to,
                      std::vector<Fault>& faults) {
   std::string decoded;
-  for (LineNumber i = from; i < to; ++i) {
-    const std::string_view stored = lines.Get(i);
+  lines.ForEach(from, to, [&](LineNumber i, std::string_view stored) {
     const auto where = [&] { return At(name, static_cast<std::size_t>(i) + 1); };
     if (IsHeading(stored)) {
       faults.push_back(
           {where(), Format(Tr("heading %1 appears again; the game reads it as an entry"), {Printable(stored)})});
-      continue;
+      return;
     }
     DecodeEntry(stored, decoded);
     if (auto fault = EntryFault(t, decoded)) {
       faults.push_back({where(), Format(Tr("entry \"%1\": %2"), {Printable(decoded), *fault})});
     }
-  }
+  });
 }
 
 // Entries are checked each on its own, so a large section is shared out
