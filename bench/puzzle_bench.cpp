@@ -119,7 +119,7 @@ void BM_LoadCatalogueAndCheck(benchmark::State& state) {
   IgnoreMessages messages;
   for (auto _ : state) {
     LineList lines;
-    lines.LoadFromFile(PuzzlePath());
+    lines.LoadFromFile(PuzzlePath(), SectionHeadings);  // as the game loads it
     TClueClass clue(lines, messages);
     clue.BuildCatalogue();
     if (!clue.CheckSignature() || lines.Count() != TotalLines) state.SkipWithError("bad benchmark file");

@@ -11,6 +11,7 @@
 #include <array>
 #include <filesystem>
 #include <random>
+#include <span>
 
 namespace kriv {
 namespace {
@@ -186,13 +187,18 @@ TEST(LineList, AgreesWithTheRulesReadByHandOnRandomTexts) {
 }
 
 TEST(LineList, FindIgnoresAsciiCaseOnlyAndTakesTheFirstMatch) {
-  LineList list;
-  list.LoadFromText("title\n[CLICHE]\n[cliche]\n[Cliche] \n\xC9t\xE9\n");
-  EXPECT_EQ(list.Find("[Cliche]"), 1);
-  EXPECT_EQ(list.Find("[cLiChE]"), 1);
-  EXPECT_EQ(list.Find("[Cliche] "), 3);
-  EXPECT_EQ(list.Find("\xE9t\xE9"), -1);  // accented letters are not letters
-  EXPECT_EQ(list.Find("[Music]"), -1);
+  // Found as the file loads or when asked, the answers are the same.
+  const std::array<std::string_view, 3> ahead{"[Music]", "[Cliche] ", "[cLiChE]"};
+  for (const std::span<const std::string_view> findAhead :
+       {std::span<const std::string_view>(), std::span<const std::string_view>(ahead)}) {
+    LineList list;
+    list.LoadFromText("title\n[CLICHE]\n[cliche]\n[Cliche] \n\xC9t\xE9\n", findAhead);
+    EXPECT_EQ(list.Find("[Cliche]"), 1);
+    EXPECT_EQ(list.Find("[cLiChE]"), 1);
+    EXPECT_EQ(list.Find("[Cliche] "), 3);
+    EXPECT_EQ(list.Find("\xE9t\xE9"), -1);  // accented letters are not letters
+    EXPECT_EQ(list.Find("[Music]"), -1);
+  }
 }
 
 TEST(LineList, GetOutsideTheRangeThrows) {

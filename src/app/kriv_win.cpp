@@ -13,7 +13,7 @@ namespace kriv {
 std::future<LineList> ReadPuzzlesAhead(const std::string& path) {
   return std::async(std::launch::async, [path] {
     LineList lines;
-    lines.LoadFromFile(path);
+    lines.LoadFromFile(path, SectionHeadings);
     return lines;
   });
 }
@@ -72,7 +72,7 @@ void TFrmMain::LoadPuzzles() {
     if (PendingPuzzles.valid()) {
       *PuzzleLines = PendingPuzzles.get();
     } else {
-      PuzzleLines->LoadFromFile(Files.PuzzleFile);
+      PuzzleLines->LoadFromFile(Files.PuzzleFile, SectionHeadings);
     }
   } catch (const std::exception& error) {
     platform_.ReportError(Format(Tr("unable to load the puzzles: %1"), {error.what()}));

@@ -83,12 +83,14 @@ inline constexpr std::array<PlayOption, OptionCount> PlayOptions = {PlayOption::
   return static_cast<std::size_t>(option) < Chars.size() ? Chars[static_cast<std::size_t>(option)] : Chars[0];
 }
 
-// The heading line of each section. The Cliche heading carries no accent,
-// unlike the name the player sees.
+// The heading line of each section, in type order. The Cliche heading
+// carries no accent, unlike the name the player sees.
+inline constexpr std::array<std::string_view, TypeCount> SectionHeadings = {"[5 Letter]", "[6 Letter]", "[7 Letter]",
+                                                                            "[Cliche]",   "[Music]",    "[Movies]"};
+
 [[nodiscard]] constexpr std::string_view SectionHeading(PuzzleType type) {
-  constexpr std::array<std::string_view, TypeCount + 1> Headings = {
-      "", "[5 Letter]", "[6 Letter]", "[7 Letter]", "[Cliche]", "[Music]", "[Movies]"};
-  return static_cast<std::size_t>(type) < Headings.size() ? Headings[static_cast<std::size_t>(type)] : Headings[0];
+  const auto number = static_cast<std::size_t>(type);
+  return number >= 1 && number <= SectionHeadings.size() ? SectionHeadings[number - 1] : std::string_view();
 }
 
 // The longest answer, and the longest word, that the display and the board hold.

@@ -165,62 +165,86 @@ class Occurrences {
 
 }  // namespace
 
-void LineList::LoadFromFile(const std::string& path) { LoadFromText(ReadWholeFile(path, MaxFileBytes)); }
+void LineList::LoadFromFile(const std::string& path, std::span<const std::string_view> findAhead) {
+  LoadFromText(ReadWholeFile(path, MaxFileBytes), findAhead);
+}
 
-void LineList::LoadFromText(std::string text) {
-  if (const void* stop = std::memchr(text.data(), CtrlZ, text.size())) {
-    text.resize(static_cast<std::size_t>(static_cast<const char*>(stop) - text.data()));
+LineList::Tally LineList::CountLines(std::string_view text) {
+  // Sixty-four bytes at a time: line ends are counted lane by lane, and a
+  // group is looked at as a whole for a CR or LF and for the bytes that end
+  // or spoil the text. Every line longer than the cut covers LongRun whole
+  // groups and one more that may fall in the scalar tail, so a run of that
+  // many groups without CR or LF marks where to look for one.
+  constexpr std::size_t Group = 4 * Width;
+  constexpr std::size_t LongRun = 2;
+  static_assert((LongRun + 2) * Group <= MaxLineLength + 1 && AnchorBytes % Group == 0 && AnchorBytes / Width <= 127);
+  Tally tally;
+  tally.anchors.reserve(text.size() / AnchorBytes + 1);
+  const auto stopAt = [&](std::size_t from) {
+    while (text[from] != '\0' && text[from] != CtrlZ) ++from;
+    tally.stop = from;
+    return tally;
+  };
+  std::size_t run = 0;
+  for (std::size_t block = 0; block < text.size(); block += AnchorBytes) {
+    tally.anchors.push_back({static_cast<std::uint32_t>(block), static_cast<LineNumber>(tally.ends)});
+    const std::size_t blockEnd = std::min(text.size(), block + AnchorBytes);
+    std::size_t j = block;
+    Mask16 counters{};
+    for (; j + Group <= blockEnd && j + Group < text.size(); j += Group) {
+      Mask16 breaks{};
+      Mask16 spoilers{};
+      for (std::size_t k = j; k < j + Group; k += Width) {
+        const Mask16 here = Load(text.data() + k);
+        const Mask16 lf = here == Repeat('\n');
+        const Mask16 cr = here == Repeat('\r');
+        counters -= lf | (cr & ~(Load(text.data() + k + 1) == Repeat('\n')));
+        breaks |= lf | cr;
+        spoilers |= (here == Repeat('\0')) | (here == Repeat(CtrlZ));
+      }
+      if (Any(spoilers)) return stopAt(j);
+      if (Any(breaks)) {
+        run = 0;
+      } else if (++run == LongRun) {
+        tally.deepInLine.push_back(j);
+      }
+    }
+    tally.ends += SumLanes(counters);
+    for (; j < blockEnd; ++j) {
+      if (text[j] == '\0' || text[j] == CtrlZ) return stopAt(j);
+      tally.ends += EndsALine(text, j) ? 1u : 0u;
+    }
   }
-  if (const void* zero = std::memchr(text.data(), '\0', text.size())) {
-    throw FileError(Format(Tr("byte 0 at offset %1: not a text file"),
-                           {std::to_string(static_cast<const char*>(zero) - text.data())}));
-  }
+  return tally;
+}
+
+void LineList::LoadFromText(std::string text, std::span<const std::string_view> findAhead) {
   // A line takes at least a byte, so this bounds both the 32-bit offsets and
   // the line numbers; the file cap keeps far below it.
   if (text.size() >= static_cast<std::size_t>(std::numeric_limits<LineNumber>::max())) {
     throw FileError(Tr("file too large"));
   }
-  // What a Ctrl-Z cut off early is given back.
-  if (text.capacity() > 2 * text.size() + 4096) text.shrink_to_fit();
-
-  // One pass counts the line ends and notes, on the way, each run of LongRun
-  // vectors with no CR or LF: every line longer than the cut holds one, as
-  // it covers that many whole vectors and one more that may fall in the tail.
-  const std::string_view view = text;
-  std::vector<Anchor> anchors;
-  anchors.reserve(view.size() / AnchorBytes + 1);
-  std::vector<std::size_t> deepInLine;
-  constexpr std::size_t LongRun = 14;
-  static_assert((LongRun + 2) * Width <= MaxLineLength + 1 && AnchorBytes / Width <= 127);
-  std::size_t ends = 0;
-  std::size_t run = 0;
-  for (std::size_t block = 0; block < view.size(); block += AnchorBytes) {
-    anchors.push_back({static_cast<std::uint32_t>(block), static_cast<LineNumber>(ends)});
-    const std::size_t blockEnd = std::min(view.size(), block + AnchorBytes);
-    std::size_t j = block;
-    Mask16 counters{};
-    for (; j + Width <= blockEnd && j + Width < view.size(); j += Width) {
-      const Breaks breaks = BreaksAt(view.data() + j);
-      counters -= breaks.lineEnds;
-      if (Any(breaks.any)) {
-        run = 0;
-      } else if (++run == LongRun) {
-        deepInLine.push_back(j);
-      }
+  Tally tally = CountLines(text);
+  if (tally.stop != std::string_view::npos) {
+    if (text[tally.stop] == '\0') {
+      throw FileError(Format(Tr("byte 0 at offset %1: not a text file"), {std::to_string(tally.stop)}));
     }
-    ends += SumLanes(counters);
-    for (; j < blockEnd; ++j) ends += EndsALine(view, j) ? 1u : 0u;
+    // The text ends at a Ctrl-Z, and what it cut off is given back.
+    text.resize(tally.stop);
+    if (text.capacity() > 2 * text.size() + 4096) text.shrink_to_fit();
+    tally = CountLines(text);
   }
 
   LineList loaded;
-  loaded.count_ = static_cast<LineNumber>(ends + (!view.empty() && !IsBreak(view.back()) ? 1 : 0));
-  loaded.anchors_ = std::move(anchors);
+  loaded.count_ = static_cast<LineNumber>(tally.ends + (!text.empty() && !IsBreak(text.back()) ? 1 : 0));
+  loaded.anchors_ = std::move(tally.anchors);
   loaded.text_ = std::move(text);
-  for (const std::size_t place : deepInLine) {
+  for (const std::size_t place : tally.deepInLine) {
     const LineNumber line = loaded.LineAt(place);
     const std::size_t start = loaded.LineStart(line);
     if (loaded.LineEndFrom(start, loaded.text_.size()) - start > MaxLineLength) loaded.longLines_.push_back(line);
   }
+  for (const std::string_view wanted : findAhead) loaded.foundAhead_.emplace_back(wanted, loaded.Search(wanted));
   *this = std::move(loaded);
 }
 
@@ -269,6 +293,13 @@ std::size_t LineList::NextLineStart(std::size_t lineEnd) const {
 }
 
 LineNumber LineList::Find(std::string_view text) const {
+  for (const auto& [known, line] : foundAhead_) {
+    if (known == text) return line;
+  }
+  return Search(text);
+}
+
+LineNumber LineList::Search(std::string_view text) const {
   if (text.size() > MaxLineLength || text.find_first_of("\r\n") != std::string_view::npos) return -1;
   const std::string_view all = text_;
   if (text.empty()) {
@@ -286,10 +317,11 @@ LineNumber LineList::Find(std::string_view text) const {
   for (Occurrences at(all, text.front()); at.Current() < all.size(); at.Advance()) {
     const std::size_t p = at.Current();
     if (p != 0 && !IsBreak(all[p - 1])) continue;
-    if (all.size() - p < text.size() || !EqualIgnoringCase(all.substr(p, text.size()), text)) continue;
+    if (all.size() - p < text.size()) break;
     // A longer line is kept cut to the text's length when that is the cut.
     const std::size_t after = p + text.size();
-    if (after == all.size() || IsBreak(all[after]) || text.size() == MaxLineLength) return LineAt(p);
+    const bool endsThere = after == all.size() || IsBreak(all[after]) || text.size() == MaxLineLength;
+    if (endsThere && EqualIgnoringCase(all.substr(p, text.size()), text)) return LineAt(p);
   }
   return -1;
 }

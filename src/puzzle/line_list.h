@@ -6,8 +6,10 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace kriv {
@@ -31,11 +33,13 @@ class LineList {
   static constexpr std::size_t MaxFileBytes = 64u << 20;
 
   // Replaces the contents only when the whole file was read; throws
-  // FileError otherwise, and for a byte 0, which marks a damaged file.
-  void LoadFromFile(const std::string& path);
+  // FileError otherwise, and for a byte 0, which marks a damaged file. The
+  // texts of findAhead are looked for as part of the load, on whatever
+  // thread loads, so that Find answers them at once.
+  void LoadFromFile(const std::string& path, std::span<const std::string_view> findAhead = {});
   // Keeps the lines inside the given bytes, so a file moved in costs its own
   // size and little more.
-  void LoadFromText(std::string text);
+  void LoadFromText(std::string text, std::span<const std::string_view> findAhead = {});
 
   // The first line equal to text, ASCII letters compared without case; -1 if none.
   [[nodiscard]] LineNumber Find(std::string_view text) const;
@@ -60,6 +64,17 @@ class LineList {
     LineNumber endsBefore;
   };
 
+  struct Tally {
+    std::size_t ends = 0;
+    std::vector<Anchor> anchors;
+    std::vector<std::size_t> deepInLine;  // inside lines that may be longer than the cut
+    std::size_t stop = std::string_view::npos;
+  };
+  // Counts the line ends of text up to its first byte 0 or Ctrl-Z, whose
+  // place it gives as stop.
+  static Tally CountLines(std::string_view text);
+
+  [[nodiscard]] LineNumber Search(std::string_view text) const;
   void CheckRange(LineNumber first, LineNumber last) const;
   [[nodiscard]] std::size_t LineStart(LineNumber index) const;
   [[nodiscard]] LineNumber LineAt(std::size_t lineStart) const;
@@ -72,6 +87,7 @@ class LineList {
   LineNumber count_ = 0;
   std::vector<Anchor> anchors_;
   std::vector<LineNumber> longLines_;
+  std::vector<std::pair<std::string, LineNumber>> foundAhead_;
 };
 
 template <class Visit>

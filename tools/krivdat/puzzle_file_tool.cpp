@@ -462,7 +462,7 @@ std::vector<Fault> CheckPuzzleFile(const std::string& name, std::string bytes) {
   CheckBytes(name, bytes, faults);
   LineList lines;
   try {
-    lines.LoadFromText(std::move(bytes));
+    lines.LoadFromText(std::move(bytes), SectionHeadings);
   } catch (const FileError& e) {
     faults.push_back({name, Format(Tr("the game cannot load it: %1"), {e.what()})});
     return faults;
@@ -486,7 +486,7 @@ std::vector<Fault> CheckPuzzleFile(const std::string& name, std::string bytes) {
 std::string DumpPuzzleFile(const std::string& name, std::string bytes) {
   LineList lines;
   try {
-    lines.LoadFromText(std::move(bytes));
+    lines.LoadFromText(std::move(bytes), SectionHeadings);
   } catch (const FileError& e) {
     throw FileError(name + ": " + e.what());
   }
