@@ -2,6 +2,7 @@
 #include "qt/single_copy.h"
 
 #include "fixtures.h"
+#include "qt/activation.h"
 #include "recording_platform.h"
 
 #include <gtest/gtest.h>
@@ -14,10 +15,14 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <optional>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -57,7 +62,7 @@ class SingleCopyTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(owner.Owner());
-    owner.Serve([this] { ++fronted; });
+    owner.Serve([this](const std::string& token) { tokens.push_back(token); });
   }
 
   // Where the owner listens, as its note tells a later copy.
@@ -86,7 +91,7 @@ class SingleCopyTest : public ::testing::Test {
   TempDir runtime;
   std::string file = (settings.Path() / "KRIV.INI").string();
   qt::SingleCopy owner{file, runtime.Path().string()};
-  int fronted = 0;
+  std::vector<std::string> tokens;  // one for each time the owner came to the front
 };
 
 TEST_F(SingleCopyTest, SilentConnectionsKeepNoLaterCopyWaiting) {
@@ -108,7 +113,7 @@ TEST_F(SingleCopyTest, SilentConnectionsKeepNoLaterCopyWaiting) {
   });
   EXPECT_TRUE(answered);
   EXPECT_LT(took, milliseconds(100));
-  EXPECT_EQ(fronted, 1);
+  EXPECT_EQ(tokens.size(), 1U);
   // Each silent one is let go in its time, so none keeps a place for good.
   const int letGo = static_cast<int>(3 * qt::SingleCopy::ClientTime.count());
   WhileServing([&] {
@@ -120,6 +125,135 @@ TEST_F(SingleCopyTest, SilentConnectionsKeepNoLaterCopyWaiting) {
   while (silent.size() < qt::SingleCopy::MaxClients) silent.push_back(ConnectTo(path));
   const FileDescriptor beyond = ConnectTo(path);
   WhileServing([&] { EXPECT_TRUE(ClosedWithin(beyond.Get(), 300)); });
+}
+
+// What the owner hears is outside input: a token it cannot vouch for is
+// dropped and the copy still answered; a line it does not know goes unanswered.
+TEST_F(SingleCopyTest, TheOwnerTakesOnlyAGoodTokenFromALine) {
+  const std::string longest(qt::MaxLaunchToken, 't');
+  const struct {
+    std::string line;
+    bool answered;
+    std::string token;
+  } cases[] = {
+      {"front\n", true, ""},
+      {"front kriv-1234-host_TIME5678\n", true, "kriv-1234-host_TIME5678"},
+      {"front " + longest + "\n", true, longest},
+      {"front two words\n", true, ""},
+      {"front quote\"\n", true, ""},
+      {"front back\\slash\n", true, ""},
+      {"front bell\a\n", true, ""},
+      {"front caf\xc3\xa9\n", true, ""},
+      {"front " + longest + "t\n", false, ""},
+      {"frontal\n", false, ""},
+      {"front\nfront\n", false, ""},
+  };
+  const std::string path = SocketPath();
+  for (const auto& [line, answered, token] : cases) {
+    tokens.clear();
+    std::string reply;
+    WhileServing([&] {
+      const FileDescriptor socket = ConnectTo(path);
+      ASSERT_EQ(::send(socket.Get(), line.data(), line.size(), MSG_NOSIGNAL), static_cast<ssize_t>(line.size()));
+      char bytes[8];
+      pollfd entry{socket.Get(), POLLIN, 0};
+      while (::poll(&entry, 1, 3000) == 1) {
+        const ssize_t got = ::recv(socket.Get(), bytes, sizeof bytes, 0);
+        if (got <= 0) break;
+        reply.append(bytes, static_cast<std::size_t>(got));
+      }
+    });
+    EXPECT_EQ(reply, answered ? "ok\n" : "") << line;
+    EXPECT_EQ(tokens, answered ? std::vector<std::string>{token} : std::vector<std::string>{}) << line;
+  }
+}
+
+TEST_F(SingleCopyTest, ALaterCopyHandsOverItsTokenOrNone) {
+  const qt::SingleCopy later = Later();
+  WhileServing([&] {
+    EXPECT_TRUE(later.AskOwnerToFront("kriv-1234-host_TIME5678"));
+    EXPECT_TRUE(later.AskOwnerToFront());
+  });
+  EXPECT_EQ(tokens, (std::vector<std::string>{"kriv-1234-host_TIME5678", ""}));
+}
+
+// An owner of an older game, still running as the game is upgraded, hangs
+// up on anything but the bare word.
+TEST_F(SingleCopyTest, AnOlderOwnerIsAskedAgainWithoutTheToken) {
+  const std::string path = SocketPath();
+  ASSERT_EQ(::unlink(path.c_str()), 0);
+  const FileDescriptor server(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
+  const sockaddr_un address = AddressOf(path);
+  ASSERT_EQ(::bind(server.Get(), reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+  ASSERT_EQ(::listen(server.Get(), 8), 0);
+  std::vector<std::string> heard;
+  std::thread older([&] {
+    pollfd entry{server.Get(), POLLIN, 0};
+    while (::poll(&entry, 1, 2000) == 1) {
+      const FileDescriptor client(::accept(server.Get(), nullptr, nullptr));
+      char bytes[16];
+      const ssize_t got = ::recv(client.Get(), bytes, sizeof bytes, 0);
+      heard.emplace_back(bytes, static_cast<std::size_t>(std::max<ssize_t>(got, 0)));
+      if (heard.back() == Request) {
+        [[maybe_unused]] const auto sent = ::send(client.Get(), "ok\n", 3, MSG_NOSIGNAL);
+        return;
+      }
+    }
+  });
+  EXPECT_TRUE(Later().AskOwnerToFront("kriv-1234"));
+  older.join();
+  EXPECT_EQ(heard, (std::vector<std::string>{"front kriv-1234\n", Request}));
+}
+
+TEST(LaunchToken, TheLaunchersTokenIfGoodWaylandsFirst) {
+  const struct {
+    const char* wayland;
+    const char* x11;
+    std::string token;
+  } cases[] = {
+      {"wayland-token", "x11-id_TIME1", "wayland-token"},
+      {nullptr, "x11-id_TIME1", "x11-id_TIME1"},
+      {"two words", "x11-id_TIME1", "x11-id_TIME1"},
+      {"", nullptr, ""},
+      {nullptr, nullptr, ""},
+  };
+  const auto put = [](const char* name, const char* value) {
+    if (value != nullptr) {
+      ::setenv(name, value, 1);
+    } else {
+      ::unsetenv(name);
+    }
+  };
+  for (const auto& [wayland, x11, token] : cases) {
+    put("XDG_ACTIVATION_TOKEN", wayland);
+    put("DESKTOP_STARTUP_ID", x11);
+    EXPECT_EQ(qt::LaunchToken(), token) << (wayland ? wayland : "none") << ", " << (x11 ? x11 : "none");
+  }
+  put("XDG_ACTIVATION_TOKEN", nullptr);
+  put("DESKTOP_STARTUP_ID", nullptr);
+}
+
+// Qt's Wayland platform reads the token as the window asks for the focus.
+TEST(LaunchToken, SetForTheActivationOnWaylandOnly) {
+  const struct {
+    const char* platform;
+    std::string token;
+    const char* during;
+  } cases[] = {
+      {"wayland", "kriv-1234", "kriv-1234"},
+      {"wayland", "", nullptr},
+      {"xcb", "kriv-1234", nullptr},
+  };
+  for (const auto& [platform, token, during] : cases) {
+    {
+      const qt::WaylandToken set(token, platform);
+      const char* now = std::getenv("XDG_ACTIVATION_TOKEN");
+      EXPECT_EQ(now != nullptr ? std::optional<std::string>(now) : std::nullopt,
+                during != nullptr ? std::optional<std::string>(during) : std::nullopt)
+          << platform << " " << token;
+    }
+    EXPECT_EQ(std::getenv("XDG_ACTIVATION_TOKEN"), nullptr) << "left behind on " << platform;
+  }
 }
 
 // Root may act as another user, whom no mode of ours keeps out.
@@ -139,7 +273,7 @@ TEST_F(SingleCopyTest, NeitherEndTalksToAnotherUser) {
         true);
   });
   EXPECT_EQ(code, 0) << "the owner answered another user";
-  EXPECT_EQ(fronted, 0);
+  EXPECT_TRUE(tokens.empty());
 
   // Another user's listener, answering anything, at the name the note gives.
   ASSERT_EQ(::unlink(path.c_str()), 0);
@@ -165,7 +299,7 @@ TEST_F(SingleCopyTest, NeitherEndTalksToAnotherUser) {
   });
   char byte = 0;
   ASSERT_EQ(::read(ready[0], &byte, 1), 1);
-  EXPECT_FALSE(Later().AskOwnerToFront(milliseconds(200)));
+  EXPECT_FALSE(Later().AskOwnerToFront("", milliseconds(200)));
   listener.join();
   ::close(ready[0]);
   ::close(ready[1]);

@@ -8,13 +8,9 @@
 #include <cmath>
 
 #ifdef KRIV_HAVE_XCB
-#include <xcb/xcb.h>
+#include "qt/x11.h"
 
 #include <chrono>
-#include <cstdint>
-#include <cstdlib>
-#include <cstring>
-#include <memory>
 #include <thread>
 #endif
 
@@ -23,22 +19,9 @@ namespace kriv::qt {
 #ifdef KRIV_HAVE_XCB
 namespace {
 
-template <typename Reply>
-using Owned = std::unique_ptr<Reply, decltype(&std::free)>;
-
-xcb_atom_t Atom(xcb_connection_t* connection, const char* name) {
-  const Owned<xcb_intern_atom_reply_t> reply(
-      xcb_intern_atom_reply(
-          connection, xcb_intern_atom(connection, 0, static_cast<std::uint16_t>(std::strlen(name)), name), nullptr),
-      &std::free);
-  return reply ? reply->atom : static_cast<xcb_atom_t>(XCB_ATOM_NONE);
-}
-
-Owned<xcb_get_property_reply_t> Property(xcb_connection_t* connection, xcb_window_t window, xcb_atom_t name,
-                                         xcb_atom_t type, std::uint32_t longs) {
-  return {xcb_get_property_reply(connection, xcb_get_property(connection, 0, window, name, type, 0, longs), nullptr),
-          &std::free};
-}
+using x11::Atom;
+using x11::Connection;
+using x11::Property;
 
 // Whether the window manager says it answers the request; without one
 // (a bare X server) nobody would, and waiting would only slow the start.
@@ -53,16 +36,11 @@ bool Answered(xcb_connection_t* connection, xcb_window_t root, xcb_atom_t reques
   return false;
 }
 
-xcb_connection_t* Connection() {
-  auto* x11 = qGuiApp != nullptr ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-  return x11 != nullptr ? x11->connection() : nullptr;
-}
-
 FrameExtents::Support Ask(xcb_connection_t* connection) {
   FrameExtents::Support support;
   support.Request = Atom(connection, "_NET_REQUEST_FRAME_EXTENTS");
   support.Extents = Atom(connection, "_NET_FRAME_EXTENTS");
-  const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
+  const xcb_window_t root = x11::Root(connection);
   support.Answered = support.Request != XCB_ATOM_NONE && support.Extents != XCB_ATOM_NONE &&
                      Answered(connection, root, support.Request);
   return support;
@@ -101,7 +79,7 @@ std::optional<QMargins> FrameExtents::BeforeShow(QWidget& window) {
   message.format = 32;
   message.window = id;
   message.type = support.Request;
-  xcb_send_event(connection, 0, xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root,
+  xcb_send_event(connection, 0, x11::Root(connection),
                  XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
                  reinterpret_cast<const char*>(&message));
   xcb_flush(connection);

@@ -6,6 +6,7 @@
 #include "app/file_places.h"
 #include "app/kriv_win.h"
 #include "base/translation.h"
+#include "qt/activation.h"
 #include "qt/form_view.h"
 #include "qt/platform_qt.h"
 #include "qt/single_copy.h"
@@ -24,17 +25,6 @@
 #include <thread>
 
 namespace {
-
-// Another copy started on our file wants the player to see us: the box
-// showing now, or the window.
-void BringToFront(QWidget* window) {
-  for (QWidget* widget : {window, QApplication::activeModalWidget()}) {
-    if (widget == nullptr || !widget->isVisible()) continue;
-    if (widget->isMinimized()) widget->showNormal();
-    widget->raise();
-    widget->activateWindow();
-  }
-}
 
 // Qt aborts without a display; a game started from a terminal that has
 // none says so in a line instead.
@@ -62,6 +52,8 @@ int main(int argc, char** argv) {
   // The puzzle file, however long, is read while Qt starts; the start waits
   // for it at the step that needs it.
   std::future<kriv::LineList> puzzles = kriv::ReadPuzzlesAhead(places.PuzzleFile);
+  // A later copy hands it to the copy it brings to the front.
+  const std::string launchToken = kriv::qt::LaunchToken();
   QApplication app(argc, argv);
   kriv::qt::UseQtTranslations();
   // Reading the system's font list takes longer than building the windows,
@@ -79,10 +71,10 @@ int main(int argc, char** argv) {
   kriv::qt::StopSignals stop(platform);
   const std::string& settingsFile = places.SettingsFile;
   kriv::qt::SingleCopy copy(settingsFile);
-  if (!copy.Owner()) return kriv::qt::HandOverToOwner(copy, settingsFile, platform);
+  if (!copy.Owner()) return kriv::qt::HandOverToOwner(copy, settingsFile, platform, launchToken);
   kriv::qt::WarnWhenUnlocked(copy, settingsFile, platform);
   QPointer<QWidget> mainWindow;
-  copy.Serve([&mainWindow] { BringToFront(mainWindow); });
+  copy.Serve([&mainWindow](const std::string& token) { kriv::qt::BringToFront(mainWindow, token); });
   {
     kriv::TFrmMain frmMain(platform);
     frmMain.FormCreate(places, std::move(puzzles));

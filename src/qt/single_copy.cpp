@@ -3,6 +3,7 @@
 
 #include "base/path_display.h"
 #include "base/translation.h"
+#include "qt/activation.h"
 #include "ui/platform.h"
 
 #include <QSocketNotifier>
@@ -28,7 +29,10 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-constexpr std::string_view Request = "front\n";
+// A later copy says "front", then a space and its launch token if it has
+// one, then a newline; an owner of an older game knows only the bare word.
+constexpr std::string_view Request = "front";
+constexpr std::size_t LongestRequest = Request.size() + 1 + MaxLaunchToken + 1;
 constexpr std::string_view Reply = "ok\n";
 // How often a later copy looks again for an owner that is still starting.
 constexpr std::chrono::milliseconds RetryPause{25};
@@ -73,27 +77,39 @@ bool ReadableBefore(int socket, Clock::time_point deadline) {
   }
 }
 
-bool AskAt(const std::string& path, Clock::time_point deadline) {
+// The token in a later copy's line, without its newline: empty for none, or
+// for one that is no token, as the copy is still answered; nothing when the
+// line asks for nothing.
+std::optional<std::string> TokenIn(std::string_view line) {
+  if (line == Request) return std::string();
+  if (!line.starts_with(Request) || line.substr(Request.size(), 1) != " ") return std::nullopt;
+  const std::string_view token = line.substr(Request.size() + 1);
+  return IsLaunchToken(token) ? std::string(token) : std::string();
+}
+
+enum class Answer { Ok, HungUp, None };
+
+Answer AskAt(const std::string& path, const std::string& line, Clock::time_point deadline) {
   const std::optional<sockaddr_un> address = AddressOf(path);
-  if (!address) return false;
+  if (!address) return Answer::None;
   // Never blocks: the full queue of a stopped owner is no answer, not a wait.
   FileDescriptor socket(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0));
-  if (socket.Get() < 0 || ::connect(socket.Get(), AsAddress(*address), sizeof *address) != 0) return false;
+  if (socket.Get() < 0 || ::connect(socket.Get(), AsAddress(*address), sizeof *address) != 0) return Answer::None;
   // Another user may have bound a name that an owner since gone once used.
-  if (!PeerIsPlayer(socket.Get())) return false;
-  if (::send(socket.Get(), Request.data(), Request.size(), MSG_NOSIGNAL) != static_cast<ssize_t>(Request.size())) {
-    return false;
+  if (!PeerIsPlayer(socket.Get())) return Answer::None;
+  if (::send(socket.Get(), line.data(), line.size(), MSG_NOSIGNAL) != static_cast<ssize_t>(line.size())) {
+    return Answer::None;
   }
   std::string reply;
   while (reply.size() < Reply.size()) {
-    if (!ReadableBefore(socket.Get(), deadline)) return false;
+    if (!ReadableBefore(socket.Get(), deadline)) return Answer::None;
     char bytes[8];
     const ssize_t got = ::recv(socket.Get(), bytes, sizeof bytes, 0);
     if (got < 0 && (errno == EINTR || errno == EAGAIN)) continue;
-    if (got <= 0) return false;
+    if (got <= 0) return reply.empty() ? Answer::HungUp : Answer::None;
     reply.append(bytes, static_cast<std::size_t>(got));
   }
-  return reply == Reply;
+  return reply == Reply ? Answer::Ok : Answer::None;
 }
 
 }  // namespace
@@ -107,7 +123,7 @@ SingleCopy::~SingleCopy() {
   if (!madeFolder_.empty()) ::rmdir(madeFolder_.c_str());
 }
 
-void SingleCopy::Serve(std::function<void()> toFront) {
+void SingleCopy::Serve(std::function<void(const std::string& token)> toFront) {
   // Without a lock file there is nowhere to tell a later copy where we
   // listen; and finding no lock either, it plays on by itself.
   if (lock_.Get() != OwnerLock::State::Held || !Listen()) return;
@@ -178,14 +194,18 @@ void SingleCopy::Read(std::uint64_t id) {
   const auto found = clients_.find(id);
   if (found == clients_.end()) return;
   Client& client = found->second;
-  char bytes[16];
+  char bytes[64];
   const ssize_t got = ::recv(client.socket.Get(), bytes, sizeof bytes, 0);
   if (got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR)) return;
   if (got > 0) client.said.append(bytes, static_cast<std::size_t>(got));
   // A copy asks in one short line, maybe in pieces; anything else ends the talk.
-  if (got > 0 && client.said.size() < Request.size() && Request.starts_with(client.said)) return;
-  if (client.said == Request) {
-    if (toFront_) toFront_();
+  const std::size_t end = client.said.find('\n');
+  if (got > 0 && end == std::string::npos && client.said.size() < LongestRequest) return;
+  const bool oneLine = end != std::string::npos && end + 1 == client.said.size() && end < LongestRequest;
+  const std::optional<std::string> token =
+      oneLine ? TokenIn(std::string_view(client.said).substr(0, end)) : std::nullopt;
+  if (token) {
+    if (toFront_) toFront_(*token);
     [[maybe_unused]] const ssize_t sent = ::send(client.socket.Get(), Reply.data(), Reply.size(), MSG_NOSIGNAL);
   }
   Drop(id);
@@ -200,18 +220,27 @@ void SingleCopy::Drop(std::uint64_t id) {
   clients_.erase(found);
 }
 
-bool SingleCopy::AskOwnerToFront(std::chrono::milliseconds within) const {
+bool SingleCopy::AskOwnerToFront(const std::string& token, std::chrono::milliseconds within) const {
   const Clock::time_point deadline = Clock::now() + within;
+  std::string line = std::string(Request) + (token.empty() ? std::string() : " " + token) + "\n";
   for (;;) {
     // An owner still starting has not yet written its note, or not yet the new one.
-    if (const auto path = SocketInNote(lock_.OwnersNote()); path && AskAt(*path, deadline)) return true;
+    const auto path = SocketInNote(lock_.OwnersNote());
+    const Answer answer = path ? AskAt(*path, line, deadline) : Answer::None;
+    if (answer == Answer::Ok) return true;
+    // An older game hangs up on a token; it is asked again at once without.
+    if (answer == Answer::HungUp && line.size() > Request.size() + 1) {
+      line = std::string(Request) + "\n";
+      continue;
+    }
     if (Clock::now() + RetryPause >= deadline) return false;
     std::this_thread::sleep_for(RetryPause);
   }
 }
 
-int HandOverToOwner(const SingleCopy& copy, const std::string& settingsFile, ui::Platform& platform) {
-  if (!copy.AskOwnerToFront()) {
+int HandOverToOwner(const SingleCopy& copy, const std::string& settingsFile, ui::Platform& platform,
+                    const std::string& token) {
+  if (!copy.AskOwnerToFront(token)) {
     platform.MessageBox(
         Format(GameLines(Tr("Another copy of Kriv is using %1,\nbut it does not answer. Close that copy, then "
                             "start Kriv again.")),

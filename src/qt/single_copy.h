@@ -47,12 +47,14 @@ class SingleCopy final : public QObject {
   [[nodiscard]] OwnerLock& Lock() { return lock_; }
   [[nodiscard]] const OwnerLock& Lock() const { return lock_; }
 
-  // For the owner: answers later copies by calling toFront, from the event
-  // loop, never waiting on one of them.
-  void Serve(std::function<void()> toFront);
-  // For a later copy: asks the owner to come to the front; false when it
-  // does not answer within the time.
-  [[nodiscard]] bool AskOwnerToFront(std::chrono::milliseconds within = AnswerTime) const;
+  // For the owner: answers later copies by calling toFront with the launch
+  // token each brought (empty for none), from the event loop, never waiting
+  // on one of them.
+  void Serve(std::function<void(const std::string& token)> toFront);
+  // For a later copy: asks the owner to come to the front, handing it this
+  // copy's launch token; false when it does not answer within the time.
+  [[nodiscard]] bool AskOwnerToFront(const std::string& token = {},
+                                     std::chrono::milliseconds within = AnswerTime) const;
 
  private:
   struct Client {
@@ -72,14 +74,15 @@ class SingleCopy final : public QObject {
   std::string socketPath_;
   std::string madeFolder_;  // ours to remove at exit
   FileDescriptor server_{-1};
-  std::function<void()> toFront_;
+  std::function<void(const std::string& token)> toFront_;
   std::map<std::uint64_t, Client> clients_;
   std::uint64_t lastClient_ = 0;
 };
 
-// What a later copy does: asks the owner to the front, or says in a box that
-// it does not answer. Gives the exit code.
-int HandOverToOwner(const SingleCopy& copy, const std::string& settingsFile, ui::Platform& platform);
+// What a later copy does: asks the owner to the front with the copy's launch
+// token, or says in a box that it does not answer. Gives the exit code.
+int HandOverToOwner(const SingleCopy& copy, const std::string& settingsFile, ui::Platform& platform,
+                    const std::string& token);
 
 // Where no lock can be had, says once that another copy may overwrite this
 // one's statistics; the game plays on.

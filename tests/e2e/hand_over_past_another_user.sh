@@ -5,8 +5,9 @@
 # out would be and answers anything, and owns the player's fallback runtime
 # folder in /tmp. Started without XDG_RUNTIME_DIR, the game still starts; a
 # second copy started with one still brings it to the front and ends with 0
-# without a box, never talking to the other user; at exit KRIV.INI is saved
-# and the socket's folder is gone.
+# without a box, never talking to the other user, and hands over the
+# launcher's startup id, which the game's window then carries; at exit
+# KRIV.INI is saved and the socket's folder is gone.
 #   hand_over_past_another_user.sh KRIV KRIVDAT
 set -euo pipefail
 kriv=$1
@@ -92,10 +93,14 @@ expect "the owner of the socket's folder and its mode" "$(stat -c '%U %a' "$(dir
 cover_game
 mkdir -m 700 "$work/runtime"
 second_code=0
-XDG_RUNTIME_DIR=$work/runtime timeout 20 "$work/kriv" > "$work/second.log" 2>&1 || second_code=$?
+launch=kriv-e2e-$$_TIME0
+XDG_RUNTIME_DIR=$work/runtime DESKTOP_STARTUP_ID=$launch timeout 20 "$work/kriv" > "$work/second.log" 2>&1 ||
+  second_code=$?
 # A box would have kept it until the timeout.
 expect "exit code of a second copy with a runtime folder of its own" "$second_code" 0
 expect_game_in_front "the second copy did not bring the first to the front"
+expect "the launch the game's window belongs to" "$(xprop -id "$window" _NET_STARTUP_ID)" \
+  "_NET_STARTUP_ID(UTF8_STRING) = \"$launch\""
 if [ -s "$work/other-user.log" ]; then fail "a copy talked to the other user: $(cat "$work/other-user.log")"; fi
 
 before=$(stat -c %i "$work/KRIV.INI")
