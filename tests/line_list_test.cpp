@@ -179,6 +179,13 @@ TEST(LineList, AgreesWithTheRulesReadByHandOnRandomTexts) {
                                       [&](const std::string& line) { return UpperText(line) == UpperText(other); });
       ASSERT_EQ(list.Find(other), first - expected.kept.begin()) << "round " << round << ", line " << i;
     }
+    // Looked for together as the text loads, lines are found as one by one.
+    std::vector<std::string> wanted{"", "[nowhere]"};
+    for (std::size_t i = 0; i < expected.kept.size() && i < 12; i += 2) wanted.push_back(SwapCase(expected.kept[i]));
+    const std::vector<std::string_view> views(wanted.begin(), wanted.end());
+    LineList ahead;
+    ahead.LoadFromText(text, views);
+    for (const std::string_view w : views) EXPECT_EQ(ahead.Find(w), list.Find(w)) << "round " << round << ": " << w;
     const LineNumber from = list.Count() / 3;
     std::vector<std::string> part;
     list.ForEach(from, list.Count(), [&](LineNumber, std::string_view line) { part.emplace_back(line); });

@@ -244,7 +244,8 @@ void LineList::LoadFromText(std::string text, std::span<const std::string_view> 
     const std::size_t start = loaded.LineStart(line);
     if (loaded.LineEndFrom(start, loaded.text_.size()) - start > MaxLineLength) loaded.longLines_.push_back(line);
   }
-  for (const std::string_view wanted : findAhead) loaded.foundAhead_.emplace_back(wanted, loaded.Search(wanted));
+  const std::vector<LineNumber> found = loaded.Search(findAhead);
+  for (std::size_t i = 0; i < findAhead.size(); ++i) loaded.foundAhead_.emplace_back(findAhead[i], found[i]);
   *this = std::move(loaded);
 }
 
@@ -296,34 +297,56 @@ LineNumber LineList::Find(std::string_view text) const {
   for (const auto& [known, line] : foundAhead_) {
     if (known == text) return line;
   }
-  return Search(text);
+  return Search(std::span(&text, 1)).front();
 }
 
-LineNumber LineList::Search(std::string_view text) const {
-  if (text.size() > MaxLineLength || text.find_first_of("\r\n") != std::string_view::npos) return -1;
+std::vector<LineNumber> LineList::Search(std::span<const std::string_view> texts) const {
   const std::string_view all = text_;
-  if (text.empty()) {
+  std::vector<LineNumber> found(texts.size(), -1);
+  std::vector<bool> open(texts.size());
+  for (std::size_t i = 0; i < texts.size(); ++i) {
+    const std::string_view text = texts[i];
+    open[i] = !text.empty() && text.size() <= MaxLineLength && text.find_first_of("\r\n") == std::string_view::npos;
+    if (!text.empty()) continue;
     // An empty line starts with a line end, at the text's start or after
     // another line end (but not between the CR and the LF of one).
     for (std::size_t j = 0; j < all.size(); ++j) {
       if (IsBreak(all[j]) && (j == 0 || (IsBreak(all[j - 1]) && !(all[j - 1] == '\r' && all[j] == '\n')))) {
-        return LineAt(j);
+        found[i] = LineAt(j);
+        break;
       }
     }
-    return -1;
   }
-  // Only a line start that holds the text and then ends can match; the
-  // first character's places are found at memchr's speed.
-  for (Occurrences at(all, text.front()); at.Current() < all.size(); at.Advance()) {
-    const std::size_t p = at.Current();
-    if (p != 0 && !IsBreak(all[p - 1])) continue;
-    if (all.size() - p < text.size()) break;
-    // A longer line is kept cut to the text's length when that is the cut.
-    const std::size_t after = p + text.size();
-    const bool endsThere = after == all.size() || IsBreak(all[after]) || text.size() == MaxLineLength;
-    if (endsThere && EqualIgnoringCase(all.substr(p, text.size()), text)) return LineAt(p);
+  // Only a line start that holds a text and then ends can match. The places
+  // of a first character are found at memchr's speed, once for all the
+  // texts that open with it (a file's headings all open with a bracket).
+  for (std::size_t first = 0; first < texts.size(); ++first) {
+    if (!open[first]) continue;
+    const char opening = UpperLetter(texts[first].front());
+    const auto opensAlike = [&](std::size_t i) { return open[i] && UpperLetter(texts[i].front()) == opening; };
+    std::size_t left = 0;
+    for (std::size_t i = first; i < texts.size(); ++i) left += opensAlike(i) ? 1u : 0u;
+    for (Occurrences at(all, opening); left > 0 && at.Current() < all.size(); at.Advance()) {
+      const std::size_t p = at.Current();
+      if (p != 0 && !IsBreak(all[p - 1])) continue;
+      for (std::size_t i = first; i < texts.size(); ++i) {
+        const std::string_view text = texts[i];
+        if (!opensAlike(i) || all.size() - p < text.size()) continue;
+        // A longer line is kept cut to the text's length when that is the cut.
+        const std::size_t after = p + text.size();
+        const bool endsThere = after == all.size() || IsBreak(all[after]) || text.size() == MaxLineLength;
+        if (endsThere && EqualIgnoringCase(all.substr(p, text.size()), text)) {
+          found[i] = LineAt(p);
+          open[i] = false;
+          --left;
+        }
+      }
+    }
+    for (std::size_t i = first; i < texts.size(); ++i) {
+      if (opensAlike(i)) open[i] = false;  // not in the file
+    }
   }
-  return -1;
+  return found;
 }
 
 std::string_view LineList::Get(LineNumber index) const {

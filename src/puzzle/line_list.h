@@ -74,7 +74,8 @@ class LineList {
   // place it gives as stop.
   static Tally CountLines(std::string_view text);
 
-  [[nodiscard]] LineNumber Search(std::string_view text) const;
+  // The first line equal to each text, as Find tells it.
+  [[nodiscard]] std::vector<LineNumber> Search(std::span<const std::string_view> texts) const;
   void CheckRange(LineNumber first, LineNumber last) const;
   [[nodiscard]] std::size_t LineStart(LineNumber index) const;
   [[nodiscard]] LineNumber LineAt(std::size_t lineStart) const;
