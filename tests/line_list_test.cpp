@@ -146,7 +146,7 @@ ReferenceLines SplitByHand(const std::string& text) {
 // Texts of a few kilobytes over an alphabet of line ends, brackets and both
 // cases of a letter, with now and then a line past the cut, so that CR LF
 // pairs, line starts and long lines fall on every side of the vectors and of
-// the kilobyte marks the list counts from.
+// the marks the list counts from.
 TEST(LineList, AgreesWithTheRulesReadByHandOnRandomTexts) {
   std::mt19937 random(20261225);
   const std::string alphabet = "\r\n\r\n[aAb";

@@ -23,7 +23,7 @@ using LineNumber = std::int32_t;
 // first Ctrl-Z; a line keeps its first MaxLineLength characters.
 //
 // Loading does not split the file into lines: it counts the line ends and
-// notes where each kilobyte of the file stands in the count, so that a start
+// notes where every 256th byte of the file stands in the count, so that a start
 // costs little more than the reading even for a long list, and a line is
 // found when it is asked for. Every operation is const after loading, so
 // several threads may read one list.
@@ -58,7 +58,7 @@ class LineList {
  private:
   // Every AnchorBytes-th byte of the text, with the number of line ends
   // before it: a line is then found by counting from the nearest one.
-  static constexpr std::size_t AnchorBytes = 1024;
+  static constexpr std::size_t AnchorBytes = 256;
   struct Anchor {
     std::uint32_t offset;
     LineNumber endsBefore;
