@@ -149,7 +149,8 @@ TEST_F(SingleCopyTest, TheOwnerTakesOnlyAGoodTokenFromALine) {
       {"front\nfront\n", false, ""},
   };
   const std::string path = SocketPath();
-  for (const auto& [line, answered, token] : cases) {
+  for (const auto& [sent, answered, token] : cases) {
+    const std::string& line = sent;  // clang 14 lets no lambda capture a structured binding
     tokens.clear();
     std::string reply;
     WhileServing([&] {
