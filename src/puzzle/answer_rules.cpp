@@ -7,8 +7,10 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 
 namespace kriv {
 namespace {
@@ -98,6 +100,89 @@ bool PassesAnswerAndBoardRules(std::string_view answer) {
     blankBefore = blank;
   }
   return !bad && (seen & Letter) != 0 && longest <= MaxWordLength && words <= MaxBoardWords;
+}
+
+namespace {
+
+// Eight characters side by side in a 64-bit word, character j in byte j
+// whatever the machine's byte order; a test on them leaves 0x80 in the byte
+// of each character that passes.
+using Lanes = std::uint64_t;
+constexpr Lanes Ones = 0x0101010101010101u;
+constexpr Lanes Highs = 0x8080808080808080u;
+constexpr Lanes Lows = ~Highs;
+
+std::uint32_t LoadFour(const char* p) {
+  std::uint32_t v;
+  std::memcpy(&v, p, sizeof v);
+  if constexpr (std::endian::native == std::endian::big) v = __builtin_bswap32(v);
+  return v;
+}
+
+// The count (at most 8) characters from p, the other bytes 0. Two loads of
+// four that may overlap, as an entry's end is rarely a multiple of eight.
+Lanes LoadLanes(const char* p, std::size_t count) {
+  if (count >= 4) return LoadFour(p) | static_cast<Lanes>(LoadFour(p + count - 4)) << (8 * (count - 4));
+  Lanes lanes = 0;
+  for (std::size_t j = 0; j < count; ++j) lanes |= static_cast<Lanes>(static_cast<unsigned char>(p[j])) << (8 * j);
+  return lanes;
+}
+
+// What DecodeEntry subtracts from characters 8 * word + 1 to 8 * word + 8.
+constexpr std::array<Lanes, MaxAnswerLength / 8> DecodeShifts = [] {
+  std::array<Lanes, MaxAnswerLength / 8> shifts{};
+  for (std::size_t i = 0; i < MaxAnswerLength; ++i) {
+    shifts[i / 8] |= static_cast<Lanes>((DecodeBase + DecodeStep * (i + 1)) & 0xFFu) << (8 * (i % 8));
+  }
+  return shifts;
+}();
+static_assert(MaxAnswerLength % 8 == 0);
+
+// Byte by byte x - y modulo 256, no borrow crossing from one byte to the next.
+constexpr Lanes SubtractLanes(Lanes x, Lanes y) { return ((x | Highs) - (y & Lows)) ^ ((x ^ ~y) & Highs); }
+
+constexpr Lanes ZeroLanes(Lanes x) { return ~(((x & Lows) + Lows) | x) & Highs; }
+
+// Bytes under 0x80 with low <= byte <= high; the sums stay inside their byte.
+constexpr Lanes InRange(Lanes x, unsigned low, unsigned high) {
+  const Lanes seven = x & Lows;
+  return ((seven + Ones * (0x80u - low)) & ~(seven + Ones * (0x7Fu - high)) & ~x) & Highs;
+}
+
+// Bit j for each byte j of x that is 0x80.
+constexpr std::uint64_t LaneBits(Lanes x) { return ((x >> 7) * 0x0102040810204080u) >> 56; }
+
+}  // namespace
+
+bool StoredEntryPasses(std::string_view stored, std::size_t wordLength) {
+  const std::size_t size = stored.size();
+  if (size == 0 || size > MaxAnswerLength || (wordLength != 0 && size != wordLength)) return false;
+  Lanes unprintable = 0;
+  Lanes letters = 0;
+  Lanes others = 0;
+  std::uint64_t blanks = 0;
+  for (std::size_t at = 0; at < size; at += 8) {
+    const std::size_t count = std::min<std::size_t>(size - at, 8);
+    const Lanes valid = count == 8 ? Highs : Highs & ((Lanes{1} << (8 * count)) - 1);
+    const Lanes decoded = SubtractLanes(LoadLanes(stored.data() + at, count), DecodeShifts[at / 8]);
+    const Lanes letter = InRange(decoded | Ones * 0x20u, 'a', 'z');
+    letters |= letter;
+    others |= ~letter & valid;
+    unprintable |= ~InRange(decoded, 0x20, 0x7E) & valid;
+    blanks |= LaneBits(ZeroLanes(decoded ^ (Ones * ' ')) & valid) << at;
+  }
+  if (wordLength != 0) return others == 0 && wordLength <= MaxWordLength;
+  // A word too long shows as a run of MaxWordLength + 1 characters that are
+  // no blanks, found by doubling runs of 1 to 2, 4, 8 and then 11.
+  static_assert(MaxWordLength == 10);
+  const std::uint64_t filled = ~blanks & ((std::uint64_t{1} << size) - 1);
+  const std::uint64_t runs2 = filled & (filled >> 1);
+  const std::uint64_t runs4 = runs2 & (runs2 >> 2);
+  const std::uint64_t runs8 = runs4 & (runs4 >> 4);
+  const std::uint64_t runs11 = runs8 & (runs8 >> 3);
+  return unprintable == 0 && letters != 0 && (blanks & 1) == 0 && (blanks >> (size - 1)) == 0 &&
+         (blanks & (blanks >> 1)) == 0 && runs11 == 0 &&
+         static_cast<std::size_t>(std::popcount(blanks)) < MaxBoardWords;
 }
 
 std::optional<std::string> BoardFault(std::string_view answer) {

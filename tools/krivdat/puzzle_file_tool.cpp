@@ -301,8 +301,10 @@ void CheckSignaturePlaces(const std::string& name, const LineList& lines, const 
 void CheckEntryRange(const std::string& name, const LineList& lines, PuzzleType t, LineNumber from, LineNumber to,
                      std::vector<Fault>& faults) {
   std::string decoded;
+  const std::size_t wordLength = WordTypeLength(t);
   for (LineNumber i = from; i < to; ++i) {
     const std::string_view stored = lines.Get(i);
+    if (!IsHeading(stored) && StoredEntryPasses(stored, wordLength)) continue;
     const auto where = [&] { return At(name, static_cast<std::size_t>(i) + 1); };
     if (IsHeading(stored)) {
       faults.push_back(
