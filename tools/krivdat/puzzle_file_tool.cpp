@@ -334,9 +334,9 @@ unsigned UsableCores() {
   return std::thread::hardware_concurrency();
 }
 
-// Entries are checked each on its own, so the entries of all sections
-// together are shared out among the cores in equal runs of lines; the
-// faults come back a list a section, in the order of the lines.
+// Entries are checked each on its own, so each core takes an equal run of
+// the lines of every section: a phrase costs several words, and the shares
+// come out even. The faults come back a list a section, in line order.
 std::vector<std::vector<Fault>> CheckEntries(const std::string& name, const LineList& lines,
                                              const std::vector<EntryLines>& sections) {
   constexpr LineNumber WorthAThread = 1 << 16;
@@ -347,16 +347,12 @@ std::vector<std::vector<Fault>> CheckEntries(const std::string& name, const Line
   std::vector<std::vector<std::vector<Fault>>> found(static_cast<std::size_t>(chunks),
                                                      std::vector<std::vector<Fault>>(sections.size()));
   const auto chunk = [&](LineNumber k) {
-    // Lines counted across the sections, as if they stood back to back.
-    const LineNumber first = static_cast<LineNumber>(std::int64_t{total} * k / chunks);
-    const LineNumber last = static_cast<LineNumber>(std::int64_t{total} * (k + 1) / chunks);
-    LineNumber before = 0;
     for (std::size_t s = 0; s < sections.size(); ++s) {
       const EntryLines& section = sections[s];
-      const LineNumber from = section.from + std::clamp(first - before, 0, section.to - section.from);
-      const LineNumber to = section.from + std::clamp(last - before, 0, section.to - section.from);
-      if (from < to) CheckEntryRange(name, lines, section.type, from, to, found[static_cast<std::size_t>(k)][s]);
-      before += section.to - section.from;
+      const auto share = [&](LineNumber j) {
+        return section.from + static_cast<LineNumber>(std::int64_t{section.to - section.from} * j / chunks);
+      };
+      CheckEntryRange(name, lines, section.type, share(k), share(k + 1), found[static_cast<std::size_t>(k)][s]);
     }
   };
   {
