@@ -1,12 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "puzzle/answer_rules.h"
 
+#include "base/letters.h"
+#include "puzzle/codec.h"
+#include "puzzle/game_types.h"
+
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
 #include <string>
 #include <utility>
 #include <vector>
-#include "puzzle/game_types.h"
 
 namespace kriv {
 namespace {
@@ -40,10 +45,9 @@ TEST(AnswerRules, RefuseWhatTheGameCannotStoreOrShow) {
   EXPECT_TRUE(BoardFault("one two three four five"));
 }
 
-// The one-pass check that krivdat runs on every entry says what the rules
-// with their reasons say.
-TEST(AnswerRules, TheQuickCheckAgreesWithTheRulesAndTheirReasons) {
-  const std::vector<std::string> answers = {
+// Answers at the edges of every rule, for the quick checks.
+std::vector<std::string> EdgeAnswers() {
+  std::vector<std::string> answers = {
       "",
       "a",
       std::string(40, 'a'),
@@ -55,6 +59,10 @@ TEST(AnswerRules, TheQuickCheckAgreesWithTheRulesAndTheirReasons) {
       "Extraordinary day",
       "Abcdefghij abcdefghij",
       "Abcdefghijk",
+      "abcdefgh abcdefghijk",
+      "abcde abcdefghijk",
+      "a b c abcdefghij",
+      "a b c  d",
       "caf\xE9",
       "tab\there",
       "1984",
@@ -66,16 +74,49 @@ TEST(AnswerRules, TheQuickCheckAgreesWithTheRulesAndTheirReasons) {
       "Spider-Man",
       std::string("nul\0x", 5),
       "\x7F",
+      "apple",
+      "APPLE",
+      "appl3",
+      "app e",
+      "orange",
+      "oranges",
   };
-  for (const std::string& answer : answers) {
-    EXPECT_EQ(PassesAnswerAndBoardRules(answer), !AnswerFault(answer) && !BoardFault(answer)) << answer;
-  }
-  // Every byte at every place where storing it is in question.
+  // Every byte at every place, where storing it or reading it eight at a
+  // time is in question.
   for (int byte = 0; byte < 256; ++byte) {
-    for (std::size_t at = 0; at < MaxAnswerLength; at += 13) {
+    for (std::size_t at = 0; at < MaxAnswerLength; ++at) {
       std::string answer(at + 1, 'a');
       answer[at] = static_cast<char>(byte);
-      EXPECT_EQ(PassesAnswerAndBoardRules(answer), !AnswerFault(answer) && !BoardFault(answer)) << byte << " " << at;
+      answers.push_back(answer);
+      if (at >= 8) answers.push_back(answer.substr(at - 7));
+    }
+  }
+  // Words and blanks of every length, at every place.
+  std::mt19937 random(7);
+  const std::string_view pieces = "aZ -~\x7F\x80";
+  for (int k = 0; k < 20000; ++k) {
+    std::string answer(random() % (MaxAnswerLength + 2), 'a');
+    for (char& c : answer) c = random() % 4 == 0 ? pieces[random() % pieces.size()] : 'a';
+    answers.push_back(answer);
+  }
+  return answers;
+}
+
+// The one-pass checks that krivdat runs on every entry say what the rules
+// with their reasons say.
+TEST(AnswerRules, TheQuickChecksAgreeWithTheRulesAndTheirReasons) {
+  for (const std::string& answer : EdgeAnswers()) {
+    const bool passes = !AnswerFault(answer) && !BoardFault(answer);
+    EXPECT_EQ(PassesAnswerAndBoardRules(answer), passes) << testing::PrintToString(answer);
+    std::string stored = answer;  // stored as the game would, whether it can be or not
+    for (std::size_t i = 0; i < stored.size(); ++i) {
+      stored[i] = static_cast<char>(static_cast<unsigned char>(stored[i]) + DecodeBase + DecodeStep * (i + 1));
+    }
+    ASSERT_EQ(DecodeEntry(stored), answer);
+    for (const std::size_t wordLength : {0u, 5u, 6u, 7u, 11u}) {
+      const bool word = answer.size() == wordLength && std::all_of(answer.begin(), answer.end(), IsLetter);
+      EXPECT_EQ(StoredEntryPasses(stored, wordLength), passes && (wordLength == 0 || word))
+          << testing::PrintToString(answer) << " " << wordLength;
     }
   }
 }

@@ -218,6 +218,26 @@ TEST(KrivdatCheck, ReportsEachFaultWithItsLine) {
   EXPECT_NE(faults.find("last line of [Music] is never drawn"), std::string::npos) << faults;
 }
 
+// A file large enough to be shared out among the cores, in sections of
+// unequal size, every entry at fault after the first few: each is reported
+// once, in the order of the lines, wherever the runs of lines part.
+TEST(KrivdatCheck, ReportsEachFaultOfALargeFileOnceInLineOrder) {
+  auto sections = test::GoodSections();
+  std::vector<std::string> expected;
+  std::size_t line = 0;  // counted from 1, the heading's
+  for (std::size_t s = 0; s < sections.size(); ++s) {
+    auto& answers = sections[s].answers;
+    answers.resize(7000 * (s + 1), "1984");
+    for (std::size_t i = 0; i < answers.size(); ++i) {
+      if (answers[i] == "1984") expected.push_back("KRIV.DAT:" + std::to_string(line + 2 + i));
+    }
+    line += answers.size() + 2;
+  }
+  std::vector<std::string> reported;
+  for (const Fault& f : CheckPuzzleFile("KRIV.DAT", test::PuzzleText(sections))) reported.push_back(f.where);
+  EXPECT_EQ(reported, expected);
+}
+
 TEST(KrivdatCheck, ReportsHeadingsAndSignature) {
   auto sections = test::GoodSections();
   std::swap(sections[4], sections[5]);  // [Movies] before [Music]

@@ -7,8 +7,10 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 
 namespace kriv {
 namespace {
@@ -98,6 +100,130 @@ bool PassesAnswerAndBoardRules(std::string_view answer) {
     blankBefore = blank;
   }
   return !bad && (seen & Letter) != 0 && longest <= MaxWordLength && words <= MaxBoardWords;
+}
+
+namespace {
+
+// Eight characters side by side in a 64-bit word, character j in byte j
+// whatever the machine's byte order; a test on them leaves 0x80 in the byte
+// of each character that passes.
+using Lanes = std::uint64_t;
+constexpr Lanes Ones = 0x0101010101010101u;
+constexpr Lanes Highs = 0x8080808080808080u;
+constexpr Lanes Lows = ~Highs;
+
+template <typename Word>
+Word LoadLittleEndian(const char* p) {
+  Word v;
+  std::memcpy(&v, p, sizeof v);
+  if constexpr (std::endian::native == std::endian::big) {
+    if constexpr (sizeof v == 8) {
+      v = __builtin_bswap64(v);
+    } else {
+      v = __builtin_bswap32(v);
+    }
+  }
+  return v;
+}
+
+// Characters at to at + 7 of the size from p, the bytes past the end 0.
+// An entry's end is rarely a multiple of eight, so its tail is loaded as
+// the last eight (or two overlapping fours) shifted into place.
+Lanes LoadLanes(const char* p, std::size_t at, std::size_t size) {
+  if (at + 8 <= size) return LoadLittleEndian<Lanes>(p + at);
+  if (size >= 8) return LoadLittleEndian<Lanes>(p + size - 8) >> (8 * (at + 8 - size));
+  if (size >= 4) {
+    return LoadLittleEndian<std::uint32_t>(p) | static_cast<Lanes>(LoadLittleEndian<std::uint32_t>(p + size - 4))
+                                                    << (8 * (size - 4));
+  }
+  Lanes lanes = 0;
+  for (std::size_t j = 0; j < size; ++j) lanes |= static_cast<Lanes>(static_cast<unsigned char>(p[j])) << (8 * j);
+  return lanes;
+}
+
+// What DecodeEntry subtracts from characters 8 * word + 1 to 8 * word + 8,
+// split as SubtractLanes wants it: the low seven bits of each byte, and the
+// high bit of each byte inverted.
+struct Subtrahend {
+  Lanes lows = 0;
+  Lanes invertedHighs = 0;
+};
+constexpr std::array<Subtrahend, MaxAnswerLength / 8> DecodeShifts = [] {
+  std::array<Subtrahend, MaxAnswerLength / 8> shifts{};
+  for (std::size_t i = 0; i < MaxAnswerLength; ++i) {
+    const Lanes shift = static_cast<Lanes>((DecodeBase + DecodeStep * (i + 1)) & 0xFFu) << (8 * (i % 8));
+    shifts[i / 8].lows |= shift & Lows;
+    shifts[i / 8].invertedHighs |= ~shift & Highs & (Lanes{0xFF} << (8 * (i % 8)));
+  }
+  return shifts;
+}();
+static_assert(MaxAnswerLength % 8 == 0);
+
+// Byte by byte x - y modulo 256, no borrow crossing from one byte to the
+// next: the high bit of each byte is set before and worked out after.
+constexpr Lanes SubtractLanes(Lanes x, const Subtrahend& y) {
+  return ((x | Highs) - y.lows) ^ (x & Highs) ^ y.invertedHighs;
+}
+
+constexpr Lanes ZeroLanes(Lanes x) { return ~(((x & Lows) + Lows) | x) & Highs; }
+
+// Bytes under 0x80 with low <= byte <= high; the sums stay inside their byte.
+constexpr Lanes InRange(Lanes x, unsigned low, unsigned high) {
+  const Lanes seven = x & Lows;
+  return ((seven + Ones * (0x80u - low)) & ~(seven + Ones * (0x7Fu - high)) & ~x) & Highs;
+}
+
+// Bit j for each byte j of x that is 0x80.
+constexpr std::uint64_t LaneBits(Lanes x) { return ((x >> 7) * 0x0102040810204080u) >> 56; }
+
+// Calls f(decoded, valid, at) for the characters from at = 0, 8, 16 ..., with
+// 0x80 in the bytes of valid that hold a character.
+template <typename F>
+void ForEachEightDecoded(std::string_view stored, F f) {
+  const std::size_t size = stored.size();
+  // Unrolled, each of the five words at most takes its shifts as constants.
+  static_assert(MaxAnswerLength / 8 == 5);
+#pragma GCC unroll 5
+  for (std::size_t at = 0; at < size; at += 8) {
+    const Lanes valid = at + 8 <= size ? Highs : Highs & ((Lanes{1} << (8 * (size - at))) - 1);
+    f(SubtractLanes(LoadLanes(stored.data(), at, size), DecodeShifts[at / 8]), valid, at);
+  }
+}
+
+}  // namespace
+
+bool StoredEntryPasses(std::string_view stored, std::size_t wordLength) {
+  const std::size_t size = stored.size();
+  if (size == 0 || size > MaxAnswerLength) return false;
+  const auto letters = [](Lanes decoded) { return InRange(decoded | Ones * 0x20u, 'a', 'z'); };
+  if (wordLength != 0) {
+    // Letters alone are a word that keeps every other rule.
+    if (size != wordLength || wordLength > MaxWordLength) return false;
+    Lanes others = 0;
+    ForEachEightDecoded(stored, [&](Lanes decoded, Lanes valid, std::size_t) { others |= ~letters(decoded) & valid; });
+    return others == 0;
+  }
+  Lanes unprintable = 0;
+  Lanes anyLetter = 0;
+  std::uint64_t blanks = 0;
+  ForEachEightDecoded(stored, [&](Lanes decoded, Lanes valid, std::size_t at) {
+    anyLetter |= letters(decoded) & valid;
+    unprintable |= ~InRange(decoded, 0x20, 0x7E) & valid;
+    blanks |= LaneBits(ZeroLanes(decoded ^ (Ones * ' ')) & valid) << at;
+  });
+  // A word too long shows as a run of MaxWordLength + 1 characters that are
+  // no blanks, found by doubling runs of 1 to 2, 4, 8 and then 11.
+  static_assert(MaxWordLength == 10);
+  const std::uint64_t filled = ~blanks & ((std::uint64_t{1} << size) - 1);
+  const std::uint64_t runs2 = filled & (filled >> 1);
+  const std::uint64_t runs4 = runs2 & (runs2 >> 2);
+  const std::uint64_t runs8 = runs4 & (runs4 >> 4);
+  const std::uint64_t runs11 = runs8 & (runs8 >> 3);
+  // The blanks past the board's rows, found without a popcount instruction.
+  std::uint64_t extraBlanks = blanks;
+  for (std::size_t word = 1; word < MaxBoardWords; ++word) extraBlanks &= extraBlanks - 1;
+  return unprintable == 0 && anyLetter != 0 && (blanks & 1) == 0 && (blanks >> (size - 1)) == 0 &&
+         (blanks & (blanks >> 1)) == 0 && runs11 == 0 && extraBlanks == 0;
 }
 
 std::optional<std::string> BoardFault(std::string_view answer) {

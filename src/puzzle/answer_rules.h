@@ -29,4 +29,9 @@ inline constexpr std::size_t MaxBoardWords = 4;
 // entries, where the reasons are worked out only for the few that fail.
 [[nodiscard]] bool PassesAnswerAndBoardRules(std::string_view answer);
 
+// True exactly when the decoded entry passes PassesAnswerAndBoardRules and,
+// for a wordLength other than 0, is a word of that many letters. It decodes
+// and checks eight characters at a time, without writing the entry out.
+[[nodiscard]] bool StoredEntryPasses(std::string_view stored, std::size_t wordLength);
+
 }  // namespace kriv

@@ -9,6 +9,7 @@
 #include "puzzle/codec.h"
 #include "puzzle/line_list.h"
 
+#include <sched.h>
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
@@ -301,7 +302,9 @@ void CheckSignaturePlaces(const std::string& name, const LineList& lines, const 
 void CheckEntryRange(const std::string& name, const LineList& lines, PuzzleType t, LineNumber from, LineNumber to,
                      std::vector<Fault>& faults) {
   std::string decoded;
+  const std::size_t wordLength = WordTypeLength(t);
   lines.ForEach(from, to, [&](LineNumber i, std::string_view stored) {
+    if (!IsHeading(stored) && StoredEntryPasses(stored, wordLength)) return;
     const auto where = [&] { return At(name, static_cast<std::size_t>(i) + 1); };
     if (IsHeading(stored)) {
       faults.push_back(
@@ -315,30 +318,65 @@ void CheckEntryRange(const std::string& name, const LineList& lines, PuzzleType 
   });
 }
 
-// Entries are checked each on its own, so a large section is shared out
-// among the machine's cores; the faults come back in the order of the lines.
-std::vector<Fault> CheckEntries(const std::string& name, const LineList& lines, PuzzleType t, LineNumber from,
-                                LineNumber to) {
+// The lines of one section that hold its entries.
+struct EntryLines {
+  PuzzleType type;
+  LineNumber from;
+  LineNumber to;
+};
+
+// The cores this process may use, which taskset or a container may limit
+// below those of the machine.
+unsigned UsableCores() {
+  cpu_set_t cores;
+  if (sched_getaffinity(0, sizeof cores, &cores) == 0) return static_cast<unsigned>(CPU_COUNT(&cores));
+  return std::thread::hardware_concurrency();
+}
+
+// Entries are checked each on its own, so each core takes an equal run of
+// the lines of every section: a phrase costs several words, and the shares
+// come out even. The faults come back a list a section, in line order.
+std::vector<std::vector<Fault>> CheckEntries(const std::string& name, const LineList& lines,
+                                             const std::vector<EntryLines>& sections) {
   constexpr LineNumber WorthAThread = 1 << 16;
-  const LineNumber count = std::max<LineNumber>(to - from, 0);
-  const auto cores = static_cast<LineNumber>(std::clamp(std::thread::hardware_concurrency(), 1u, 8u));
-  const LineNumber chunks = std::clamp<LineNumber>(count / WorthAThread, 1, cores);
-  std::vector<std::vector<Fault>> found(static_cast<std::size_t>(chunks));
+  LineNumber total = 0;
+  for (const EntryLines& section : sections) total += section.to - section.from;
+  const auto cores = static_cast<LineNumber>(std::clamp(UsableCores(), 1u, 8u));
+  const LineNumber chunks = std::clamp<LineNumber>(total / WorthAThread, 1, cores);
+  std::vector<std::vector<std::vector<Fault>>> found(static_cast<std::size_t>(chunks),
+                                                     std::vector<std::vector<Fault>>(sections.size()));
   const auto chunk = [&](LineNumber k) {
-    CheckEntryRange(name, lines, t, from + count * k / chunks, from + count * (k + 1) / chunks,
-                    found[static_cast<std::size_t>(k)]);
+    for (std::size_t s = 0; s < sections.size(); ++s) {
+      const EntryLines& section = sections[s];
+      const auto share = [&](LineNumber j) {
+        return section.from + static_cast<LineNumber>(std::int64_t{section.to - section.from} * j / chunks);
+      };
+      CheckEntryRange(name, lines, section.type, share(k), share(k + 1), found[static_cast<std::size_t>(k)][s]);
+    }
   };
   {
     std::vector<std::jthread> helpers;
     for (LineNumber k = 1; k < chunks; ++k) helpers.emplace_back(chunk, k);
     chunk(0);
   }
-  std::vector<Fault> faults;
-  for (std::vector<Fault>& some : found) faults.insert(faults.end(), some.begin(), some.end());
+  std::vector<std::vector<Fault>> faults(sections.size());
+  for (std::vector<std::vector<Fault>>& some : found) {
+    for (std::size_t s = 0; s < sections.size(); ++s) faults[s].insert(faults[s].end(), some[s].begin(), some[s].end());
+  }
   return faults;
 }
 
 void CheckSections(const std::string& name, const LineList& lines, const TClueClass& clue, std::vector<Fault>& faults) {
+  // A section whose heading is missing or out of order has no entries to
+  // check, and an empty list of their faults.
+  std::vector<EntryLines> sections;
+  for (const PuzzleType t : PuzzleTypes) {
+    const LineNumber start = clue.GetSectionStart(t);
+    const LineNumber end = clue.SectionEnd(t);
+    const LineNumber from = start + 1;
+    sections.push_back({t, from, start >= 0 && end > start ? std::max(end - 1, from) : from});
+  }
+  const std::vector<std::vector<Fault>> entryFaults = CheckEntries(name, lines, sections);
   for (const PuzzleType t : PuzzleTypes) {
     const LineNumber start = clue.GetSectionStart(t);
     const LineNumber end = clue.SectionEnd(t);
@@ -363,7 +401,7 @@ void CheckSections(const std::string& name, const LineList& lines, const TClueCl
                    "%1 has %2 entries that can be drawn; at least %3 are needed", static_cast<std::size_t>(drawable)),
                {heading, std::to_string(static_cast<std::size_t>(drawable)), std::to_string(MinDrawableEntries)})});
     }
-    const std::vector<Fault> entries = CheckEntries(name, lines, t, start + 1, end - 1);
+    const std::vector<Fault>& entries = entryFaults[static_cast<std::size_t>(Number(t) - 1)];
     faults.insert(faults.end(), entries.begin(), entries.end());
     if (end - 1 > start && !lines.Get(end - 1).empty()) {
       faults.push_back({At(name, static_cast<std::size_t>(end)),
@@ -510,11 +548,11 @@ std::string DumpPuzzleFile(const std::string& name, std::string bytes) {
       continue;
     }
     out += "\n";
-    for (LineNumber i = start + 1; i <= end - 2; ++i) {
+    lines.ForEach(start + 1, end - 1, [&](LineNumber i, std::string_view stored) {
       char number[16];
       std::snprintf(number, sizeof number, "%7d  ", static_cast<int>(i));
-      out += number + Printable(DecodeEntry(lines.Get(i))) + "\n";
-    }
+      out += number + Printable(DecodeEntry(stored)) + "\n";
+    });
   }
   return out;
 }
