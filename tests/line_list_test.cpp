@@ -54,6 +54,42 @@ INSTANTIATE_TEST_SUITE_P(
         SplitCase{"long_line_cut_at_255", std::string(300, 'x') + "\r\nnext", {std::string(255, 'x'), "next"}}),
     [](const ::testing::TestParamInfo<SplitCase>& p) { return std::string(p.param.name); });
 
+// The line rules read the plain way, a byte at a time.
+struct ReferenceLines {
+  std::vector<std::string> kept;
+  std::vector<LineNumber> cut;
+};
+
+std::string SwapCase(std::string text) {
+  for (char& c : text) c = IsLetter(c) ? (c == UpperLetter(c) ? LowerLetter(c) : UpperLetter(c)) : c;
+  return text;
+}
+
+ReferenceLines SplitByHand(const std::string& text) {
+  ReferenceLines lines;
+  std::string line;
+  bool open = false;
+  const auto finish = [&] {
+    if (line.size() > LineList::MaxLineLength) lines.cut.push_back(static_cast<LineNumber>(lines.kept.size()));
+    lines.kept.push_back(line.substr(0, LineList::MaxLineLength));
+    line.clear();
+    open = false;
+  };
+  for (std::size_t i = 0; i < text.size() && text[i] != '\x1A'; ++i) {
+    if (text[i] == '\n') {
+      finish();
+    } else if (text[i] == '\r') {
+      finish();
+      if (i + 1 < text.size() && text[i + 1] == '\n') ++i;
+    } else {
+      line += text[i];
+      open = true;
+    }
+  }
+  if (open) finish();
+  return lines;
+}
+
 TEST(LineList, ZeroByteIsALoadFailureAndKeepsTheOldLines) {
   LineList list;
   list.LoadFromText("kept\r\n");
@@ -62,6 +98,17 @@ TEST(LineList, ZeroByteIsALoadFailureAndKeepsTheOldLines) {
   EXPECT_EQ(list.Get(0), "kept");
   // After a Ctrl-Z the zero byte is not part of the text.
   EXPECT_NO_THROW(list.LoadFromText(std::string("a\x1A\0", 3)));
+  // The same far into a text, at every place of a vector.
+  std::string lines;
+  for (int i = 0; i < 500; ++i) lines += "entry\r\n";
+  for (std::size_t at = 3000; at < 3064; at += 7) {
+    std::string spoilt = lines;
+    spoilt[at] = '\0';
+    EXPECT_THROW(list.LoadFromText(spoilt), FileError) << at;
+    spoilt[at - 1000] = '\x1A';
+    list.LoadFromText(spoilt);
+    EXPECT_EQ(list.Count(), static_cast<LineNumber>(SplitByHand(spoilt).kept.size())) << at;
+  }
 }
 
 TEST(LineList, RecordsLinesThatWereCut) {
@@ -107,42 +154,6 @@ TEST(LineList, ReadsBackEveryLineOfAMixedFile) {
   EXPECT_EQ(list.LongLines().size(), 2u * 45u);
 }
 
-// The line rules read the plain way, a byte at a time.
-struct ReferenceLines {
-  std::vector<std::string> kept;
-  std::vector<LineNumber> cut;
-};
-
-std::string SwapCase(std::string text) {
-  for (char& c : text) c = IsLetter(c) ? (c == UpperLetter(c) ? LowerLetter(c) : UpperLetter(c)) : c;
-  return text;
-}
-
-ReferenceLines SplitByHand(const std::string& text) {
-  ReferenceLines lines;
-  std::string line;
-  bool open = false;
-  const auto finish = [&] {
-    if (line.size() > LineList::MaxLineLength) lines.cut.push_back(static_cast<LineNumber>(lines.kept.size()));
-    lines.kept.push_back(line.substr(0, LineList::MaxLineLength));
-    line.clear();
-    open = false;
-  };
-  for (std::size_t i = 0; i < text.size() && text[i] != '\x1A'; ++i) {
-    if (text[i] == '\n') {
-      finish();
-    } else if (text[i] == '\r') {
-      finish();
-      if (i + 1 < text.size() && text[i + 1] == '\n') ++i;
-    } else {
-      line += text[i];
-      open = true;
-    }
-  }
-  if (open) finish();
-  return lines;
-}
-
 // Texts of a few kilobytes over an alphabet of line ends, brackets and both
 // cases of a letter, with now and then a line past the cut, so that CR LF
 // pairs, line starts and long lines fall on every side of the vectors and of
@@ -154,7 +165,9 @@ TEST(LineList, AgreesWithTheRulesReadByHandOnRandomTexts) {
     std::string text;
     const std::size_t size = 1 + random() % 9000;
     while (text.size() < size) {
-      if (random() % 40 == 0) {
+      if (random() % 20000 == 0) {
+        text += '\x1A';  // the text ends here
+      } else if (random() % 40 == 0) {
         text.append(250 + random() % 1200, 'x');
       } else {
         text += alphabet[random() % alphabet.size()];
