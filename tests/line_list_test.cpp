@@ -101,7 +101,7 @@ TEST(LineList, ZeroByteIsALoadFailureAndKeepsTheOldLines) {
   // The same far into a text, at every place of a vector.
   std::string lines;
   for (int i = 0; i < 500; ++i) lines += "entry\r\n";
-  for (std::size_t at = 3000; at < 3064; at += 7) {
+  for (std::size_t at = 3000; at < 3064; ++at) {
     std::string spoilt = lines;
     spoilt[at] = '\0';
     EXPECT_THROW(list.LoadFromText(spoilt), FileError) << at;
