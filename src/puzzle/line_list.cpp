@@ -61,9 +61,14 @@ bool Any(Mask16 mask) {
   return (words[0] | words[1]) != 0;
 }
 
+// A lane's low bit each, summed by a multiply: no popcount instruction is
+// in the x86-64 baseline, and the library's stand-in costs a call.
 std::size_t Lanes(Mask16 mask) {
-  const auto words = Words(mask);
-  return static_cast<std::size_t>(std::popcount(words[0]) + std::popcount(words[1])) / 8;
+  std::size_t total = 0;
+  for (const std::uint64_t word : Words(mask)) {
+    total += static_cast<std::size_t>(((word & 0x0101010101010101u) * 0x0101010101010101u) >> 56);
+  }
+  return total;
 }
 
 // The first lane set in a mask that has one, in memory order.
