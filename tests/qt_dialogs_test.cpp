@@ -2,6 +2,7 @@
 #include "about/help_topics.h"
 #include "qt/canvas_qt.h"
 #include "qt/help_viewer.h"
+#include "qt/render_centred.h"
 #include "qt/text.h"
 #include "qt/widgets.h"
 
@@ -403,6 +404,68 @@ TEST(GlyphPixels, EachGlyphOfTheGameIsDrawnAtBuildTimeAsItsSvgDrawsIt) {
       QSvgRenderer(qt::PicturePath(glyph)).render(&painter, QRectF(0, 0, side, side));
       painter.end();
       EXPECT_EQ(built, drawn) << path.toStdString();
+    }
+  }
+}
+
+// A bevel's light sides are drawn first, so its two corners where a light
+// side meets a dark one take the dark colour; the face fills what is inside.
+TEST(BevelPixels, TheDarkSidesCoverTheCornersTheyShareWithTheLightOnes) {
+  qt::BevelPanel panel(nullptr);
+  panel.resize(6, 5);
+  panel.SetLook(ui::Bevel::Raised, ui::Bevel::Lowered, 1, ui::Grey);
+  const QImage image = panel.grab().toImage();
+  const QColor white(Qt::white);
+  const QColor dark(128, 128, 128);
+  const auto at = [&image](int x, int y) { return image.pixelColor(x, y); };
+  EXPECT_EQ(at(0, 0), white);
+  EXPECT_EQ(at(4, 0), white);
+  EXPECT_EQ(at(5, 0), dark);
+  EXPECT_EQ(at(0, 4), dark);
+  EXPECT_EQ(at(5, 4), dark);
+  // The lowered inner bevel, one pixel in: dark above and left, light below and right.
+  EXPECT_EQ(at(1, 1), dark);
+  EXPECT_EQ(at(1, 3), white);
+  EXPECT_EQ(at(4, 1), white);
+  EXPECT_EQ(at(4, 3), white);
+  EXPECT_EQ(at(2, 2), qt::ToQColor(ui::Grey));
+}
+
+// Every picture the main window shows is drawn at build time, on its
+// panel's grey, at the size of each of its places for pictures (the one in
+// play shows the others' pictures), on plain and doubled screens.
+TEST(PicturePixels, EachPictureOfTheMainWindowIsDrawnAtBuildTimeOnItsPanel) {
+  qt::QtPlatform platform;
+  TFrmMain main(platform);
+  std::set<std::string> pictures;
+  std::set<std::pair<int, int>> places;
+  for (const auto& control : main.Controls()) {
+    if (control->Kind != ui::ControlKind::Image) continue;
+    ASSERT_EQ(control->Parent, &main.PnlMain) << control->Name;
+    const auto& image = static_cast<const ui::Image&>(*control);
+    if (!image.Picture.empty()) pictures.insert(image.Picture);
+    places.emplace(image.Width, image.Height);
+  }
+  ASSERT_GE(pictures.size(), 9U);
+  ASSERT_EQ(places.size(), 2U);
+  for (const std::string& picture : pictures) {
+    for (const auto& [width, height] : places) {
+      for (const int scale : {1, 2}) {
+        const QSize size(width * scale, height * scale);
+        const QString path = qt::BuiltPixelsPath(qt::BuiltOnGrey + picture, size);
+        QFile pixels(path);
+        ASSERT_TRUE(pixels.open(QIODevice::ReadOnly)) << path.toStdString();
+        QImage built(size, QImage::Format_RGB32);
+        ASSERT_EQ(pixels.size(), built.sizeInBytes()) << path.toStdString();
+        pixels.read(reinterpret_cast<char*>(built.bits()), built.sizeInBytes());
+        QImage drawn(size, QImage::Format_RGB32);
+        drawn.fill(qt::ToQColor(ui::Grey));
+        QPainter painter(&drawn);
+        QSvgRenderer renderer(qt::PicturePath(picture));
+        qt::RenderCentred(renderer, painter, QRectF(drawn.rect()));
+        painter.end();
+        EXPECT_EQ(built, drawn) << path.toStdString();
+      }
     }
   }
 }

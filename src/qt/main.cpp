@@ -19,8 +19,11 @@
 #include <QFontDatabase>
 #include <QPointer>
 
+#include <cstdio>
+#include <cstdlib>
 #include <future>
 #include <iostream>
+#include <optional>
 #include <string_view>
 #include <thread>
 
@@ -70,16 +73,16 @@ int main(int argc, char** argv) {
   kriv::qt::QtPlatform platform;
   kriv::qt::StopSignals stop(platform);
   const std::string& settingsFile = places.SettingsFile;
-  kriv::qt::SingleCopy copy(settingsFile);
-  if (!copy.Owner()) return kriv::qt::HandOverToOwner(copy, settingsFile, platform, launchToken);
-  kriv::qt::WarnWhenUnlocked(copy, settingsFile, platform);
+  std::optional<kriv::qt::SingleCopy> copy(std::in_place, settingsFile);
+  if (!copy->Owner()) return kriv::qt::HandOverToOwner(*copy, settingsFile, platform, launchToken);
+  kriv::qt::WarnWhenUnlocked(*copy, settingsFile, platform);
   QPointer<QWidget> mainWindow;
-  copy.Serve([&mainWindow](const std::string& token) { kriv::qt::BringToFront(mainWindow, token); });
+  copy->Serve([&mainWindow](const std::string& token) { kriv::qt::BringToFront(mainWindow, token); });
   {
     kriv::TFrmMain frmMain(platform);
     frmMain.FormCreate(places, std::move(puzzles));
     // Nothing is saved before this; from here each save first makes sure we still own the file.
-    if (frmMain.IniObj) frmMain.IniObj->GuardWith(&copy.Lock());
+    if (frmMain.IniObj) frmMain.IniObj->GuardWith(&copy->Lock());
     // A signal during a start-up box ends the start as a halt would.
     if (stop.Stopped()) frmMain.Halting = true;
     kriv::TAboutBox aboutBox;
@@ -114,6 +117,10 @@ int main(int argc, char** argv) {
     }
     frmMain.FormDestroy();
     stop.OnStop(nullptr);
+    // All is saved and the window gone: once a later copy may take over,
+    // the system frees the rest sooner than taking Qt apart piece by piece.
+    copy.reset();
+    std::fflush(nullptr);
+    std::_Exit(0);
   }
-  return 0;
 }

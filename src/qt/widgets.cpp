@@ -65,8 +65,12 @@ QFont ToQFont(const ui::Font& font) {
   result.setItalic(font.Italic);
   // Laid out letter by letter, unkerned, as the originals were: a text
   // needs no shaper for that, and starting one for each face costs the
-  // first paint a millisecond or more.
-  result.setStyleStrategy(QFont::PreferNoShaping);
+  // first paint a millisecond or more. Liberation Sans has every letter the
+  // game and its catalogues write, so a sans face asks no other font for
+  // missing ones, which costs each face a search of the system's fonts;
+  // Liberation Mono lacks the French narrow space and keeps its fallbacks.
+  result.setStyleStrategy(fixed ? QFont::PreferNoShaping
+                                : QFont::StyleStrategy(QFont::PreferNoShaping | QFont::NoFontMerging));
   return result;
 }
 
@@ -74,12 +78,18 @@ QString PicturePath(const std::string& picture) {
   return QStringLiteral(":/art/%1.svg").arg(QString::fromStdString(picture));
 }
 
+QString BuiltPixelsPath(const std::string& picture, QSize size) {
+  const QString name = size.width() == size.height() ? QString::number(size.width())
+                                                     : QStringLiteral("%1x%2").arg(size.width()).arg(size.height());
+  return QStringLiteral(":/pixels/%1/%2.argb").arg(QString::fromStdString(picture), name);
+}
+
 namespace {
 
-// A picture drawn square at build time from its SVG, as bare premultiplied
-// pixels; false for a side the build did not draw.
-bool ReadBuiltPixels(const std::string& picture, int side, QImage& image) {
-  QFile pixels(QStringLiteral(":/pixels/%1/%2.argb").arg(QString::fromStdString(picture)).arg(side));
+// A picture drawn at build time from its SVG, as bare premultiplied pixels
+// of the image's size; false for a size the build did not draw.
+bool ReadBuiltPixels(const std::string& picture, QImage& image) {
+  QFile pixels(BuiltPixelsPath(picture, image.size()));
   if (!pixels.open(QIODevice::ReadOnly) || pixels.size() != image.sizeInBytes()) return false;
   return pixels.read(reinterpret_cast<char*>(image.bits()), image.sizeInBytes()) == image.sizeInBytes();
 }
@@ -93,7 +103,7 @@ QIcon PictureIcon(const std::string& picture, int size) {
   QImage image(side, side, QImage::Format_ARGB32_Premultiplied);
   // Parsing an SVG on the way to the first paint costs more than reading
   // pixels, so it is parsed only for a scale the build did not draw.
-  if (!ReadBuiltPixels(picture, side, image)) {
+  if (!ReadBuiltPixels(picture, image)) {
     QSvgRenderer renderer(PicturePath(picture));
     image.fill(Qt::transparent);
     QPainter painter(&image);
@@ -108,7 +118,7 @@ const QIcon& WindowIcon() {
     QIcon sized;
     for (const int size : {16, 32, 64, 128}) {
       QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
-      if (ReadBuiltPixels("kriv", size, image)) sized.addPixmap(QPixmap::fromImage(std::move(image)));
+      if (ReadBuiltPixels("kriv", image)) sized.addPixmap(QPixmap::fromImage(std::move(image)));
     }
     return sized;
   }();
@@ -133,13 +143,13 @@ void BevelPanel::paintEvent(QPaintEvent* /*event*/) {
     if (kind == ui::Bevel::None) return;
     const QColor light = kind == ui::Bevel::Raised ? Qt::white : QColor(128, 128, 128);
     const QColor dark = kind == ui::Bevel::Raised ? QColor(128, 128, 128) : Qt::white;
+    // Each side a rectangle a pixel thick: a filled rectangle is the raster
+    // engine's quickest path, a line with a pen among its slowest.
     for (int i = 0; i < width_; ++i) {
-      painter.setPen(light);
-      painter.drawLine(edge.topLeft(), edge.topRight());
-      painter.drawLine(edge.topLeft(), edge.bottomLeft());
-      painter.setPen(dark);
-      painter.drawLine(edge.bottomLeft(), edge.bottomRight());
-      painter.drawLine(edge.topRight(), edge.bottomRight());
+      painter.fillRect(QRect(edge.left(), edge.top(), edge.width(), 1), light);
+      painter.fillRect(QRect(edge.left(), edge.top(), 1, edge.height()), light);
+      painter.fillRect(QRect(edge.left(), edge.bottom(), edge.width(), 1), dark);
+      painter.fillRect(QRect(edge.right(), edge.top(), 1, edge.height()), dark);
       edge.adjust(1, 1, -1, -1);
     }
   };
@@ -288,11 +298,28 @@ void SvgImage::SetPicture(const std::string& picture) {
   if (picture == picture_) return;
   picture_ = picture;
   loaded_ = false;
+  built_ = QImage();
   update();
 }
 
 void SvgImage::paintEvent(QPaintEvent* /*event*/) {
   if (picture_.empty()) return;
+  // The main window's pictures are drawn at build time at their sizes, on
+  // the grey of its panel: drawing the SVG here fills enough spans that Qt
+  // starts helper threads for it.
+  const qreal ratio = devicePixelRatioF();
+  const QSize pixels = (QSizeF(size()) * ratio).toSize();
+  const auto* panel = dynamic_cast<const BevelPanel*>(parentWidget());
+  if (built_.size() != pixels) {
+    built_ = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
+    const bool onGrey = panel != nullptr && panel->Colour() == ToQColor(ui::Grey);
+    if (!onGrey || !ReadBuiltPixels(BuiltOnGrey + picture_, built_)) built_ = QImage();
+  }
+  if (!built_.isNull()) {
+    built_.setDevicePixelRatio(ratio);
+    QPainter(this).drawImage(QPoint(0, 0), built_);
+    return;
+  }
   if (!loaded_) {
     renderer_.load(PicturePath(picture_));
     loaded_ = true;

@@ -5,6 +5,7 @@
 
 #include <QColor>
 #include <QIcon>
+#include <QImage>
 #include <QLabel>
 #include <QPushButton>
 #include <QSvgRenderer>
@@ -31,6 +32,10 @@ QString PicturePath(const std::string& picture);
 // file itself would parse it again for every mode it is drawn in, and load
 // an icon plugin first, all on the way to the first paint.
 QIcon PictureIcon(const std::string& picture, int size);
+// Where the build keeps a picture drawn at a size in pixels; a picture
+// named with BuiltOnGrey before it is drawn on the grey panel colour.
+QString BuiltPixelsPath(const std::string& picture, QSize size);
+inline constexpr const char* BuiltOnGrey = "on-grey/";
 // The window icon of every window.
 const QIcon& WindowIcon();
 
@@ -40,6 +45,7 @@ class BevelPanel final : public QWidget {
  public:
   explicit BevelPanel(QWidget* parent) : QWidget(parent) {}
   void SetLook(ui::Bevel outer, ui::Bevel inner, int width, ui::Color colour);
+  [[nodiscard]] const QColor& Colour() const { return colour_; }
 
  protected:
   void paintEvent(QPaintEvent* event) override;
@@ -130,6 +136,8 @@ class SvgImage final : public QWidget {
   // Read when first drawn: most pictures wait hidden for their turn.
   bool loaded_ = false;
   QSvgRenderer renderer_;
+  // The build's drawing at the widget's size, when it has one.
+  QImage built_;
 };
 
 }  // namespace kriv::qt

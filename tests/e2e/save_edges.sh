@@ -8,7 +8,8 @@
 #     does not answer; the first then wins, and the win is saved;
 #   - a file-size limit fails the save with its box (not a SIGXFSZ), and a
 #     SIGTERM closes that box and ends the game with 0;
-#   - a killed X server mid-session keeps the last finished puzzle.
+#   - a killed X server mid-session keeps the last finished puzzle;
+#   - a game that ends leaves no socket behind for a later copy to find.
 #   save_edges.sh KRIV KRIVDAT
 set -euo pipefail
 kriv=$1
@@ -37,6 +38,15 @@ win_cat() {
   praise=$(find_window '^kriv$') || fail "no praise box"
   xdotool windowfocus --sync "$praise" key Return
   sleep 0.3
+}
+
+# The path of the Unix socket the running game listens on, found by the
+# socket's inode among the game's open files.
+listening_socket() {
+  local inodes
+  inodes=$(find "/proc/$game_pid/fd" -lname 'socket:*' -printf '%l\n' 2>/dev/null | tr -dc '0-9\n')
+  awk -v list="$inodes" 'BEGIN { n = split(list, a, "\n"); for (i = 1; i <= n; i++) if (a[i] != "") want[a[i]] = 1 }
+    ($7 in want) && $8 ~ /kriv-/ { print $8 }' /proc/net/unix
 }
 
 start_xvfb 1024x768
@@ -76,9 +86,12 @@ kill -CONT "$game_pid"
 expect "exit code of a copy whose first copy does not answer" "$third_code" 0
 expect "KRIV.INI after the copy that got no answer" "$(stat -c '%i %s %Y' "$work/KRIV.INI")" "$before"
 win_cat "$window"
+socket=$(listening_socket)
+[ -n "$socket" ] || fail "the first copy listens on no socket"
 xdotool windowfocus --sync "$window" key alt+F4
 await_exit "the first copy"
 expect "exit code of the first copy" "$code" 0
+[ -e "$socket" ] && fail "the first copy left its socket $socket"
 expect "wins after the second copy" "$(counter 97)" 1
 
 # 3. A file-size limit: the save fails with its box, and a SIGTERM closes it.
