@@ -94,18 +94,12 @@ std::size_t SumLanes(Mask16 counters) {
   return total;
 }
 
-struct Breaks {
-  Mask16 lineEnds;  // EndsALine, lane by lane
-  Mask16 any;       // any CR or LF
-};
-
-// Reads p[0] .. p[16]: the byte after the sixteen tells a CR LF.
-Breaks BreaksAt(const char* p) {
+// EndsALine for p[0] .. p[15], lane by lane. Reads p[16] too: the byte
+// after the sixteen tells a CR LF.
+Mask16 LineEndsAt(const char* p) {
   const Mask16 here = Load(p);
-  const Mask16 lf = here == Repeat('\n');
-  const Mask16 cr = here == Repeat('\r');
   const Mask16 lfAfter = Load(p + 1) == Repeat('\n');
-  return {lf | (cr & ~lfAfter), lf | cr};
+  return (here == Repeat('\n')) | ((here == Repeat('\r')) & ~lfAfter);
 }
 
 // The line ends among the bytes from .. to - 1.
@@ -114,7 +108,7 @@ std::size_t CountLineEnds(std::string_view text, std::size_t from, std::size_t t
   while (to - from >= Width && from + Width < text.size()) {
     Mask16 counters{};
     for (int k = 0; k < 127 && to - from >= Width && from + Width < text.size(); ++k, from += Width) {
-      counters -= BreaksAt(text.data() + from).lineEnds;
+      counters -= LineEndsAt(text.data() + from);
     }
     total += SumLanes(counters);
   }
@@ -176,10 +170,10 @@ void LineList::LoadFromFile(const std::string& path, std::span<const std::string
 
 LineList::Tally LineList::CountLines(std::string_view text) {
   // Sixty-four bytes at a time: line ends are counted lane by lane, and a
-  // group is looked at as a whole for a CR or LF and for the bytes that end
+  // group is looked at as a whole for a line end and for the bytes that end
   // or spoil the text. Every line longer than the cut covers LongRun whole
   // groups and one more that may fall in the scalar tail, so a run of that
-  // many groups without CR or LF marks where to look for one.
+  // many groups without a line end marks where to look for one.
   constexpr std::size_t Group = 4 * Width;
   constexpr std::size_t LongRun = 2;
   static_assert((LongRun + 2) * Group <= MaxLineLength + 1 && AnchorBytes % Group == 0 && AnchorBytes / Width <= 127);
@@ -197,18 +191,17 @@ LineList::Tally LineList::CountLines(std::string_view text) {
     std::size_t j = block;
     Mask16 counters{};
     for (; j + Group <= blockEnd && j + Group < text.size(); j += Group) {
-      Mask16 breaks{};
+      Mask16 ends{};
       Mask16 spoilers{};
       for (std::size_t k = j; k < j + Group; k += Width) {
         const Mask16 here = Load(text.data() + k);
-        const Mask16 lf = here == Repeat('\n');
-        const Mask16 cr = here == Repeat('\r');
-        counters -= lf | (cr & ~(Load(text.data() + k + 1) == Repeat('\n')));
-        breaks |= lf | cr;
+        const Mask16 lineEnds = LineEndsAt(text.data() + k);
+        counters -= lineEnds;
+        ends |= lineEnds;
         spoilers |= (here == Repeat('\0')) | (here == Repeat(CtrlZ));
       }
       if (Any(spoilers)) return stopAt(j);
-      if (Any(breaks)) {
+      if (Any(ends)) {
         run = 0;
       } else if (++run == LongRun) {
         tally.deepInLine.push_back(j);
@@ -272,7 +265,7 @@ std::size_t LineList::LineStart(LineNumber index) const {
   auto wanted = static_cast<std::size_t>(index - anchor.endsBefore);
   std::size_t j = anchor.offset;
   for (; j + Width < text.size(); j += Width) {
-    const Mask16 lineEnds = BreaksAt(text.data() + j).lineEnds;
+    const Mask16 lineEnds = LineEndsAt(text.data() + j);
     const std::size_t found = Lanes(lineEnds);
     if (found >= wanted) break;
     wanted -= found;
