@@ -9,6 +9,7 @@
 #include "qt/activation.h"
 #include "qt/form_view.h"
 #include "qt/platform_qt.h"
+#include "qt/session_bus.h"
 #include "qt/single_copy.h"
 #include "qt/stop_signals.h"
 #include "qt/text.h"
@@ -51,6 +52,8 @@ int main(int argc, char** argv) {
               << "\n";
     return 1;
   }
+  // Before the first thread: it may set the environment.
+  const bool sessionBusWithinReach = kriv::qt::LeaveOutAnUnreachableSessionBus();
   kriv::qt::CatchStopSignals();
   // The puzzle file, however long, is read while Qt starts; the start waits
   // for it at the step that needs it.
@@ -64,7 +67,8 @@ int main(int argc, char** argv) {
   std::jthread fontList([] { (void)QFontDatabase::families(); });
   // The first change to a widget starts accessibility, which waits for the
   // session bus: a second thread connects to it meanwhile.
-  std::jthread sessionBus([] { (void)QDBusConnection::sessionBus(); });
+  std::jthread sessionBus;
+  if (sessionBusWithinReach) sessionBus = std::jthread([] { (void)QDBusConnection::sessionBus(); });
   QApplication::setApplicationName(kriv::qt::ToQString(kriv::ApplicationTitle));
   QApplication::setDesktopFileName(QStringLiteral("io.github.kriv.Kriv"));
   QApplication::setQuitOnLastWindowClosed(false);
