@@ -15,10 +15,12 @@
 
 #include <csignal>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <utility>
 
 namespace kriv {
 namespace {
@@ -257,6 +259,40 @@ TEST(SettingsFile, AFileThatIsThereButCannotBeOpenedIsToldAndNeverWrittenOver) {
     const bool link = fs::is_symlink(file);
     EXPECT_EQ(ReadBytes(link ? fs::path(file.string() + ".kept") : file), RecordBytes(OneWin())) << c.what;
   }
+}
+
+TEST(SettingsFile, ASaveThatChangesNothingLeavesTheFileAlone) {
+  test::TempDir dir;
+  const fs::path file = dir.Write("KRIV.INI", RecordBytes(OneWin()));
+  const auto stamp = [&file] {
+    struct stat info {};
+    EXPECT_EQ(::stat(file.c_str(), &info), 0);
+    return std::pair(info.st_ino, info.st_mtim.tv_sec);
+  };
+  // An hour old, so that a rewrite would show in the time as well as the inode.
+  const timespec old[2] = {{0, UTIME_OMIT}, {std::time(nullptr) - 3600, 0}};
+  ASSERT_EQ(::utimensat(AT_FDCWD, file.c_str(), old, 0), 0);
+  const auto before = stamp();
+  test::RecordingPlatform platform;
+  TIniClass ini(file.string(), platform);
+  ASSERT_TRUE(ini.IsLoaded());
+  EXPECT_TRUE(ini.Save());
+  EXPECT_EQ(stamp(), before);
+
+  // What the file holds decides, not what was loaded: a file changed or
+  // removed since is written again.
+  TIniRecord twoWins = OneWin();
+  twoWins.WinsByType[0] = 2;
+  dir.Write("KRIV.INI", RecordBytes(twoWins));
+  EXPECT_TRUE(ini.Save());
+  EXPECT_EQ(ReadBytes(file), RecordBytes(OneWin()));
+  fs::remove(file);
+  EXPECT_TRUE(ini.Save());
+  EXPECT_EQ(ReadBytes(file), RecordBytes(OneWin()));
+  ini.CounterSet().SetWins(false, 0, 2);
+  EXPECT_TRUE(ini.Save());
+  EXPECT_EQ(ReadBytes(file), RecordBytes(twoWins));
+  EXPECT_TRUE(platform.boxes.empty());
 }
 
 TEST(SettingsFile, OnAFullDiskTheRecordIsWrittenOverTheOldOne) {

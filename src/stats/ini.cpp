@@ -86,6 +86,21 @@ std::size_t ReadUpTo(int fd, std::uint8_t* data, std::size_t size, const std::st
   return done;
 }
 
+// Whether the file at path is a regular file of exactly these bytes; any
+// failure to tell is a no, so that the write goes ahead and reports it.
+bool Holds(const std::string& path, const TIniRecord::Bytes& bytes) {
+  try {
+    const FileDescriptor file = OpenFile(path, O_RDONLY | O_NONBLOCK);
+    struct stat info {};
+    if (::fstat(file.Get(), &info) != 0 || !S_ISREG(info.st_mode)) return false;
+    std::array<std::uint8_t, TIniRecord::Size + 1> held{};
+    return ReadUpTo(file.Get(), held.data(), held.size(), path) == bytes.size() &&
+           std::equal(bytes.begin(), bytes.end(), held.begin());
+  } catch (const FileError&) {
+    return false;
+  }
+}
+
 }  // namespace
 
 TIniRecord TIniRecord::FromBytes(const Bytes& bytes) {
@@ -199,6 +214,9 @@ std::optional<std::string> TIniClass::Write() {
     // Kept first; a copy that cannot be made keeps the damaged file in place.
     if (DamagedBytes) WriteFileAtomically(DamagedCopyName(FileName), *DamagedBytes, AtLink::Replace);
     DamagedBytes.reset();
+    // Most runs change nothing, and a write that changes nothing still costs
+    // a new file, two flushes to disk and a rename.
+    if (Holds(FileName, bytes)) return std::nullopt;
     WriteFileAtomically(FileName, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
     return std::nullopt;
   } catch (const FileError& error) {

@@ -103,9 +103,13 @@ expect "the launch the game's window belongs to" "$(xprop -id "$window" _NET_STA
   "_NET_STARTUP_ID(UTF8_STRING) = \"$launch\""
 if [ -s "$work/other-user.log" ]; then fail "a copy talked to the other user: $(cat "$work/other-user.log")"; fi
 
+# A Music puzzle, so that there is something new to save.
+xdotool windowfocus --sync "$window" key alt+m
+sleep 0.3
 before=$(stat -c %i "$work/KRIV.INI")
 close_game "$window"
 [ "$(stat -c %i "$work/KRIV.INI")" != "$before" ] || fail "KRIV.INI was not saved at exit"
+expect "puzzle type saved at exit" "$(byte 47)" 5
 if [ -e "$socket" ]; then fail "the socket outlived the game"; fi
 # With no private runtime folder, the socket had a folder of its own in /tmp.
 if [[ $(dirname "$socket") == /tmp/kriv-* ]] && [ -e "$(dirname "$socket")" ]; then

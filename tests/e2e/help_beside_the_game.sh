@@ -18,7 +18,7 @@ here="$work/caf"$'\xe9'
 mkdir "$here"
 cp "$kriv" "$dat" "$hlp" "$here/"
 head -c 405 /dev/zero > "$here/KRIV.INI"
-# The record is written back as it was read; a save replaces the file whole.
+# A save that has something new to write replaces the file whole.
 inode=$(stat -c %i "$here/KRIV.INI")
 
 start_xvfb 1280x800
@@ -58,6 +58,10 @@ wait_gone '^Kriv Help' || fail "Esc did not close the help window"
 
 xdotool windowfocus --sync "$stats" key Return
 sleep 0.3
+# A Music puzzle, so that there is something new to save.
+xdotool windowfocus --sync "$window" key alt+m
+sleep 0.3
 close_game "$window"
 [ "$(stat -c %i "$here/KRIV.INI")" != "$inode" ] || fail "KRIV.INI was not written in its folder"
+expect "puzzle type saved in its folder" "$(byte 47 "$here/KRIV.INI")" 5
 echo "help_beside_the_game: from a folder named in Latin-1, help opened beside the game and its dialog, answered keys while the dialog was open, and KRIV.INI was saved"
