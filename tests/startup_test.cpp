@@ -8,10 +8,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <future>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -64,12 +66,12 @@ class StartupTest : public ::testing::Test {
   }
 
   // With readAhead, the puzzle file is read on a thread of its own, as the
-  // program does while Qt starts.
+  // program does with a long one while Qt starts.
   void Start(bool readAhead = false) {
     window = std::make_unique<TFrmMain>(platform);
     if (readAhead) {
       const FilePlaces places = FindFilePlaces(platform.programFile);
-      window->FormCreate(places, ReadPuzzlesAhead(places.PuzzleFile));
+      window->FormCreate(places, ReadPuzzlesAhead(places.PuzzleFile, 0));
     } else {
       window->FormCreate();
     }
@@ -165,6 +167,19 @@ TEST_F(StartupTest, AHaltedStartLeavesTheSettingsAsTheyWere) {
   window->btnMusic.Click();
   EXPECT_TRUE(window->RoundObj->Active());
   Stop();
+}
+
+TEST_F(StartupTest, OnlyALongPuzzleFileIsReadAheadOnAThreadOfItsOwn) {
+  WritePuzzles();
+  const std::string path = (dir.Path() / "KRIV.DAT").string();
+  const auto size = fs::file_size(path);
+  std::future<LineList> here = ReadPuzzlesAhead(path, size + 1);
+  std::future<LineList> ahead = ReadPuzzlesAhead(path, size);
+  EXPECT_EQ(here.wait_for(std::chrono::seconds(0)), std::future_status::deferred);
+  EXPECT_NE(ahead.wait_for(std::chrono::seconds(0)), std::future_status::deferred);
+  const LineList read = here.get();
+  EXPECT_GT(read.Count(), 0);
+  EXPECT_EQ(ahead.get().Count(), read.Count());
 }
 
 TEST_F(StartupTest, FirstRunIsCentredWithNothingChosenAndSavesWhatItHad) {

@@ -5,13 +5,19 @@
 #include "base/random.h"
 #include "base/translation.h"
 
+#include <sys/stat.h>
+
 #include <limits>
 #include <new>
 
 namespace kriv {
 
-std::future<LineList> ReadPuzzlesAhead(const std::string& path) {
-  return std::async(std::launch::async, [path] {
+std::future<LineList> ReadPuzzlesAhead(const std::string& path, std::uintmax_t readHereBelow) {
+  // Only a guess at the size: the load makes its own checks of what it opens.
+  struct stat info {};
+  const bool small = ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) &&
+                     static_cast<std::uintmax_t>(info.st_size) < readHereBelow;
+  return std::async(small ? std::launch::deferred : std::launch::async, [path] {
     LineList lines;
     lines.LoadFromFile(path, SectionHeadings);
     return lines;

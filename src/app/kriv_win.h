@@ -28,9 +28,13 @@ inline constexpr std::string_view ApplicationTitle = "Kriv";
 // drags it: while any of it lies on a screen, the window can be found.
 inline constexpr int TitleAreaHeight = 20;
 
-// The puzzle file read on a thread of its own, for FormCreate to take: a
-// long file then loads while the platform starts.
-[[nodiscard]] std::future<LineList> ReadPuzzlesAhead(const std::string& path);
+// The puzzle file for FormCreate to take. A long one is read on a thread of
+// its own while the platform starts; a regular file of fewer than
+// readHereBelow bytes loads in well under a millisecond, less than a thread
+// costs, so it is read when taken.
+inline constexpr std::uintmax_t ReadHereBelow = 256 * 1024;
+[[nodiscard]] std::future<LineList> ReadPuzzlesAhead(const std::string& path,
+                                                     std::uintmax_t readHereBelow = ReadHereBelow);
 
 // Whether some of the title area of a window of this width, with its outer
 // top-left corner here, lies on one of the screens.
