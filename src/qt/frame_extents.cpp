@@ -11,7 +11,9 @@
 #include "qt/x11.h"
 
 #include <chrono>
+#include <cstring>
 #include <thread>
+#include <utility>
 #endif
 
 namespace kriv::qt {
@@ -19,14 +21,13 @@ namespace kriv::qt {
 #ifdef KRIV_HAVE_XCB
 namespace {
 
-using x11::Atom;
 using x11::Connection;
 using x11::Property;
 
 // Whether the window manager says it answers the request; without one
 // (a bare X server) nobody would, and waiting would only slow the start.
-bool Answered(xcb_connection_t* connection, xcb_window_t root, xcb_atom_t request) {
-  const auto supported = Property(connection, root, Atom(connection, "_NET_SUPPORTED"), XCB_ATOM_ATOM, 4096);
+bool Answered(xcb_connection_t* connection, xcb_window_t root, xcb_atom_t names, xcb_atom_t request) {
+  const auto supported = Property(connection, root, names, XCB_ATOM_ATOM, 4096);
   if (!supported || supported->format != 32) return false;
   const auto* atoms = static_cast<const xcb_atom_t*>(xcb_get_property_value(supported.get()));
   const int count = xcb_get_property_value_length(supported.get()) / static_cast<int>(sizeof(xcb_atom_t));
@@ -36,13 +37,35 @@ bool Answered(xcb_connection_t* connection, xcb_window_t root, xcb_atom_t reques
   return false;
 }
 
-FrameExtents::Support Ask(xcb_connection_t* connection) {
+xcb_intern_atom_cookie_t AskAtom(xcb_connection_t* connection, const char* name) {
+  return xcb_intern_atom(connection, 0, static_cast<std::uint16_t>(std::strlen(name)), name);
+}
+
+xcb_atom_t AtomOf(xcb_connection_t* connection, unsigned int sequence) {
+  const x11::Owned<xcb_intern_atom_reply_t> reply(
+      xcb_intern_atom_reply(connection, xcb_intern_atom_cookie_t{sequence}, nullptr), &std::free);
+  return reply ? reply->atom : static_cast<xcb_atom_t>(XCB_ATOM_NONE);
+}
+
+}  // namespace
+
+FrameExtents::Asked FrameExtents::AskNames(xcb_connection_t* connection) {
+  Asked asked;
+  asked.Request = AskAtom(connection, "_NET_REQUEST_FRAME_EXTENTS").sequence;
+  asked.Extents = AskAtom(connection, "_NET_FRAME_EXTENTS").sequence;
+  asked.Supported = AskAtom(connection, "_NET_SUPPORTED").sequence;
+  xcb_flush(connection);
+  return asked;
+}
+
+namespace {
+
+FrameExtents::Support Ask(xcb_connection_t* connection, xcb_atom_t request, xcb_atom_t extents, xcb_atom_t supported) {
   FrameExtents::Support support;
-  support.Request = Atom(connection, "_NET_REQUEST_FRAME_EXTENTS");
-  support.Extents = Atom(connection, "_NET_FRAME_EXTENTS");
-  const xcb_window_t root = x11::Root(connection);
-  support.Answered = support.Request != XCB_ATOM_NONE && support.Extents != XCB_ATOM_NONE &&
-                     Answered(connection, root, support.Request);
+  support.Request = request;
+  support.Extents = extents;
+  support.Answered = request != XCB_ATOM_NONE && extents != XCB_ATOM_NONE && supported != XCB_ATOM_NONE &&
+                     Answered(connection, x11::Root(connection), supported, request);
   return support;
 }
 
@@ -51,25 +74,30 @@ FrameExtents::Support Ask(xcb_connection_t* connection) {
 
 FrameExtents::FrameExtents() {
 #ifdef KRIV_HAVE_XCB
-  // xcb serves several threads on one connection; Qt's own reader is one.
-  if (xcb_connection_t* const connection = Connection(); connection != nullptr) {
-    early_ = std::async(std::launch::async, Ask, connection);
-  }
+  if (xcb_connection_t* const connection = Connection(); connection != nullptr) early_ = AskNames(connection);
 #endif
 }
 
-// The question in flight uses the connection, which outlives this object.
+// Answers never taken would stay queued on Qt's connection.
 FrameExtents::~FrameExtents() {
-  if (early_.valid()) early_.wait();
+#ifdef KRIV_HAVE_XCB
+  if (early_.Request == 0) return;
+  if (xcb_connection_t* const connection = Connection(); connection != nullptr) {
+    for (const unsigned int sequence : {early_.Request, early_.Extents, early_.Supported})
+      xcb_discard_reply(connection, sequence);
+  }
+#endif
 }
 
 std::optional<QMargins> FrameExtents::BeforeShow(QWidget& window) {
 #ifdef KRIV_HAVE_XCB
   xcb_connection_t* const connection = Connection();
   if (connection == nullptr) return std::nullopt;
-  // The first window takes the early answer; a later one asks again, as a
+  // The first window takes the early answers; a later one asks again, as a
   // window manager may have started since.
-  const Support support = early_.valid() ? early_.get() : Ask(connection);
+  const Asked asked = early_.Request != 0 ? std::exchange(early_, Asked{}) : AskNames(connection);
+  const Support support = Ask(connection, AtomOf(connection, asked.Request), AtomOf(connection, asked.Extents),
+                              AtomOf(connection, asked.Supported));
   if (!support.Answered) return std::nullopt;
 
   // The native window exists from here on, with the hints that decide its frame.

@@ -7,11 +7,11 @@
 #include <QRect>
 
 #include <cstdint>
-#include <future>
 #include <optional>
 
 class QScreen;
 class QWidget;
+struct xcb_connection_t;
 
 namespace kriv::qt {
 
@@ -21,9 +21,9 @@ namespace kriv::qt {
 // window manager answers (none at all, or not X11).
 class FrameExtents {
  public:
-  // Whether a window manager answers is asked at once, in the background:
-  // the first window needs it, and waiting for the X server would hold up
-  // its first paint.
+  // The names the question needs are asked of the X server at once, and
+  // their answers taken when the first window needs them: waiting for the
+  // server here would hold up the first paint.
   FrameExtents();
   ~FrameExtents();
   FrameExtents(const FrameExtents&) = delete;
@@ -39,7 +39,14 @@ class FrameExtents {
   };
 
  private:
-  std::future<Support> early_;
+  // The sequence numbers of those questions (xcb's cookies), 0 once answered.
+  struct Asked {
+    unsigned int Request = 0;
+    unsigned int Extents = 0;
+    unsigned int Supported = 0;
+  };
+  Asked early_;
+  static Asked AskNames(xcb_connection_t* connection);
 };
 
 // The frame Qt has measured round a shown window; nothing before the window
