@@ -50,18 +50,24 @@ wait_gone() {
 
 # cover_game: puts a window ($other_pid) over the game's, so that coming to
 # the front shows in the stacking order; expect_game_in_front WHAT then fails
-# unless the game's window is on top again, and takes that window away.
+# unless the game's window is on top again within 5 seconds, and takes that
+# window away. On a busy machine the X server may take a while to restack.
 topmost() { xwininfo -root -children | grep -oE '"(Kriv #[^"]*|xmessage)"' | head -n 1; }
+on_top_within_5s() {  # PATTERN
+  for _ in $(seq 50); do
+    topmost | grep -q "$1" && return 0
+    sleep 0.1
+  done
+  return 1
+}
 cover_game() {
   xmessage -geometry 400x400+0+0 "in front" > /dev/null 2>&1 &
   other_pid=$!
   find_window '^xmessage$' > /dev/null || fail "no window to put over the game's"
-  sleep 0.3
-  expect "the window on top before the second copy" "$(topmost)" '"xmessage"'
+  on_top_within_5s '^"xmessage"$' || expect "the window on top before the second copy" "$(topmost)" '"xmessage"'
 }
 expect_game_in_front() {
-  sleep 0.3
-  topmost | grep -q '^"Kriv #' || fail "$1"
+  on_top_within_5s '^"Kriv #' || fail "$1"
   kill "$other_pid" 2>/dev/null || true
   wait "$other_pid" 2>/dev/null || true
   other_pid=""
