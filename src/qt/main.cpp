@@ -55,8 +55,8 @@ int main(int argc, char** argv) {
   // Before the first thread: it may set the environment.
   const bool sessionBusWithinReach = kriv::qt::LeaveOutAnUnreachableSessionBus();
   kriv::qt::CatchStopSignals();
-  // The puzzle file, however long, is read while Qt starts; the start waits
-  // for it at the step that needs it.
+  // A long puzzle file is read while Qt starts; the start waits for it at
+  // the step that needs it.
   std::future<kriv::LineList> puzzles = kriv::ReadPuzzlesAhead(places.PuzzleFile);
   // A later copy hands it to the copy it brings to the front.
   const std::string launchToken = kriv::qt::LaunchToken();
