@@ -31,12 +31,9 @@ void MakeSocket(const fs::path& path) {
   ::close(fd);
 }
 
-void MakeProgram(const fs::path& path, fs::perms perms) {
-  fs::create_directories(path.parent_path());
-  std::FILE* file = std::fopen(path.c_str(), "w");
-  ASSERT_NE(file, nullptr);
-  std::fclose(file);
-  fs::permissions(path, perms);
+void MakeProgram(const test::TempDir& dir, const std::string& folder, fs::perms perms) {
+  fs::create_directories(dir.Path() / folder);
+  fs::permissions(dir.Write(folder + "/dbus-launch", ""), perms);
 }
 
 TEST(SessionBus, WithinReachOnlyWhereLibdbusWouldFindOrStartOne) {
@@ -71,9 +68,9 @@ TEST(SessionBus, WithinReachOnlyWhereLibdbusWouldFindOrStartOne) {
     }
     if (bus == "file") dir.Write("runtime/bus", "");
     const std::string_view launcher = c.launcher;
-    if (launcher == "folder") MakeProgram(dir.Path() / "bin" / "dbus-launch", runnable);
-    if (launcher == "path") MakeProgram(dir.Path() / "path2" / "dbus-launch", runnable);
-    if (launcher == "path-unrunnable") MakeProgram(dir.Path() / "path2" / "dbus-launch", readable);
+    if (launcher == "folder") MakeProgram(dir, "bin", runnable);
+    if (launcher == "path") MakeProgram(dir, "path2", runnable);
+    if (launcher == "path-unrunnable") MakeProgram(dir, "path2", readable);
     fs::create_directories(dir.Path() / "bin");
 
     std::map<std::string, std::string> env{

@@ -11,7 +11,6 @@
 #include "qt/x11.h"
 
 #include <chrono>
-#include <cstring>
 #include <thread>
 #include <utility>
 #endif
@@ -37,23 +36,17 @@ bool Answered(xcb_connection_t* connection, xcb_window_t root, xcb_atom_t names,
   return false;
 }
 
-xcb_intern_atom_cookie_t AskAtom(xcb_connection_t* connection, const char* name) {
-  return xcb_intern_atom(connection, 0, static_cast<std::uint16_t>(std::strlen(name)), name);
-}
-
 xcb_atom_t AtomOf(xcb_connection_t* connection, unsigned int sequence) {
-  const x11::Owned<xcb_intern_atom_reply_t> reply(
-      xcb_intern_atom_reply(connection, xcb_intern_atom_cookie_t{sequence}, nullptr), &std::free);
-  return reply ? reply->atom : static_cast<xcb_atom_t>(XCB_ATOM_NONE);
+  return x11::AtomOf(connection, xcb_intern_atom_cookie_t{sequence});
 }
 
 }  // namespace
 
 FrameExtents::Asked FrameExtents::AskNames(xcb_connection_t* connection) {
   Asked asked;
-  asked.Request = AskAtom(connection, "_NET_REQUEST_FRAME_EXTENTS").sequence;
-  asked.Extents = AskAtom(connection, "_NET_FRAME_EXTENTS").sequence;
-  asked.Supported = AskAtom(connection, "_NET_SUPPORTED").sequence;
+  asked.Request = x11::AskAtom(connection, "_NET_REQUEST_FRAME_EXTENTS").sequence;
+  asked.Extents = x11::AskAtom(connection, "_NET_FRAME_EXTENTS").sequence;
+  asked.Supported = x11::AskAtom(connection, "_NET_SUPPORTED").sequence;
   xcb_flush(connection);
   return asked;
 }

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include <functional>
+#include "base/languages.h"
+
 #include <string>
 
 namespace kriv::qt {
@@ -10,7 +11,7 @@ namespace kriv::qt {
 // socket XDG_RUNTIME_DIR/bus of the player's own, else it starts one by
 // forking and running dbus-launch (from LauncherFolder, else from PATH).
 struct SessionBusPlaces {
-  std::function<const char*(const char*)> Environment;
+  EnvironmentLookup Environment;
   std::string LauncherFolder = "/usr/bin";
 };
 

@@ -157,6 +157,24 @@ void BevelPanel::paintEvent(QPaintEvent* /*event*/) {
   bevel(inner_);
 }
 
+namespace {
+
+// The wanted font, or else the largest smaller size of it whose width, as
+// widthIn measures it, fits the room, down to the smallest size.
+template <typename Width>
+QFont FittedFont(const QFont& wanted, qreal room, Width widthIn) {
+  QFont fitted = wanted;
+  int size = 0;
+  while (widthIn(fitted) > room) {
+    if (size == 0) size = fitted.pixelSize() > 0 ? fitted.pixelSize() : QFontInfo(fitted).pixelSize();
+    if (size <= ClickLabel::SmallestPixelSize) break;
+    fitted.setPixelSize(--size);
+  }
+  return fitted;
+}
+
+}  // namespace
+
 ClickLabel::ClickLabel(QWidget* parent) : QLabel(parent), wanted_(font()) {
   setContentsMargins(TextMargin, 0, TextMargin, 0);
 }
@@ -205,12 +223,7 @@ void ClickLabel::Fit() {
     }
     return width;
   };
-  QFont fitted = wanted_;
-  if (widest(fitted) > room) {
-    int size = fitted.pixelSize() > 0 ? fitted.pixelSize() : QFontInfo(fitted).pixelSize();
-    while (size > SmallestPixelSize && widest(fitted) > room) fitted.setPixelSize(--size);
-  }
-  if (fitted != font()) setFont(fitted);
+  if (const QFont fitted = FittedFont(wanted_, room, widest); fitted != font()) setFont(fitted);
 }
 
 void ClickLabel::mousePressEvent(QMouseEvent* event) {
@@ -257,12 +270,7 @@ void FaceButton::FitCaption() {
     for (const QChar c : fitted_) advance += c == QLatin1Char('&') ? 0 : metrics.horizontalAdvance(c);
     return advance;
   };
-  QFont fitted = wanted_;
-  if (width(fitted) > CaptionRoom()) {
-    int size = fitted.pixelSize() > 0 ? fitted.pixelSize() : QFontInfo(fitted).pixelSize();
-    while (size > ClickLabel::SmallestPixelSize && width(fitted) > CaptionRoom()) fitted.setPixelSize(--size);
-  }
-  if (fitted != font()) setFont(fitted);
+  if (const QFont fitted = FittedFont(wanted_, CaptionRoom(), width); fitted != font()) setFont(fitted);
 }
 
 qreal FaceButton::CaptionRoom() const {

@@ -18,12 +18,19 @@ namespace kriv::qt::x11 {
 template <typename Reply>
 using Owned = std::unique_ptr<Reply, decltype(&std::free)>;
 
-inline xcb_atom_t Atom(xcb_connection_t* connection, const char* name) {
-  const Owned<xcb_intern_atom_reply_t> reply(
-      xcb_intern_atom_reply(
-          connection, xcb_intern_atom(connection, 0, static_cast<std::uint16_t>(std::strlen(name)), name), nullptr),
-      &std::free);
+// An atom asked for now and taken later, so that several questions share
+// one wait for the server.
+inline xcb_intern_atom_cookie_t AskAtom(xcb_connection_t* connection, const char* name) {
+  return xcb_intern_atom(connection, 0, static_cast<std::uint16_t>(std::strlen(name)), name);
+}
+
+inline xcb_atom_t AtomOf(xcb_connection_t* connection, xcb_intern_atom_cookie_t asked) {
+  const Owned<xcb_intern_atom_reply_t> reply(xcb_intern_atom_reply(connection, asked, nullptr), &std::free);
   return reply ? reply->atom : static_cast<xcb_atom_t>(XCB_ATOM_NONE);
+}
+
+inline xcb_atom_t Atom(xcb_connection_t* connection, const char* name) {
+  return AtomOf(connection, AskAtom(connection, name));
 }
 
 inline Owned<xcb_get_property_reply_t> Property(xcb_connection_t* connection, xcb_window_t window, xcb_atom_t name,
