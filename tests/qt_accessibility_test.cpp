@@ -62,6 +62,49 @@ class HeardNames {
   QAccessible::UpdateHandler previous_ = nullptr;
 };
 
+// Turns accessibility on and notes each notification shown, with where it
+// stands in the tree, as a screen reader hears them.
+class HeardNews {
+ public:
+  HeardNews() {
+    heard_ = &lines;
+    previous_ = QAccessible::installUpdateHandler(&Hear);
+    QGuiApplicationPrivate::platformIntegration()->accessibility()->setActive(true);
+  }
+  ~HeardNews() {
+    QGuiApplicationPrivate::platformIntegration()->accessibility()->setActive(false);
+    QAccessible::installUpdateHandler(previous_);
+    heard_ = nullptr;
+  }
+  HeardNews(const HeardNews&) = delete;
+  HeardNews& operator=(const HeardNews&) = delete;
+
+  struct Line {
+    QString text;
+    QAccessible::Role parentRole;
+    QAccessibleInterface* window;
+  };
+  std::vector<Line> lines;
+  [[nodiscard]] std::vector<QString> Texts() const {
+    std::vector<QString> texts;
+    for (const Line& line : lines) texts.push_back(line.text);
+    return texts;
+  }
+
+ private:
+  static void Hear(QAccessibleEvent* event) {
+    QAccessibleInterface* source = event->accessibleInterface();
+    if (heard_ == nullptr || event->type() != QAccessible::ObjectShow || source == nullptr ||
+        source->role() != QAccessible::Notification)
+      return;
+    QAccessibleInterface* parent = source->parent();
+    heard_->push_back({source->text(QAccessible::Name), parent != nullptr ? parent->role() : QAccessible::NoRole,
+                       parent != nullptr ? parent->parent() : nullptr});
+  }
+  static inline std::vector<Line>* heard_ = nullptr;
+  QAccessible::UpdateHandler previous_ = nullptr;
+};
+
 QAccessibleInterface* Accessible(QObject* object) { return QAccessible::queryAccessibleInterface(object); }
 
 QString NameOf(QObject* object) { return Accessible(object)->text(QAccessible::Name); }
@@ -247,6 +290,59 @@ TEST_F(QtAccessibilityTest, AMouseClickLeavesAVisibleFocusFrame) {
   ASSERT_FALSE(before.isNull());
   EXPECT_NE(before, after);
   EXPECT_TRUE(closedByKeys);  // Tab and Space reached OK
+}
+
+// Orca speaks a notification as it shows, wherever the keyboard is, and
+// one in a status bar without naming its role: the game's news goes there.
+TEST_F(QtAccessibilityTest, EachStepsNewsShowsOnceInTheWindowsStatusBar) {
+  HeardNews news;
+  QTest::keyClick(view.get(), Qt::Key_H, Qt::ControlModifier);
+  QTest::keyClick(view.get(), Qt::Key_5, Qt::AltModifier);
+  const char first = LowerLetter(window->ClueObj->GetAnswer()[0]);
+  QTest::keyClick(view.get(), first);
+  QTest::keyClick(view.get(), Qt::Key_Backspace);
+  ASSERT_EQ(news.lines.size(), 4u);
+  EXPECT_EQ(news.lines[0].text, QStringLiteral("Play option Standard."));
+  EXPECT_TRUE(news.lines[1].text.startsWith(QStringLiteral("5 Letter, Standard. Letters ")))
+      << news.lines[1].text.toStdString();
+  EXPECT_EQ(news.lines[2].text, QStringLiteral("Guess %1.").arg(QChar::fromLatin1(UpperLetter(first))));
+  EXPECT_EQ(news.lines[3].text, QStringLiteral("Guess empty."));
+  for (const HeardNews::Line& line : news.lines) {
+    EXPECT_EQ(line.parentRole, QAccessible::StatusBar);
+    EXPECT_EQ(line.window, Accessible(view.get()));
+  }
+  // The status bar is one of the window's children, so a reader walking the tree finds it.
+  QAccessibleInterface* frame = Accessible(view.get());
+  QAccessibleInterface* bar = frame->child(frame->childCount() - 1);
+  ASSERT_NE(bar, nullptr);
+  EXPECT_EQ(bar->role(), QAccessible::StatusBar);
+  EXPECT_EQ(frame->indexOfChild(bar), frame->childCount() - 1);
+  EXPECT_EQ(bar->child(0)->text(QAccessible::Name), QStringLiteral("Guess empty."));
+}
+
+// A box's close makes the window active again a moment later, and a screen
+// reader then names the window and its focus: news waits for that, not long.
+TEST_F(QtAccessibilityTest, NewsForAWindowNotActiveWaitsForItsActivation) {
+  HeardNews news;
+  QApplication::setActiveWindow(aboutView.get());
+  aboutView->show();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(aboutView.get()));
+  view->Dispatch([this] { window->Announce("The first news."); });
+  EXPECT_TRUE(news.lines.empty());
+  Activate();
+  EXPECT_TRUE(QTest::qWaitFor([&news] { return !news.lines.empty(); }, 2000));
+  EXPECT_EQ(news.Texts(), std::vector<QString>{QStringLiteral("The first news.")});
+
+  // A window that never comes back still says its news.
+  QApplication::setActiveWindow(aboutView.get());
+  ASSERT_TRUE(QTest::qWaitForWindowActive(aboutView.get()));
+  view->Dispatch([this] {
+    window->Announce("Said");
+    window->Announce("in one line.");
+  });
+  EXPECT_TRUE(QTest::qWaitFor([&news] { return news.lines.size() == 2; }, 5000));
+  EXPECT_EQ(news.lines.back().text, QStringLiteral("Said in one line."));
+  aboutView->hide();
 }
 
 }  // namespace

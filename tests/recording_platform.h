@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "ui/form.h"
 #include "ui/platform.h"
 
 #include <deque>
@@ -27,6 +28,8 @@ class RecordingPlatform : public ui::Platform {
  public:
   ui::ModalResult MessageBox(std::string_view text, MessageKind kind, MessageButtons buttons, std::int32_t helpContext,
                              std::optional<int> left, std::optional<int> top) override {
+    Hear();
+    heard.push_back("[box] " + std::string(text));
     boxes.push_back({std::string(text), kind, buttons, helpContext, left, top});
     if (answers.empty()) return ui::ModalResult::Ok;
     const ui::ModalResult answer = answers.front();
@@ -51,6 +54,16 @@ class RecordingPlatform : public ui::Platform {
   [[nodiscard]] std::string ProgramFilePath() const override { return programFile; }
   void ReportError(std::string_view reason) override { errors.emplace_back(reason); }
   [[nodiscard]] bool KnowsWindowPlaces() const override { return knowsWindowPlaces; }
+
+  // What a listener hears of the listened-to form, in order: its
+  // announcements, said as the back end says them before each box, and each box.
+  ui::Form* listener = nullptr;
+  std::vector<std::string> heard;
+  void Hear() {
+    if (listener == nullptr) return;
+    heard.insert(heard.end(), listener->Announcements.begin(), listener->Announcements.end());
+    listener->Announcements.clear();
+  }
 
   std::vector<RecordedBox> boxes;
   // Each reason reported, in order.

@@ -534,5 +534,84 @@ TEST_F(RoundTest, AWordTooLongForARowIsSaidAndNothingBreaks) {
   EXPECT_EQ(LastMessage(), "The answer was:\rIncredibles");
 }
 
+// A listener hears each letter on its own, comma after comma, as the board
+// lays them out; a cell for a hidden letter says what it stands for.
+std::string Spell(std::string_view cells, const char* placeholder = "") {
+  std::string said;
+  for (const char c : cells) {
+    if (c == ' ') break;
+    if (!said.empty()) said += ", ";
+    said += (c == '*' || c == '?') ? std::string(placeholder) : std::string(1, c);
+  }
+  return said;
+}
+
+TEST_F(RoundTest, AListenerHearsTheBoardTheGuessAndWhyAKeyDidNothing) {
+  Deal({"Hey Jude"});
+  EXPECT_EQ(round->TypeLetter('a').Said, "Choose a puzzle type first.");
+  const std::string start = Next().Said;
+  EXPECT_EQ(start, "Music, Standard. Letters " + Spell(Row(0)) + ". " + Spell(Row(1)) + ".");
+  const std::vector<std::pair<char, std::string>> typed = {
+      {'h', "Guess H."},          {'e', "Guess H, E."}, {'y', "Guess H, E, Y."},     {' ', "Guess H, E, Y, space."},
+      {'j', "Guess H, E, Y. J."}, {'h', "No H left."},  {'q', "No Q on the board."}, {' ', "No space left."},
+  };
+  for (const auto& [key, said] : typed) EXPECT_EQ(Keep(round->TypeLetter(key)).Said, said) << key;
+  EXPECT_EQ(round->TakeBack().Said, "Guess H, E, Y, space.");
+  EXPECT_EQ(round->TakeBackAll().Said, "Guess empty.");
+  EXPECT_EQ(round->TakeBack().Said, "Nothing to take back.");
+  // A solve is told by its box, and the window tells the new totals.
+  Type("hey jud");
+  const Change solved = Keep(round->TypeLetter('e'));
+  ASSERT_TRUE(solved.End);
+  EXPECT_EQ(solved.Said, "");
+}
+
+TEST_F(RoundTest, AListenerHearsTheHangmanMaskAndItsStage) {
+  Deal({"Cat"});
+  EXPECT_EQ(Next(PlayOption::Hangman).Said, "Music, Hangman. To guess, 3 blanks.");
+  EXPECT_EQ(round->TypeLetter('z').Said, "1 of 7 wrong guesses. 3 blanks.");
+  EXPECT_EQ(round->TypeLetter('a').Said, "blank, A, blank.");
+  EXPECT_EQ(round->TypeLetter('z').Said, "Z was guessed already.");
+  EXPECT_EQ(round->TypeLetter(' ').Said, "No space on the board.");
+  EXPECT_EQ(round->TakeBack().Said, "A Hangman guess cannot be taken back.");
+  EXPECT_EQ(round->TakeBackAll().Said, "A Hangman guess cannot be taken back.");
+  EXPECT_EQ(round->BeginFinish().Said, "Got It is not used in Hangman play.");
+  for (const char c : std::string("bdefg")) Keep(round->TypeLetter(c));
+  EXPECT_EQ(round->WrongGuesses(), 6);
+  const Change lost = Keep(round->TypeLetter('h'));
+  ASSERT_TRUE(lost.End);
+  EXPECT_EQ(lost.Said, "Game over");
+}
+
+TEST_F(RoundTest, AListenerHearsTheFinishAndEveryEndButASolveSaysGameOver) {
+  Deal({"Cat"});
+  Next();
+  EXPECT_EQ(round->BeginFinish().Said, "Click first and last letters.");
+  EXPECT_EQ(round->TypeLetter('c').Said, "First letter C.");
+  EXPECT_EQ(round->TakeBack().Said, "Click first and last letters.");
+  Keep(round->TypeLetter('c'));
+  const Change lost = Keep(round->TypeLetter('a'));
+  ASSERT_TRUE(lost.End);
+  EXPECT_EQ(lost.End->Kind, Ending::Lost);
+  EXPECT_EQ(lost.Said, "Game over");
+
+  Next();
+  EXPECT_EQ(Keep(round->GiveUp()).Said, "Game over");
+  // Given up again, the answer shows in its box once more, and nothing else is new.
+  EXPECT_EQ(Keep(round->GiveUp()).Said, "");
+  EXPECT_EQ(Keep(round->BeginFinish()).Said, "");
+  EXPECT_EQ(LastNotice(), "Sorry - game over!");
+}
+
+TEST_F(RoundTest, AListenerHearsThePlaceholdersAndTheRowBelow) {
+  Deal({"Top Gun"}, PuzzleType::Movies);
+  const std::string deVowel = Next(PlayOption::DeVowel, PuzzleType::Movies).Said;
+  EXPECT_EQ(deVowel, "Movies, De-Vowel. Letters " + Spell(Row(0), "vowel") + ". " + Spell(Row(1), "vowel") +
+                         ". Vowels below, A, E, I, O, U.");
+  const std::string wildCard = Next(PlayOption::WildCard, PuzzleType::Movies).Said;
+  EXPECT_EQ(wildCard, "Movies, Wild Card. Letters " + Spell(Row(0), "wild card") + ". " + Spell(Row(1), "wild card") +
+                          ". Wild card letters below, " + Spell(Row(4)) + ".");
+}
+
 }  // namespace
 }  // namespace kriv

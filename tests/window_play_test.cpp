@@ -392,5 +392,40 @@ TEST_F(WindowPlayTest, ASaveThatFailsInPlaySaysNothingUntilTheExit) {
   EXPECT_EQ(platform.boxes[1].text.rfind("Unable save stats and options to ", 0), 0u);
 }
 
+// What a blind player hears, in order, each once: the news of each step,
+// each box, and the new totals after the box of a solve.
+TEST_F(WindowPlayTest, AListenerHearsEachStepOnceAndTheTotalsAfterTheBox) {
+  Start();
+  platform.listener = frm.get();
+  W().mnuDevowel.Click();
+  W().mnuDevowel.Click();
+  W().btnMusic.Click();
+  Type("ca");
+  W().FormKeyDown(ui::Key::Backspace);
+  Type("at");
+  platform.Hear();
+  ASSERT_EQ(platform.boxes.size(), 1u);
+  const std::vector<std::string> heard = platform.heard;
+  ASSERT_EQ(heard.size(), 9u);
+  EXPECT_EQ(heard[0], "Play option De-Vowel.");
+  EXPECT_EQ(heard[1], "Play option Standard.");
+  EXPECT_EQ(heard[2].substr(0, 25), "Music, Standard. Letters ");
+  EXPECT_EQ(heard[3], "Guess C.");
+  EXPECT_EQ(heard[4], "Guess C, A.");
+  EXPECT_EQ(heard[5], "Guess C.");
+  EXPECT_EQ(heard[6], "Guess C, A.");
+  EXPECT_EQ(heard[7], "[box] " + platform.boxes[0].text);
+  EXPECT_EQ(heard[8], "6 points and 1 win in all.");
+
+  // A loss: its box, then that the game is over.
+  platform.heard.clear();
+  W().btnMusic.Click();
+  W().FormKeyDown(ui::Key::F5);
+  platform.Hear();
+  ASSERT_EQ(platform.heard.size(), 3u);
+  EXPECT_EQ(platform.heard[1], "[box] The answer was:\rCat");
+  EXPECT_EQ(platform.heard[2], "Game over");
+}
+
 }  // namespace
 }  // namespace kriv

@@ -4,6 +4,7 @@
 #include "about/help_topics.h"
 #include "app/kriv_win.h"
 #include "base/random.h"
+#include "base/translation.h"
 
 namespace kriv {
 namespace {
@@ -32,6 +33,7 @@ void TFrmMain::Apply(const Change& change, ui::Control* clicked) {
   ShowRound();
   if (change.Notice) PutMessage(*change.Notice, change.NoticeKind, MessageButtons::Ok, 0);
   if (change.End) Record(*change.End);
+  Announce(change.Said);
   if (change.Refused || (change.End && change.End->Kind == Ending::Solved)) SetFocus();
 }
 
@@ -45,6 +47,14 @@ void TFrmMain::Record(const Outcome& outcome) {
   SavePlayedState();
   PutMessage(outcome.Message, outcome.Kind == Ending::Solved ? MessageKind::Custom : MessageKind::Information,
              MessageButtons::Ok, 0);
+  // The box tells the score; the new totals, which the panels show, come after it.
+  if (outcome.Kind == Ending::Solved) {
+    const auto points = static_cast<unsigned long>(std::max(StatsObj->GetPoints(false, 0), 0));
+    const auto wins = static_cast<unsigned long>(std::max(StatsObj->GetWins(false, 0), 0));
+    // TRANSLATORS: the totals after a solve, such as "245 points and 5 wins in all."
+    Announce(Format(Tr("%1 and %2 in all."), {Format(TrN("%1 point", "%1 points", points), {std::to_string(points)}),
+                                              Format(TrN("%1 win", "%1 wins", wins), {std::to_string(wins)})}));
+  }
 }
 
 void TFrmMain::ShowRound() {
@@ -152,6 +162,7 @@ void TFrmMain::btnDVwlClick(ui::Control* sender) {
   if (sender == nullptr) return;
   ClueObj->ToggleOption(PlayOptionFrom(sender->Tag));
   ShowStatus();
+  Announce(Format(Tr("Play option %1."), {Tr(OptionName(ClueObj->GetOption()))}));
   SetFocus();
 }
 

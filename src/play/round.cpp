@@ -4,6 +4,8 @@
 
 #include "play/round.h"
 
+#include "play/spoken.h"
+
 #include "base/letters.h"
 #include "base/random.h"
 #include "base/translation.h"
@@ -137,6 +139,7 @@ Change Round::Start() {
                {std::to_string(MaxWordLength)});
     change.NoticeKind = MessageKind::Warning;
   }
+  change.Said = SaidAtStart();
   return change;
 }
 
@@ -227,7 +230,11 @@ Change Round::Click(int n) {
   }
   // Row 4 keeps its letters usable, so more clicks than the undo stack holds
   // are possible; such a click is refused rather than lost to the undo.
-  if (undoCount_ >= LetterButtonCount) return {};
+  if (undoCount_ >= LetterButtonCount) {
+    Change refused;
+    refused.Said = Tr("No more letters can be taken: take some back first.");
+    return refused;
+  }
 
   Change change;
   change.Took = true;
@@ -241,6 +248,7 @@ Change Round::Click(int n) {
     firstClick_ = false;
   }
   undoStack_[static_cast<std::size_t>(undoCount_++)] = n;
+  const int wrongBefore = wrongGuesses_;
   EnterLetter(LowerLetter(cell.Char));
   if (gotItStep_ > 0 && gotItStep_ <= 2) {
     firstLast_[static_cast<std::size_t>(gotItStep_ - 1)] = cell.Char;
@@ -248,6 +256,17 @@ Change Round::Click(int n) {
   }
   Change outcome = CheckOutcome();
   change.End = std::move(outcome.End);
+  if (change.End) {
+    // A solve is told by its box and the new totals; any other end says so after its box.
+    if (change.End->Kind != Ending::Solved) change.Said = display_;
+  } else if (wrongGuesses_ > wrongBefore) {
+    change.Said =
+        Format(TrN("%1 of %2 wrong guess", "%1 of %2 wrong guesses", static_cast<unsigned long>(HangmanWrongGuesses)),
+               {std::to_string(wrongGuesses_), std::to_string(HangmanWrongGuesses)}) +
+        ". " + SaidOfTheGuess();
+  } else {
+    change.Said = SaidOfTheGuess();
+  }
   return change;
 }
 
@@ -256,7 +275,9 @@ Change Round::TypeLetter(char key) {
   for (int n = 1; n <= LetterButtonCount; ++n) {
     if (At(n).Free() && At(n).Char == upper) return Click(n);
   }
-  return {};
+  Change change;
+  change.Said = SaidOfNoButtonFor(upper);
+  return change;
 }
 
 void Round::EnterLetter(char letter) {
@@ -293,8 +314,16 @@ int Round::FindPlaceholder(bool upwards, bool free) const {
 }
 
 Change Round::TakeBack() {
-  if (option_ == PlayOption::Hangman) return {};
-  if (undoCount_ <= 0 || !active_) return SayGameOver();
+  if (option_ == PlayOption::Hangman) {
+    Change change;
+    change.Said = Tr("A Hangman guess cannot be taken back.");
+    return change;
+  }
+  if (undoCount_ <= 0 || !active_) {
+    Change change = SayGameOver();
+    if (active_) change.Said = Tr("Nothing to take back.");
+    return change;
+  }
   if (!display_.empty()) display_.pop_back();
   const int n = undoStack_[static_cast<std::size_t>(undoCount_ - 1)];
   if (!HasChoiceRow(option_) || n <= LastWordButton) {
@@ -304,17 +333,21 @@ Change Round::TakeBack() {
   }
   undoStack_[static_cast<std::size_t>(--undoCount_)] = 0;
   if (gotItStep_ > 0) --gotItStep_;
-  return {};
+  Change change;
+  change.Said = SaidOfTheGuess();
+  return change;
 }
 
 Change Round::TakeBackAll() {
-  if (option_ == PlayOption::Hangman) return {};
+  if (option_ == PlayOption::Hangman) return TakeBack();
   if (!active_) {
     display_.clear();
     return {};
   }
   while (undoCount_ > 0) TakeBack();
-  return {};
+  Change change;
+  change.Said = SaidOfTheGuess();
+  return change;
 }
 
 Change Round::SayGameOver() const {
@@ -327,14 +360,20 @@ Change Round::SayGameOver() const {
 // --- the end ---
 
 Change Round::BeginFinish() {
-  if (option_ == PlayOption::Hangman) return {};
+  if (option_ == PlayOption::Hangman) {
+    Change change;
+    change.Said = Tr("Got It is not used in Hangman play.");
+    return change;
+  }
   if (!active_) return SayGameOver();
   if (undoCount_ > 0) TakeBackAll();
   firstLast_ = {' ', ' '};
   tone_ = Tone::Prompt;
   display_ = Tr("Click first and last letters: ");
   gotItStep_ = 1;
-  return {};
+  Change change;
+  change.Said = SaidOfTheGuess();
+  return change;
 }
 
 Change Round::CheckOutcome() {
@@ -416,7 +455,53 @@ Change Round::GiveUp() {
   }
   active_ = false;
   display_ = Tr("Game over");
+  if (change.End) change.Said = display_;
   return change;
+}
+
+// --- what a listener hears ---
+
+std::string Round::SaidAtStart() const {
+  std::string said = Format(Tr("%1, %2."), {Tr(TypeName(type_)), Tr(OptionName(option_))});
+  const auto add = [&said](const std::string& sentence) { said += " " + sentence; };
+  switch (option_) {
+    case PlayOption::Hangman:
+      add(Format(Tr("To guess, %1."), {Spelled(display_, option_)}));
+      return said;
+    case PlayOption::Standard:
+    case PlayOption::DeVowel:
+    case PlayOption::WildCard:
+      break;
+  }
+  add(Format(Tr("Letters %1."), {Spelled(clue_.GetDisplayUpper(), option_)}));
+  if (option_ == PlayOption::DeVowel) add(Format(Tr("Vowels below, %1."), {Spelled(Vowels, PlayOption::Standard)}));
+  if (option_ == PlayOption::WildCard) {
+    add(Format(Tr("Wild card letters below, %1."), {Spelled(clue_.GetWildLetters(), PlayOption::Standard)}));
+  }
+  return said;
+}
+
+std::string Round::SaidOfTheGuess() const {
+  if (option_ == PlayOption::Hangman) return Spelled(display_, option_) + ".";
+  if (gotItStep_ == 1) {
+    // The question as the display asks it, without the colon that leads to the letters.
+    std::string_view prompt = display_;
+    while (!prompt.empty() && (prompt.back() == ' ' || prompt.back() == ':')) prompt.remove_suffix(1);
+    return std::string(prompt) + ".";
+  }
+  if (gotItStep_ == 2) return Format(Tr("First letter %1."), {SpokenCharacter(firstLast_[0])});
+  if (display_.empty()) return Tr("Guess empty.");
+  return Format(Tr("Guess %1."), {Spelled(display_, option_)});
+}
+
+std::string Round::SaidOfNoButtonFor(char key) const {
+  if (!started_) return Tr("Choose a puzzle type first.");
+  const std::string name = SpokenCharacter(key);
+  const bool onTheBoard =
+      std::any_of(cells_.begin(), cells_.end(), [key](const Cell& cell) { return cell.Laid && cell.Char == key; });
+  if (!onTheBoard) return Format(Tr("No %1 on the board."), {name});
+  return option_ == PlayOption::Hangman ? Format(Tr("%1 was guessed already."), {name})
+                                        : Format(Tr("No %1 left."), {name});
 }
 
 }  // namespace kriv

@@ -57,6 +57,9 @@ struct Change {
   std::optional<std::string> Notice;
   MessageKind NoticeKind = MessageKind::Information;
   std::optional<Outcome> End;
+  // What a listener is told of the step, once: the news the window shows
+  // and, for a key that did nothing, why. With a box, it follows the box.
+  std::string Said;
 };
 
 // One puzzle in play, from its layout on the grid to its end: the cells,
@@ -110,6 +113,11 @@ class Round {
   [[nodiscard]] Change CheckOutcome();
   [[nodiscard]] Outcome PuzzleSolved();
   [[nodiscard]] Change SayGameOver() const;
+  // What a listener hears of the puzzle just laid out, of the guess or the
+  // mask as it now stands, and of a typed character no free button shows.
+  [[nodiscard]] std::string SaidAtStart() const;
+  [[nodiscard]] std::string SaidOfTheGuess() const;
+  [[nodiscard]] std::string SaidOfNoButtonFor(char key) const;
 
   const TClueClass& clue_;
   std::array<Cell, LetterButtonCount> cells_{};

@@ -157,19 +157,130 @@ int TableAccessible::indexOfChild(const QAccessibleInterface* child) const {
   return -1;
 }
 
+// A line for a screen reader, shown in the window's status bar as a
+// notification: Orca speaks a notification as it shows, wherever the
+// keyboard is, and a status bar's without naming its role.
+class StatusLine;
+
+class Notice final : public QAccessibleInterface {
+ public:
+  explicit Notice(StatusLine* bar) : bar_(bar) {}
+  [[nodiscard]] bool isValid() const override;
+  [[nodiscard]] QObject* object() const override { return nullptr; }
+  [[nodiscard]] QWindow* window() const override;
+  [[nodiscard]] QAccessibleInterface* parent() const override;
+  [[nodiscard]] QAccessibleInterface* child(int /*index*/) const override { return nullptr; }
+  [[nodiscard]] int childCount() const override { return 0; }
+  [[nodiscard]] int indexOfChild(const QAccessibleInterface* /*child*/) const override { return -1; }
+  [[nodiscard]] QAccessibleInterface* childAt(int /*x*/, int /*y*/) const override { return nullptr; }
+  [[nodiscard]] QString text(QAccessible::Text kind) const override {
+    return kind == QAccessible::Name ? text_ : QString();
+  }
+  void setText(QAccessible::Text kind, const QString& text) override {
+    if (kind == QAccessible::Name) text_ = text;
+  }
+  [[nodiscard]] QRect rect() const override;
+  [[nodiscard]] QAccessible::Role role() const override { return QAccessible::Notification; }
+  [[nodiscard]] QAccessible::State state() const override {
+    QAccessible::State state;
+    state.readOnly = true;
+    return state;
+  }
+
+ private:
+  StatusLine* bar_;
+  QString text_;
+};
+
+class StatusLine final : public QAccessibleInterface {
+ public:
+  explicit StatusLine(QAccessibleWidget* window) : window_(window), notice_(new Notice(this)) {
+    noticeId_ = QAccessible::registerAccessibleInterface(notice_);
+  }
+  ~StatusLine() override { QAccessible::deleteAccessibleInterface(noticeId_); }
+  StatusLine(const StatusLine&) = delete;
+  StatusLine& operator=(const StatusLine&) = delete;
+
+  [[nodiscard]] bool isValid() const override { return window_->isValid(); }
+  [[nodiscard]] QObject* object() const override { return nullptr; }
+  [[nodiscard]] QWindow* window() const override { return window_->window(); }
+  [[nodiscard]] QAccessibleInterface* parent() const override { return window_; }
+  [[nodiscard]] QAccessibleInterface* child(int index) const override { return index == 0 ? notice_ : nullptr; }
+  [[nodiscard]] int childCount() const override { return 1; }
+  [[nodiscard]] int indexOfChild(const QAccessibleInterface* child) const override { return child == notice_ ? 0 : -1; }
+  [[nodiscard]] QAccessibleInterface* childAt(int /*x*/, int /*y*/) const override { return nullptr; }
+  [[nodiscard]] QString text(QAccessible::Text /*kind*/) const override { return {}; }
+  void setText(QAccessible::Text /*kind*/, const QString& /*text*/) override {}
+  [[nodiscard]] QRect rect() const override { return window_->rect(); }
+  [[nodiscard]] QAccessible::Role role() const override { return QAccessible::StatusBar; }
+  [[nodiscard]] QAccessible::State state() const override {
+    QAccessible::State state;
+    state.readOnly = true;
+    return state;
+  }
+  [[nodiscard]] QAccessibleInterface* Window() const { return window_; }
+
+  void Say(const QString& text) {
+    notice_->setText(QAccessible::Name, text);
+    QAccessibleEvent shown(notice_, QAccessible::ObjectShow);
+    QAccessible::updateAccessibility(&shown);
+  }
+
+ private:
+  QAccessibleWidget* window_;
+  Notice* notice_;
+  QAccessible::Id noticeId_ = 0;
+};
+
+bool Notice::isValid() const { return bar_->isValid(); }
+QWindow* Notice::window() const { return bar_->window(); }
+QAccessibleInterface* Notice::parent() const { return bar_; }
+QRect Notice::rect() const { return bar_->rect(); }
+
+// A game window: its widgets, then the status line.
+class WindowAccessible final : public QAccessibleWidget {
+ public:
+  explicit WindowAccessible(FormView* view)
+      : QAccessibleWidget(view, view->Form().DialogBorder ? QAccessible::Dialog : QAccessible::Window),
+        status_(new StatusLine(this)) {
+    statusId_ = QAccessible::registerAccessibleInterface(status_);
+  }
+  ~WindowAccessible() override { QAccessible::deleteAccessibleInterface(statusId_); }
+  WindowAccessible(const WindowAccessible&) = delete;
+  WindowAccessible& operator=(const WindowAccessible&) = delete;
+
+  [[nodiscard]] int childCount() const override { return QAccessibleWidget::childCount() + 1; }
+  [[nodiscard]] QAccessibleInterface* child(int index) const override {
+    return index == QAccessibleWidget::childCount() ? status_ : QAccessibleWidget::child(index);
+  }
+  [[nodiscard]] int indexOfChild(const QAccessibleInterface* child) const override {
+    return child == status_ ? QAccessibleWidget::childCount() : QAccessibleWidget::indexOfChild(child);
+  }
+  void Say(const QString& text) { status_->Say(text); }
+
+ private:
+  StatusLine* status_;
+  QAccessible::Id statusId_ = 0;
+};
+
 // Our widgets have no meta-object of their own, so each is asked for as a
 // plain QWidget. The factory installed last is asked first.
 QAccessibleInterface* Factory(const QString& className, QObject* object) {
   if (className != QLatin1String("QWidget")) return nullptr;
-  if (auto* view = dynamic_cast<FormView*>(object)) {
-    return new QAccessibleWidget(view, view->Form().DialogBorder ? QAccessible::Dialog : QAccessible::Window);
-  }
+  if (auto* view = dynamic_cast<FormView*>(object)) return new WindowAccessible(view);
   if (auto* image = dynamic_cast<SvgImage*>(object)) return new QAccessibleWidget(image, QAccessible::Graphic);
   if (auto* area = dynamic_cast<PaintedTableArea*>(object)) return new TableAccessible(area);
   return nullptr;
 }
 
 }  // namespace
+
+void Announce(QWidget& window, const QString& text) {
+  if (!QAccessible::isActive() || text.isEmpty()) return;
+  if (auto* accessible = dynamic_cast<WindowAccessible*>(QAccessible::queryAccessibleInterface(&window))) {
+    accessible->Say(text);
+  }
+}
 
 void InstallAccessibility() {
   static const bool installed = [] {

@@ -13,6 +13,9 @@ namespace kriv::qt {
 // is a frame or a dialog, a picture a picture, a painted table a table.
 void InstallAccessibility();
 
+// Says a line to a screen reader as soon as it can, wherever the keyboard is.
+void Announce(QWidget& window, const QString& text);
+
 // Lies over a table that its form paints, invisible and deaf to the mouse,
 // so that a screen reader finds the table's cells where they are painted.
 class PaintedTableArea final : public QWidget {

@@ -17,6 +17,7 @@
 #include <QMenu>
 #include <QPainter>
 #include <QPushButton>
+#include <QTimer>
 
 #include <cmath>
 
@@ -92,6 +93,9 @@ FormView::FormView(ui::Form& form, QtPlatform& platform, QWidget* parent)
     const auto found = controlOf_.find(now);
     form_.ActiveControl = found == controlOf_.end() ? nullptr : found->second;
   });
+  sayAnyway_.setSingleShot(true);
+  sayAnyway_.setInterval(300);
+  connect(&sayAnyway_, &QTimer::timeout, this, [this] { SayNow(); });
   platform_.AddView(this);
   frame_ = platform_.Frames().BeforeShow(*this);
   if (frame_) UseFrame(*frame_);
@@ -201,6 +205,13 @@ void FormView::Sync() {
     appliedTop_ = form_.Top;
     placed_ = true;
   }
+  // The keyboard's place first, then the news, then the rest: a screen
+  // reader names a new focus at once, cutting off news said before it, and
+  // news said after a new puzzle's buttons would wait behind their events.
+  SyncFocus();
+  for (const std::string& line : form_.Announcements) unsaid_.append(ToQString(line));
+  form_.Announcements.clear();
+  if (!unsaid_.isEmpty()) SayWhenActive();
   for (const auto& [control, widget] : widgets_) SyncControl(*control, *widget);
   // What a screen reader reads of a painted table; a hidden one waits for its show.
   if (table_ != nullptr && isVisible()) table_->Refresh();
@@ -209,16 +220,48 @@ void FormView::Sync() {
     Apply(*action, item.Checked, &QAction::isChecked, &QAction::setChecked);
     Apply(*action, item.Enabled, &QAction::isEnabled, &QAction::setEnabled);
   }
-  if (form_.FocusRequested) {
-    form_.FocusRequested = false;
-    QWidget* target = form_.FocusRequest != nullptr ? WidgetFor(form_.FocusRequest) : this;
-    if (target != nullptr) target->setFocus(Qt::OtherFocusReason);
-  }
+  SyncFocus();
   if (form_.RepaintRequested) {
     form_.RepaintRequested = false;
     repaint();
   }
   if (form_.CloseRequested && isVisible()) close();
+}
+
+void FormView::SyncFocus() {
+  // A focused button the game has just disabled gives the keyboard on now, as Qt does.
+  if (QWidget* focused = QApplication::focusWidget(); focused != nullptr && focused->window() == this) {
+    const auto found = controlOf_.find(focused);
+    if (found != controlOf_.end() && !found->second->Enabled) focused->setEnabled(false);
+  }
+  if (!form_.FocusRequested) return;
+  const ui::Control* control = form_.FocusRequest;
+  QWidget* target = control != nullptr ? WidgetFor(control) : this;
+  // A control the game shows or enables in this same step takes the keyboard once it has.
+  if (control != nullptr && control->Enabled && control->Visible && target != nullptr &&
+      (!target->isEnabled() || target->isHidden()))
+    return;
+  form_.FocusRequested = false;
+  if (target != nullptr && (control == nullptr || control->Enabled)) target->setFocus(Qt::OtherFocusReason);
+}
+
+// Coming back from a box, the window is made active again a moment later,
+// and a screen reader then names the window and its focus, cutting off
+// anything said before: the news waits for that, but never long.
+void FormView::SayWhenActive() {
+  if (isActiveWindow()) {
+    SayNow();
+    return;
+  }
+  if (!sayAnyway_.isActive()) sayAnyway_.start();
+}
+
+void FormView::SayNow() {
+  sayAnyway_.stop();
+  if (unsaid_.isEmpty()) return;
+  // One line: each news interrupts whatever the screen reader was saying.
+  Announce(*this, unsaid_.join(QLatin1Char(' ')));
+  unsaid_.clear();
 }
 
 // The place is the frame's corner; once shown, Qt knows the frame itself.
@@ -424,6 +467,8 @@ void FormView::changeEvent(QEvent* event) {
   // Coming back to a window is an activation too, as when it is first shown.
   if (event->type() == QEvent::ActivationChange && isActiveWindow() && isVisible()) {
     Dispatch([this] { form_.FormActivate(); });
+    // After the focus has been told, which Qt does once this event is done.
+    if (!unsaid_.isEmpty()) QTimer::singleShot(0, this, [this] { SayNow(); });
   }
 }
 

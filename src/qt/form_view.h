@@ -4,6 +4,8 @@
 #include "ui/form.h"
 
 #include <QMargins>
+#include <QStringList>
+#include <QTimer>
 #include <QWidget>
 
 #include <functional>
@@ -58,6 +60,11 @@ class FormView final : public QWidget {
   bool PreviewKey(QKeyEvent* event);
   bool DialogKey(QKeyEvent* event, QWidget* focus);
   void OpenMenuFromKeyboard();
+  // The keyboard where the form asks for it, and off a button it has disabled.
+  void SyncFocus();
+  // What the form has asked a screen reader to say, said once the window is active.
+  void SayWhenActive();
+  void SayNow();
 
   ui::Form& form_;
   QtPlatform& platform_;
@@ -72,6 +79,8 @@ class FormView final : public QWidget {
   bool placed_ = false;
   // The frame the window manager said it would give, before the first show.
   std::optional<QMargins> frame_;
+  QStringList unsaid_;
+  QTimer sayAnyway_;
 };
 
 }  // namespace kriv::qt

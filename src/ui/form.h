@@ -109,6 +109,12 @@ class Form {
     return HelpContext;
   }
 
+  // Lines for a screen reader to say, in order, once the window shows what they tell.
+  void Announce(std::string text) {
+    if (!text.empty()) Announcements.push_back(std::move(text));
+  }
+  std::vector<std::string> Announcements;
+
   // Asks for a repaint at once (a dialog that paints its own content).
   void Repaint() { RepaintRequested = true; }
   bool RepaintRequested = false;
