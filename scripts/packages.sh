@@ -38,6 +38,7 @@ KRIV_GAME_PACKAGES=(cmake ninja-build g++ qt6-base-dev qt6-svg-dev libqt6svg6 fo
 KRIV_TEST_PACKAGES=(libgtest-dev libbenchmark-dev xvfb xdotool x11-utils desktop-file-utils appstream man-db
   dpkg-dev file
   dbus-daemon at-spi2-core python3-pyatspi  # the screen reader's view of the game
+  orca speech-dispatcher  # and the screen reader itself, speaking through a synthesiser that says nothing
   openbox  # a window manager that frames the windows, for placement by the frame
   weston qt6-wayland  # a Wayland compositor with no screen, and Qt's platform for it
   qt6-base-private-dev  # the Qt tests switch accessibility on without a screen reader

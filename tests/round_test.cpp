@@ -564,6 +564,7 @@ TEST_F(RoundTest, AListenerHearsTheBoardTheGuessAndWhyAKeyDidNothing) {
   const Change solved = Keep(round->TypeLetter('e'));
   ASSERT_TRUE(solved.End);
   EXPECT_EQ(solved.Said, "");
+  EXPECT_EQ(solved.End->Said, "");
 }
 
 TEST_F(RoundTest, AListenerHearsTheHangmanMaskAndItsStage) {
@@ -580,7 +581,8 @@ TEST_F(RoundTest, AListenerHearsTheHangmanMaskAndItsStage) {
   EXPECT_EQ(round->WrongGuesses(), 6);
   const Change lost = Keep(round->TypeLetter('h'));
   ASSERT_TRUE(lost.End);
-  EXPECT_EQ(lost.Said, "Game over");
+  EXPECT_EQ(lost.Said, "");
+  EXPECT_EQ(lost.End->Said, "Game over");
 }
 
 TEST_F(RoundTest, AListenerHearsTheFinishAndEveryEndButASolveSaysGameOver) {
@@ -593,10 +595,21 @@ TEST_F(RoundTest, AListenerHearsTheFinishAndEveryEndButASolveSaysGameOver) {
   const Change lost = Keep(round->TypeLetter('a'));
   ASSERT_TRUE(lost.End);
   EXPECT_EQ(lost.End->Kind, Ending::Lost);
-  EXPECT_EQ(lost.Said, "Game over");
+  EXPECT_EQ(lost.Said, "Last letter A.");
+  EXPECT_EQ(lost.End->Said, "Game over");
 
   Next();
-  EXPECT_EQ(Keep(round->GiveUp()).Said, "Game over");
+  Keep(round->BeginFinish());
+  Keep(round->TypeLetter('c'));
+  const Change solved = Keep(round->TypeLetter('t'));
+  ASSERT_TRUE(solved.End);
+  EXPECT_EQ(solved.End->Kind, Ending::Solved);
+  EXPECT_EQ(solved.Said, "Last letter T.");
+
+  Next();
+  const Change gaveUp = Keep(round->GiveUp());
+  ASSERT_TRUE(gaveUp.End);
+  EXPECT_EQ(gaveUp.End->Said, "Game over");
   // Given up again, the answer shows in its box once more, and nothing else is new.
   EXPECT_EQ(Keep(round->GiveUp()).Said, "");
   EXPECT_EQ(Keep(round->BeginFinish()).Said, "");

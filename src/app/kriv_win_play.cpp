@@ -31,9 +31,9 @@ void TFrmMain::Apply(const Change& change, ui::Control* clicked) {
   if (change.Started) StatsObj->AddStart(RoundObj->Type(), RoundObj->Option());
   if (change.Took && clicked != nullptr) SetFocus(clicked);
   ShowRound();
+  Announce(change.Said);
   if (change.Notice) PutMessage(*change.Notice, change.NoticeKind, MessageButtons::Ok, 0);
   if (change.End) Record(*change.End);
-  Announce(change.Said);
   if (change.Refused || (change.End && change.End->Kind == Ending::Solved)) SetFocus();
 }
 
@@ -55,6 +55,7 @@ void TFrmMain::Record(const Outcome& outcome) {
     Announce(Format(Tr("%1 and %2 in all."), {Format(TrN("%1 point", "%1 points", points), {std::to_string(points)}),
                                               Format(TrN("%1 win", "%1 wins", wins), {std::to_string(wins)})}));
   }
+  Announce(outcome.Said);
 }
 
 void TFrmMain::ShowRound() {

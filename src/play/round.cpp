@@ -254,11 +254,12 @@ Change Round::Click(int n) {
     firstLast_[static_cast<std::size_t>(gotItStep_ - 1)] = cell.Char;
     ++gotItStep_;
   }
+  const bool namedBoth = gotItStep_ == 3;
   Change outcome = CheckOutcome();
   change.End = std::move(outcome.End);
   if (change.End) {
-    // A solve is told by its box and the new totals; any other end says so after its box.
-    if (change.End->Kind != Ending::Solved) change.Said = display_;
+    // The box tells the end; the finish's last letter is heard before it.
+    if (namedBoth) change.Said = Format(Tr("Last letter %1."), {SpokenCharacter(firstLast_[1])});
   } else if (wrongGuesses_ > wrongBefore) {
     change.Said =
         Format(TrN("%1 of %2 wrong guess", "%1 of %2 wrong guesses", static_cast<unsigned long>(HangmanWrongGuesses)),
@@ -405,7 +406,7 @@ Change Round::CheckOutcome() {
   const std::string told = IsPhraseType(type_) ? GameLines(Tr(" The answer was \n%1.")) : Tr(" The answer was %1.");
   const std::string text = Format("%1\r%2", {sorry, Format(told, {answer})});
   active_ = false;
-  change.End = Outcome{Ending::Lost, 0, text};
+  change.End = Outcome{Ending::Lost, 0, text, display_};
   return change;
 }
 
@@ -440,7 +441,7 @@ Outcome Round::PuzzleSolved() {
   text += "\r\r" + Format(TrN("You scored %1 points.", "You scored %1 points.", points), {std::to_string(points)});
   tone_ = Tone::Won;
   active_ = false;
-  return Outcome{Ending::Solved, points, text};
+  return Outcome{Ending::Solved, points, text, {}};
 }
 
 Change Round::GiveUp() {
@@ -448,14 +449,14 @@ Change Round::GiveUp() {
                                   {clue_.GetAnswer()});
   Change change;
   // Only a puzzle in play ends here; otherwise the answer is merely shown again.
-  if (active_) {
-    change.End = Outcome{Ending::GivenUp, 0, text};
+  const bool ends = active_;
+  active_ = false;
+  display_ = Tr("Game over");
+  if (ends) {
+    change.End = Outcome{Ending::GivenUp, 0, text, display_};
   } else {
     change.Notice = text;
   }
-  active_ = false;
-  display_ = Tr("Game over");
-  if (change.End) change.Said = display_;
   return change;
 }
 

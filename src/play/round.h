@@ -45,6 +45,7 @@ struct Outcome {
   Ending Kind = Ending::Solved;
   std::uint16_t Points = 0;  // solved only
   std::string Message;       // the box that says it
+  std::string Said;          // what a listener hears after the box
   friend bool operator==(const Outcome&, const Outcome&) = default;
 };
 
@@ -58,7 +59,7 @@ struct Change {
   MessageKind NoticeKind = MessageKind::Information;
   std::optional<Outcome> End;
   // What a listener is told of the step, once: the news the window shows
-  // and, for a key that did nothing, why. With a box, it follows the box.
+  // and, for a key that did nothing, why. It comes before any box.
   std::string Said;
 };
 

@@ -205,13 +205,6 @@ void FormView::Sync() {
     appliedTop_ = form_.Top;
     placed_ = true;
   }
-  // The keyboard's place first, then the news, then the rest: a screen
-  // reader names a new focus at once, cutting off news said before it, and
-  // news said after a new puzzle's buttons would wait behind their events.
-  SyncFocus();
-  for (const std::string& line : form_.Announcements) unsaid_.append(ToQString(line));
-  form_.Announcements.clear();
-  if (!unsaid_.isEmpty()) SayWhenActive();
   for (const auto& [control, widget] : widgets_) SyncControl(*control, *widget);
   // What a screen reader reads of a painted table; a hidden one waits for its show.
   if (table_ != nullptr && isVisible()) table_->Refresh();
@@ -220,29 +213,22 @@ void FormView::Sync() {
     Apply(*action, item.Checked, &QAction::isChecked, &QAction::setChecked);
     Apply(*action, item.Enabled, &QAction::isEnabled, &QAction::setEnabled);
   }
-  SyncFocus();
+  if (form_.FocusRequested) {
+    form_.FocusRequested = false;
+    QWidget* target = form_.FocusRequest != nullptr ? WidgetFor(form_.FocusRequest) : this;
+    if (target != nullptr) target->setFocus(Qt::OtherFocusReason);
+  }
   if (form_.RepaintRequested) {
     form_.RepaintRequested = false;
     repaint();
   }
+  // The news last: a screen reader names a new focus at once, cutting off
+  // what was said before it, and in a flood of events it drops all but
+  // those about the focus, so the news must not lie in front of them.
+  for (const std::string& line : form_.Announcements) unsaid_.append(ToQString(line));
+  form_.Announcements.clear();
+  if (!unsaid_.isEmpty()) SayWhenActive();
   if (form_.CloseRequested && isVisible()) close();
-}
-
-void FormView::SyncFocus() {
-  // A focused button the game has just disabled gives the keyboard on now, as Qt does.
-  if (QWidget* focused = QApplication::focusWidget(); focused != nullptr && focused->window() == this) {
-    const auto found = controlOf_.find(focused);
-    if (found != controlOf_.end() && !found->second->Enabled) focused->setEnabled(false);
-  }
-  if (!form_.FocusRequested) return;
-  const ui::Control* control = form_.FocusRequest;
-  QWidget* target = control != nullptr ? WidgetFor(control) : this;
-  // A control the game shows or enables in this same step takes the keyboard once it has.
-  if (control != nullptr && control->Enabled && control->Visible && target != nullptr &&
-      (!target->isEnabled() || target->isHidden()))
-    return;
-  form_.FocusRequested = false;
-  if (target != nullptr && (control == nullptr || control->Enabled)) target->setFocus(Qt::OtherFocusReason);
 }
 
 // Coming back from a box, the window is made active again a moment later,

@@ -60,8 +60,6 @@ class FormView final : public QWidget {
   bool PreviewKey(QKeyEvent* event);
   bool DialogKey(QKeyEvent* event, QWidget* focus);
   void OpenMenuFromKeyboard();
-  // The keyboard where the form asks for it, and off a button it has disabled.
-  void SyncFocus();
   // What the form has asked a screen reader to say, said once the window is active.
   void SayWhenActive();
   void SayNow();
