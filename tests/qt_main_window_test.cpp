@@ -4,7 +4,9 @@
 #include "qt/help_viewer.h"
 #include "qt/widgets.h"
 
+#include <QAccessible>
 #include <QAction>
+#include <QClipboard>
 #include <QContextMenuEvent>
 #include <QKeySequence>
 #include <QLabel>
@@ -113,6 +115,35 @@ TEST_F(QtWindowTest, ABoxIsCentredAsItIsFinallyLaidOutAndNeverWiderThanTheScreen
     EXPECT_LE(box.width(), screen.width()) << text;
     EXPECT_TRUE(screen.contains(box)) << text;
   }
+}
+
+// Wrapped to fit on the screen, a path is still read and copied as it is:
+// no character that is not in the file's name.
+TEST_F(QtWindowTest, ALongPathWrapsOnTheScreenAndIsReadAndCopiedWhole) {
+  const QString path = QStringLiteral("/home/player/") + QString(60, QLatin1Char('n')) + QStringLiteral("/KRIV.INI");
+  const QString text = QStringLiteral("Unable to find and/or read ") + path + QStringLiteral(".");
+  QStringList read;
+  QString copied;
+  int lines = 0;
+  QTimer::singleShot(0, [&] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    ASSERT_NE(box, nullptr);
+    auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+    ASSERT_NE(label, nullptr);
+    lines = label->height() / label->fontMetrics().lineSpacing();
+    QAccessibleInterface* alert = QAccessible::queryAccessibleInterface(box);
+    for (const QAccessible::Text kind : {QAccessible::Name, QAccessible::Value, QAccessible::Description})
+      read << alert->text(kind);
+    read << QAccessible::queryAccessibleInterface(label)->text(QAccessible::Name);
+    QTest::keyClick(box, Qt::Key_C, Qt::ControlModifier);
+    copied = QGuiApplication::clipboard()->text();
+    box->button(QMessageBox::Ok)->click();
+  });
+  platform.MessageBox(text.toStdString(), MessageKind::Information, MessageButtons::Ok, 0, std::nullopt, std::nullopt);
+  EXPECT_GE(lines, 2);
+  for (const QString& said : read) EXPECT_FALSE(said.contains(QChar(0x200B))) << said.toStdString();
+  EXPECT_TRUE(read.contains(text)) << read.join(QStringLiteral(" | ")).toStdString();
+  EXPECT_EQ(copied, text);
 }
 
 TEST_F(QtWindowTest, ABoxWithAShortTextIsWideEnoughForItsTitle) {

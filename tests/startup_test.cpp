@@ -306,7 +306,7 @@ TEST_F(StartupTest, ASavedPlaceNoScreenShowsIsCentredOnThePrimaryScreen) {
       {"just past the left", {laptop}, -316, 15, false},
       {"title just above the top", {laptop}, 100, -TitleAreaHeight, false},
       {"title a pixel onto the top", {laptop}, 100, 1 - TitleAreaHeight, true},
-      {"title on the bottom edge", {laptop}, 100, 1023, true},
+      {"title on the bottom edge, off the left", {laptop}, -20, 1023, true},
       {"below the bottom", {laptop}, 100, 1024, false},
       {"on the second monitor", {laptop, monitor}, 2000, 100, true},
       {"the monitor since unplugged", {laptop}, 2000, 100, false},
@@ -325,6 +325,33 @@ TEST_F(StartupTest, ASavedPlaceNoScreenShowsIsCentredOnThePrimaryScreen) {
     EXPECT_EQ(window->Left, c.kept ? c.left : centredLeft) << c.what;
     EXPECT_EQ(window->Top, c.kept ? c.top : centredTop) << c.what;
     Stop();
+  }
+}
+
+// A window that has grown since its place was saved, as at twice the font's
+// size, shows whole where it fits; one that shows whole keeps its place.
+TEST(KeptOnItsScreen, AGrownWindowIsMovedJustEnoughToShowWhole) {
+  const ui::ScreenArea laptop{0, 0, 1280, 1024};
+  const ui::ScreenArea monitor{1280, 0, 1920, 1080};
+  struct Case {
+    const char* what;
+    std::vector<ui::ScreenArea> screens;
+    int left, top, width, height;
+    std::pair<int, int> place;
+  };
+  const std::vector<Case> cases = {
+      {"whole on the screen", {laptop}, 354, 300, 318, 410, {354, 300}},
+      {"at the bottom right corner", {laptop}, 962, 614, 318, 410, {962, 614}},
+      {"grown past the bottom", {laptop}, 354, 300, 634, 796, {354, 228}},
+      {"grown past the right", {laptop}, 900, 100, 634, 796, {646, 100}},
+      {"grown past both", {laptop}, 1000, 900, 634, 796, {646, 228}},
+      {"hanging off the left, grown past the bottom", {laptop}, -20, 300, 634, 796, {-20, 300}},
+      {"too tall for the screen", {laptop}, 354, 300, 634, 1100, {354, 300}},
+      {"across two screens side by side", {laptop, monitor}, 1000, 100, 634, 796, {1000, 100}},
+      {"past the bottom of the taller screen's neighbour", {laptop, monitor}, 1000, 300, 634, 796, {646, 228}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(KeptOnItsScreen(c.left, c.top, c.width, c.height, c.screens), c.place) << c.what;
   }
 }
 

@@ -9,6 +9,7 @@
 
 #include <limits>
 #include <new>
+#include <tuple>
 
 namespace kriv {
 
@@ -31,6 +32,25 @@ bool TitleAreaOnAScreen(int left, int top, int width, const std::vector<ui::Scre
     if (across && down) return true;
   }
   return false;
+}
+
+std::pair<int, int> KeptOnItsScreen(int left, int top, int width, int height,
+                                    const std::vector<ui::ScreenArea>& screens) {
+  // Two screens side by side may show it whole between them.
+  long shown = 0;
+  for (const ui::ScreenArea& screen : screens) {
+    const long across = std::min(left + width, screen.Left + screen.Width) - std::max(left, screen.Left);
+    const long down = std::min(top + height, screen.Top + screen.Height) - std::max(top, screen.Top);
+    if (across > 0 && down > 0) shown += across * down;
+  }
+  if (shown >= static_cast<long>(width) * height) return {left, top};
+  for (const ui::ScreenArea& screen : screens) {
+    const bool corner = left >= screen.Left && left < screen.Left + screen.Width && top >= screen.Top &&
+                        top < screen.Top + screen.Height;
+    if (!corner || width > screen.Width || height > screen.Height) continue;
+    return {std::min(left, screen.Left + screen.Width - width), std::min(top, screen.Top + screen.Height - height)};
+  }
+  return {left, top};
 }
 
 // --- lifecycle ---
@@ -112,8 +132,11 @@ void TFrmMain::FormShow() {
     Left = IniObj->GetWindowLeft();
     // A place no screen shows any more (a monitor since unplugged) would
     // hide the game for good; one merely hanging over an edge is kept.
-    if (!TitleAreaOnAScreen(Left, Top, Width, screens))
+    if (!TitleAreaOnAScreen(Left, Top, Width, screens)) {
       CentreOn(primary.Left, primary.Top, primary.Width, primary.Height);
+    } else {
+      std::tie(Left, Top) = KeptOnItsScreen(Left, Top, Width, Height, screens);
+    }
   }
   placeAtStartLeft_ = IniObj->IsLoaded() ? IniObj->GetWindowLeft() : Left;
   placeAtStartTop_ = IniObj->IsLoaded() ? IniObj->GetWindowTop() : Top;

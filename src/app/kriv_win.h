@@ -18,6 +18,7 @@
 #include <future>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace kriv {
@@ -39,6 +40,14 @@ inline constexpr std::uintmax_t ReadHereBelow = 256 * 1024;
 // Whether some of the title area of a window of this width, with its outer
 // top-left corner here, lies on one of the screens.
 [[nodiscard]] bool TitleAreaOnAScreen(int left, int top, int width, const std::vector<ui::ScreenArea>& screens);
+
+// Where a window saved with its corner on a screen opens when it has grown
+// since (a larger font or scale) and now runs past that screen's right or
+// bottom edge: moved left and up just enough to show whole, if it fits.
+// Otherwise, and for a window hanging over a left or top edge, the place
+// as saved.
+[[nodiscard]] std::pair<int, int> KeptOnItsScreen(int left, int top, int width, int height,
+                                                  const std::vector<ui::ScreenArea>& screens);
 
 // The main window: its controls and menu, its life from creation to
 // destruction, and the handlers that pass the player's clicks and keys to

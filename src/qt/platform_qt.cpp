@@ -11,8 +11,10 @@
 #include "qt/text.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QEventLoop>
 #include <QFontMetrics>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLayout>
 #include <QLocale>
@@ -28,12 +30,41 @@
 namespace kriv::qt {
 namespace {
 
+// Qt breaks a line after a "/" or a "-" by itself, as in a folder's path;
+// a run without either (a very long file name) is broken every so many
+// characters, on the screen only: what a screen reader reads and what is
+// copied keep the text as it is.
+QString WithLongRunsBroken(const QString& text) {
+  constexpr qsizetype LongestRun = 40;
+  QString shown;
+  qsizetype run = 0;
+  for (const QChar c : text) {
+    if (run == LongestRun && !c.isSpace()) {
+      shown += QLatin1Char('\n');
+      run = 0;
+    }
+    shown += c;
+    run = c.isSpace() || c == QLatin1Char('/') || c == QLatin1Char('-') ? 0 : run + 1;
+  }
+  return shown;
+}
+
 // A box placed once Qt has laid it out for good, which it does only as the
 // box is shown: centred on the screen, or at the corner given.
 class PlacedBox final : public QMessageBox {
  public:
   PlacedBox(QWidget* owner, std::optional<int> left, std::optional<int> top)
       : QMessageBox(owner), left_(left), top_(top) {}
+
+  // Shown broken where it must be to fit; read and copied whole.
+  void SetWholeText(const QString& text) {
+    whole_ = text;
+    setTextFormat(Qt::PlainText);
+    setText(WithLongRunsBroken(text));
+    if (auto* label = findChild<QLabel*>(QStringLiteral("qt_msgbox_label")); label != nullptr && label->text() != text)
+      label->setAccessibleName(text);
+  }
+  [[nodiscard]] const QString& WholeText() const { return whole_; }
 
   // The frame the window manager will add, asked before the box is shown.
   // A box is never resized, and a window manager frames a fixed window
@@ -67,6 +98,14 @@ class PlacedBox final : public QMessageBox {
     QMessageBox::changeEvent(event);
     KeepUnmaximised(*this, *event);
   }
+  void keyPressEvent(QKeyEvent* event) override {
+    // The text as a whole, not as it is broken on the screen.
+    if (event == QKeySequence::Copy) {
+      QGuiApplication::clipboard()->setText(whole_);
+      return;
+    }
+    QMessageBox::keyPressEvent(event);
+  }
 
  private:
   // Qt fits a box to its text as it shows it; the title bar needs its room
@@ -91,6 +130,7 @@ class PlacedBox final : public QMessageBox {
   std::optional<int> left_;
   std::optional<int> top_;
   std::optional<QMargins> frame_;
+  QString whole_;
 };
 
 // While a modal window shows, a click on a window it holds may make that
@@ -121,35 +161,6 @@ class KeyboardStaysWith final {
  private:
   QMetaObject::Connection connection_;
 };
-
-// A long run without a blank, such as a folder's path, may break after a
-// "/" or anywhere after so many characters, so the box wraps it.
-QString Breakable(const QString& text) {
-  constexpr qsizetype LongestRun = 40;
-  const QChar breakHere(0x200B);  // zero width space
-  QString result;
-  qsizetype start = 0;
-  while (start < text.size()) {
-    qsizetype end = start;
-    while (end < text.size() && !text[end].isSpace()) ++end;
-    const QString run = text.mid(start, end - start);
-    if (run.size() <= LongestRun) {
-      result += run;
-    } else {
-      qsizetype since = 0;
-      for (const QChar c : run) {
-        result += c;
-        if (c == QLatin1Char('/') || ++since >= LongestRun) {
-          result += breakHere;
-          since = 0;
-        }
-      }
-    }
-    if (end < text.size()) result += text[end];
-    start = end + 1;
-  }
-  return result;
-}
 
 }  // namespace
 
@@ -225,8 +236,7 @@ ui::ModalResult QtPlatform::MessageBox(std::string_view text, MessageKind kind, 
     }
   }
   // The game breaks its lines with a carriage return.
-  box.setText(Breakable(ToQString(text).replace(QLatin1Char('\r'), QLatin1Char('\n'))));
-  box.setTextFormat(Qt::PlainText);
+  box.SetWholeText(ToQString(text).replace(QLatin1Char('\r'), QLatin1Char('\n')));
   QPushButton* ok = box.addButton(QMessageBox::Ok);
   box.setDefaultButton(ok);
   if (buttons == MessageButtons::OkCancel) {

@@ -19,7 +19,7 @@ start_openbox
 start_game() {
   local first=yes
   [ -e "$work/KRIV.INI" ] && first=no
-  QT_SCALE_FACTOR=$1 "$work/kriv" > "$work/kriv.log" 2>&1 &
+  QT_SCALE_FACTOR=$1 QT_FONT_DPI=${2:-} "$work/kriv" > "$work/kriv.log" 2>&1 &
   game_pid=$!
   if [ "$first" = yes ]; then
     box=$(find_window '^Information$') || fail "no first-run box"
@@ -49,4 +49,19 @@ read -r x y _ <<< "$(outer "$window")"
 near "the place opened at scale 2" "$x $y" "$left $top"
 close_game "$window"
 near "the place saved again at scale 2" "$(saved_place)" "$left $top"
-echo "place_kept_at_any_scale: left at $left,$top at scale 1, the window opened there at scale 2 and was saved there again"
+
+# Left low on the screen at 96 dpi, the window opens at 192 dpi twice as
+# large: it is moved up just enough to show whole, as it fits.
+start_game 1
+xdotool windowmove --sync "$window" 300 600
+sleep 0.3
+close_game "$window"
+start_game 1 192
+read -r x y w h <<< "$(outer "$window")"
+[ "$h" -gt 700 ] || fail "the window at 192 dpi is ${w}x${h}, not twice its size"
+[ $((y + h)) -le 1024 ] && [ $((x + w)) -le 1280 ] && [ "$y" -ge 0 ] ||
+  fail "at 192 dpi the window at $x,$y, ${w}x${h}, runs off the 1280x1024 screen"
+dx=$((x - 300))
+[ "${dx#-}" -le 1 ] || fail "at 192 dpi the window moved across, to $x"
+close_game "$window"
+echo "place_kept_at_any_scale: left at $left,$top at scale 1, the window opened there at scale 2 and was saved there again; left low at 96 dpi, it opened whole at 192 dpi"
