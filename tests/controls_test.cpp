@@ -11,10 +11,14 @@ namespace kriv {
 namespace {
 
 // What a screen reader says: a letter button its number and what it holds,
-// a named label its name and its text, anything else its name or its text.
+// the blank between words as a space and nothing when it holds nothing; a
+// named label its name and its text; anything else its name or its text.
 TEST(SpokenName, NamesAndWhatTheControlsHold) {
   ui::Button letter("btn5", nullptr);
   letter.AccessibleName = "Letter 5";
+  ui::Button vacant("btn7", nullptr);
+  vacant.AccessibleName = "Letter 7";
+  vacant.Vacant = true;
   ui::Button command("btnLeft", nullptr);
   command.AccessibleName = "Take back a letter";
   command.Glyph = "arrow_left";
@@ -30,9 +34,10 @@ TEST(SpokenName, NamesAndWhatTheControlsHold) {
   ui::Image stage("imgHang3", nullptr);
   stage.AccessibleName = "3 of 7 wrong guesses";
   const std::vector<std::tuple<ui::Control*, std::string, std::string>> cases = {
-      {&letter, " ", "Letter 5: blank"},
+      {&letter, " ", "Letter 5: space"},
       {&letter, "Q", "Letter 5: Q"},
       {&letter, "*", "Letter 5: *"},
+      {&vacant, " ", "Letter 7"},
       {&command, "", "Take back a letter"},
       {&option, "DVwl", "De-Vowel"},
       {&plain, "OK", "OK"},

@@ -12,7 +12,9 @@
 #include <QImage>
 #include <QLabel>
 
+#include <algorithm>
 #include <set>
+#include <string>
 #include <vector>
 
 // Failures show the texts, not their bytes.
@@ -22,21 +24,22 @@ namespace kriv {
 namespace {
 
 // Turns accessibility on, as a screen reader's arrival would, and notes the
-// name changes Qt reports instead of sending them to a bus.
-class HeardNames {
+// events Qt reports instead of sending them to a bus: the name changes, and
+// whatever else a test asks about.
+class HeardEvents {
  public:
-  HeardNames() {
-    heard_ = &names;
+  HeardEvents() {
+    heard_ = this;
     previous_ = QAccessible::installUpdateHandler(&Hear);
     QGuiApplicationPrivate::platformIntegration()->accessibility()->setActive(true);
   }
-  ~HeardNames() {
+  ~HeardEvents() {
     QGuiApplicationPrivate::platformIntegration()->accessibility()->setActive(false);
     QAccessible::installUpdateHandler(previous_);
     heard_ = nullptr;
   }
-  HeardNames(const HeardNames&) = delete;
-  HeardNames& operator=(const HeardNames&) = delete;
+  HeardEvents(const HeardEvents&) = delete;
+  HeardEvents& operator=(const HeardEvents&) = delete;
 
   struct Heard {
     QAccessible::Role role;
@@ -51,14 +54,33 @@ class HeardNames {
     return of;
   }
 
+  struct Event {
+    QAccessible::Event type;
+    QAccessibleInterface* source;
+    QAccessible::State changed;  // of a state change
+  };
+  std::vector<Event> events;
+  // The names of the objects an event of this kind came from, in order.
+  [[nodiscard]] std::vector<QString> NamesOf(QAccessible::Event type) const {
+    std::vector<QString> of;
+    for (const Event& event : events) {
+      if (event.type == type) of.push_back(event.source->text(QAccessible::Name));
+    }
+    return of;
+  }
+
  private:
   static void Hear(QAccessibleEvent* event) {
-    if (heard_ != nullptr && event->type() == QAccessible::NameChanged) {
-      QAccessibleInterface* source = event->accessibleInterface();
-      heard_->push_back({source->role(), source->text(QAccessible::Name)});
-    }
+    QAccessibleInterface* source = heard_ != nullptr ? event->accessibleInterface() : nullptr;
+    if (source == nullptr) return;
+    if (event->type() == QAccessible::NameChanged)
+      heard_->names.push_back({source->role(), source->text(QAccessible::Name)});
+    QAccessible::State changed;
+    if (event->type() == QAccessible::StateChanged)
+      changed = static_cast<QAccessibleStateChangeEvent*>(event)->changedStates();
+    heard_->events.push_back({event->type(), source, changed});
   }
-  static inline std::vector<Heard>* heard_ = nullptr;
+  static inline HeardEvents* heard_ = nullptr;
   QAccessible::UpdateHandler previous_ = nullptr;
 };
 
@@ -151,13 +173,121 @@ TEST_F(QtAccessibilityTest, StatusPanelsSayWhatTheirNumbersAreAndThePictureItsSt
   EXPECT_EQ(Named("imgWin"), QStringLiteral("Puzzle solved"));
 }
 
+// The type and option buttons keep their look and keys; a screen reader
+// hears them as choices, checked for the ones in force (5 Letter and
+// Hangman here), and each change of a check is told.
+TEST_F(QtAccessibilityTest, TheChoicesInForceAreCheckedAndTheButtonsStayButtons) {
+  const auto button = [this](const char* name) { return view->findChild<QPushButton*>(QString::fromLatin1(name)); };
+  const std::vector<const char*> choices = {"btn5Letter", "btn6Letter", "btn7Letter", "btnCliche", "btnMusic",
+                                            "btnMovie",   "btnDVwl",    "btnWild",    "btnHang"};
+  const auto checked = [&] {
+    std::vector<std::string> names;
+    for (const char* name : choices) {
+      QAccessibleInterface* choice = Accessible(button(name));
+      EXPECT_EQ(choice->role(), QAccessible::CheckBox) << name;
+      EXPECT_TRUE(choice->state().checkable) << name;
+      if (choice->state().checked) names.emplace_back(name);
+    }
+    return names;
+  };
+  using Names = std::vector<std::string>;
+  EXPECT_EQ(checked(), (Names{"btn5Letter", "btnHang"}));
+  EXPECT_EQ(Named("btnDVwl"), QStringLiteral("De-Vowel"));
+  EXPECT_EQ(Named("btnCliche"), QString::fromUtf8("Clich\u00e9"));
+  for (const char* name : {"btnRandom", "btnGotIt", "btn1"}) {
+    EXPECT_EQ(Accessible(button(name))->role(), QAccessible::Button) << name;
+    EXPECT_FALSE(Accessible(button(name))->state().checkable) << name;
+  }
+  EXPECT_TRUE(Accessible(button("btnGotIt"))->state().defaultButton);
+  EXPECT_EQ(Named("btnRandom"), QStringLiteral("Random play"));
+
+  // Pressed as a screen reader presses it, a choice is in force; its look stays.
+  HeardEvents heard;
+  const QImage look = button("btnDVwl")->grab().toImage();
+  QAccessibleActionInterface* actions = Accessible(button("btnDVwl"))->actionInterface();
+  ASSERT_NE(actions, nullptr);
+  ASSERT_TRUE(actions->actionNames().contains(QAccessibleActionInterface::pressAction()));
+  actions->doAction(QAccessibleActionInterface::pressAction());
+  QTRY_VERIFY(window->ClueObj->GetOption() == PlayOption::DeVowel);
+  EXPECT_EQ(checked(), (Names{"btn5Letter", "btnDVwl"}));
+  std::vector<QString> told;
+  for (const auto& event : heard.events) {
+    if (event.type == QAccessible::StateChanged && event.changed.checked)
+      told.push_back(event.source->text(QAccessible::Name));
+  }
+  std::sort(told.begin(), told.end());
+  EXPECT_EQ(told, (std::vector<QString>{QStringLiteral("De-Vowel"), QStringLiteral("Hangman")}));
+  EXPECT_EQ(button("btnDVwl")->grab().toImage(), look);
+  EXPECT_FALSE(button("btnDVwl")->isChecked());
+
+  QTest::keyClick(view.get(), Qt::Key_M, Qt::AltModifier);  // a Music puzzle, by its key
+  EXPECT_EQ(checked(), (Names{"btnMusic", "btnDVwl"}));
+  // A button that cannot be pressed offers no press.
+  QTest::keyClick(view.get(), Qt::Key_H, Qt::ControlModifier);
+  QTest::keyClick(view.get(), Qt::Key_M, Qt::AltModifier);  // Hangman play has no Got It
+  EXPECT_TRUE(Accessible(button("btnGotIt"))->state().disabled);
+  EXPECT_FALSE(Accessible(button("btnGotIt"))
+                   ->actionInterface()
+                   ->actionNames()
+                   .contains(QAccessibleActionInterface::pressAction()));
+}
+
+// A cell that holds nothing is hidden from a screen reader, as the eye
+// passes its sunken blank; each start shows and hides what its layout
+// needs, and the blank between two words is read as a space.
+TEST_F(QtAccessibilityTest, CellsThatHoldNothingAreHiddenAndTheBlankIsASpace) {
+  const auto cell = [this](int n) { return Accessible(view->findChild<QWidget*>(QStringLiteral("btn%1").arg(n))); };
+  const auto readable = [&] {
+    std::vector<int> shown;
+    for (int n = 1; n <= LetterButtonCount; ++n) {
+      if (!cell(n)->state().invisible) shown.push_back(n);
+    }
+    return shown;
+  };
+  const auto told = [&](const HeardEvents& heard, QAccessible::Event type) {
+    std::vector<int> cells;
+    for (const auto& event : heard.events) {
+      for (int n = 1; n <= LetterButtonCount; ++n) {
+        if (event.type == type && event.source == cell(n)) cells.push_back(n);
+      }
+    }
+    std::sort(cells.begin(), cells.end());
+    return cells;
+  };
+  EXPECT_EQ(readable(), std::vector<int>{});
+
+  QTest::keyClick(view.get(), Qt::Key_H, Qt::ControlModifier);  // Standard play
+  HeardEvents heard;
+  QTest::keyClick(view.get(), Qt::Key_M, Qt::AltModifier);  // two words, one a row
+  const std::string_view answer = window->ClueObj->GetAnswerUpper();
+  const int first = static_cast<int>(answer.find(' '));
+  const int second = static_cast<int>(answer.size()) - first - 1;
+  std::vector<int> laid;
+  for (int n = 1; n <= first + 1; ++n) laid.push_back(n);
+  for (int n = 1; n <= second; ++n) laid.push_back(LetterColumns + n);
+  EXPECT_EQ(readable(), laid);
+  EXPECT_EQ(told(heard, QAccessible::ObjectShow), laid);
+  EXPECT_EQ(told(heard, QAccessible::ObjectHide), std::vector<int>{});
+  EXPECT_EQ(NameOf(view->findChild<QWidget*>(QStringLiteral("btn%1").arg(first + 1))),
+            QStringLiteral("Letter %1: space").arg(first + 1));
+  EXPECT_EQ(NameOf(view->findChild<QWidget*>(QStringLiteral("btn1"))).left(10), QStringLiteral("Letter 1: "));
+  EXPECT_EQ(NameOf(view->findChild<QWidget*>(QStringLiteral("btn1"))).size(), 11);
+
+  heard.events.clear();
+  QTest::keyClick(view.get(), Qt::Key_5, Qt::AltModifier);  // one word of five
+  EXPECT_EQ(readable(), (std::vector<int>{1, 2, 3, 4, 5}));
+  std::vector<int> emptied(laid.begin() + 5, laid.end());
+  EXPECT_EQ(told(heard, QAccessible::ObjectHide), emptied);
+  EXPECT_EQ(told(heard, QAccessible::ObjectShow), std::vector<int>{});
+}
+
 TEST_F(QtAccessibilityTest, TheDisplayReadsItsTextAndAnnouncesEachChange) {
   QTest::keyClick(view.get(), Qt::Key_H, Qt::ControlModifier);  // Hangman off: Standard play
   QTest::keyClick(view.get(), Qt::Key_5, Qt::AltModifier);
   EXPECT_EQ(Named("lblDisplay"), QStringLiteral("Display: "));
   const char first = LowerLetter(window->ClueObj->GetAnswer()[0]);
 
-  HeardNames heard;
+  HeardEvents heard;
   QTest::keyClick(view.get(), first);
   const QString one = QStringLiteral("Display: ") + QChar::fromLatin1(first);
   EXPECT_EQ(Named("lblDisplay"), one);
@@ -190,7 +320,7 @@ TEST_F(QtAccessibilityTest, TheStatisticsTableReadsTheNumbersItPaintsAndFollowsA
     QAccessibleTableInterface* table = Accessible(area)->tableInterface();
     for (int c = 0; c < table->columnCount(); ++c) headings << table->columnDescription(c);
     opened = Cells();
-    HeardNames names;
+    HeardEvents names;
     QTimer::singleShot(0, [] {
       auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
       ASSERT_NE(box, nullptr);

@@ -4,6 +4,7 @@
 #include "qt/help_viewer.h"
 #include "qt/widgets.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QContextMenuEvent>
 #include <QKeySequence>
@@ -33,7 +34,9 @@ TEST_F(QtWindowTest, HasItsSizeButtonsAndMenu) {
     ++letters;
     EXPECT_EQ(button->size(), QSize(29, 38));
     EXPECT_FALSE(button->isEnabled());
-    EXPECT_EQ(button->accessibleName(), QStringLiteral("Letter %1: blank").arg(n));
+    // Nothing laid yet: a screen reader passes every cell by.
+    EXPECT_EQ(button->accessibleName(), QStringLiteral("Letter %1").arg(n));
+    EXPECT_TRUE(QAccessible::queryAccessibleInterface(button)->state().invisible) << n;
   }
   EXPECT_EQ(letters, 50);
   auto* btn11 = view->findChild<QPushButton*>(QStringLiteral("btn11"));

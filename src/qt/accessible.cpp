@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "qt/accessible.h"
 
+#include "qt/button_accessible.h"
 #include "qt/form_view.h"
 #include "qt/text.h"
 #include "qt/widgets.h"
@@ -160,6 +161,7 @@ int TableAccessible::indexOfChild(const QAccessibleInterface* child) const {
 // Our widgets have no meta-object of their own, so each is asked for as a
 // plain QWidget. The factory installed last is asked first.
 QAccessibleInterface* Factory(const QString& className, QObject* object) {
+  if (QAccessibleInterface* button = ButtonAccessible(className, object)) return button;
   if (className != QLatin1String("QWidget")) return nullptr;
   if (auto* view = dynamic_cast<FormView*>(object)) {
     return new QAccessibleWidget(view, view->Form().DialogBorder ? QAccessible::Dialog : QAccessible::Window);

@@ -277,7 +277,11 @@ void FormView::SyncControl(const ui::Control& control, QWidget& widget) {
       auto& button = static_cast<QPushButton&>(widget);
       Apply(button, ToQString(model.Caption), &QPushButton::text, &QPushButton::setText);
       // Measured again for a new caption.
-      if (auto* face = dynamic_cast<FaceButton*>(&button); face != nullptr) face->SetCaptionFont(font);
+      if (auto* face = dynamic_cast<FaceButton*>(&button); face != nullptr) {
+        face->SetCaptionFont(font);
+        face->SetChoice(model.Checkable, model.Checked);
+        face->SetVacant(model.Vacant);
+      }
       Apply(button, model.Pushed, &QPushButton::isDown, &QPushButton::setDown);
       Apply(button, model.Default, &QPushButton::isDefault, &QPushButton::setDefault);
       // A used letter greys out like any disabled button.

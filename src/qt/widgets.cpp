@@ -3,6 +3,7 @@
 
 #include "qt/render_centred.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QFile>
 #include <QFontInfo>
@@ -282,6 +283,54 @@ qreal FaceButton::CaptionRoom() const {
 void FaceButton::paintEvent(QPaintEvent* event) {
   FitIfPending();
   QPushButton::paintEvent(event);
+  QPainter painter(this);
+  DrawFocus(painter);
+}
+
+void DrawFocusRing(QPainter& painter, const QRect& rect, const QPalette& palette) {
+  // Four filled rectangles: sharp at any whole scale, where a pen's stroke
+  // would straddle the pixels.
+  constexpr int Width = 2;
+  const QColor colour = palette.color(QPalette::Active, QPalette::Highlight);
+  painter.fillRect(QRect(rect.left(), rect.top(), rect.width(), Width), colour);
+  painter.fillRect(QRect(rect.left(), rect.bottom() - Width + 1, rect.width(), Width), colour);
+  painter.fillRect(QRect(rect.left(), rect.top(), Width, rect.height()), colour);
+  painter.fillRect(QRect(rect.right() - Width + 1, rect.top(), Width, rect.height()), colour);
+}
+
+void FaceButton::DrawFocus(QPainter& painter) const {
+  QStyleOptionButton option;
+  initStyleOption(&option);
+  // As the style decides whether to show the focus: once the keyboard has moved it.
+  if (!option.state.testFlag(QStyle::State_HasFocus) || !option.state.testFlag(QStyle::State_KeyboardFocusChange))
+    return;
+  // Inside the frame the style draws, on the face itself.
+  DrawFocusRing(painter, rect().adjusted(2, 2, -2, -2), palette());
+}
+
+void FaceButton::SetChoice(bool checkable, bool checked) {
+  checked = checkable && checked;
+  if (checkable == checkable_ && checked == checked_) return;
+  const bool told = checked != checked_;
+  checkable_ = checkable;
+  checked_ = checked;
+  if (told && QAccessible::isActive()) {
+    QAccessible::State changed;
+    changed.checked = true;
+    QAccessibleStateChangeEvent event(this, changed);
+    QAccessible::updateAccessibility(&event);
+  }
+}
+
+void FaceButton::SetVacant(bool vacant) {
+  if (vacant == vacant_) return;
+  vacant_ = vacant;
+  // Whether a screen reader sees it at all: a hidden window's buttons are
+  // told of when it shows.
+  if (QAccessible::isActive() && isVisible()) {
+    QAccessibleEvent event(this, vacant ? QAccessible::ObjectHide : QAccessible::ObjectShow);
+    QAccessible::updateAccessibility(&event);
+  }
 }
 
 // The caption stands right of the glyph, 2 pixels from the left edge.
@@ -300,6 +349,7 @@ void GlyphButton::paintEvent(QPaintEvent* /*event*/) {
   icon().paint(&painter, glyph, Qt::AlignCenter, isEnabled() ? QIcon::Normal : QIcon::Disabled);
   painter.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::ButtonText));
   painter.drawText(QRect(glyph.right() + 1, 0, width() - glyph.right() - 1, height()), Qt::AlignCenter, text());
+  DrawFocus(painter);
 }
 
 void SvgImage::SetPicture(const std::string& picture) {
