@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/controls.h"
+#include "ui/form.h"
 
 #include <gtest/gtest.h>
 
@@ -50,6 +51,38 @@ TEST(SpokenName, NamesAndWhatTheControlsHold) {
     control->Caption = caption;
     EXPECT_EQ(ui::SpokenName(*control), spoken) << control->Name << " \"" << caption << '"';
   }
+}
+
+// The keyboard's current cell in a painted table of four rows and three
+// columns: each key moves it, and it stops at the edges.
+TEST(MovedCell, TheArrowsHomeAndEndStopAtTheEdges) {
+  ui::TextTable table;
+  table.Headings = {"Puzzle", "Starts", "Wins"};
+  table.Rows = {{"a", "1", "2"}, {"b", "3", "4"}, {"c", "5", "6"}, {"d", "7", "8"}};
+  using ui::CellMove;
+  struct Case {
+    ui::CellPlace from;
+    CellMove move;
+    ui::CellPlace to;
+  };
+  const std::vector<Case> cases = {
+      {{1, 1}, CellMove::Up, {0, 1}},       {{0, 1}, CellMove::Up, {0, 1}},  // never onto the headings
+      {{2, 1}, CellMove::Down, {3, 1}},     {{3, 1}, CellMove::Down, {3, 1}},
+      {{1, 1}, CellMove::Left, {1, 0}},     {{1, 0}, CellMove::Left, {1, 0}},
+      {{1, 1}, CellMove::Right, {1, 2}},    {{1, 2}, CellMove::Right, {1, 2}},
+      {{2, 2}, CellMove::RowStart, {2, 0}}, {{2, 0}, CellMove::RowEnd, {2, 2}},
+      {{2, 1}, CellMove::First, {0, 0}},    {{1, 1}, CellMove::Last, {3, 2}},
+      // A place the table no longer has, as after it shrank, comes back inside first.
+      {{7, 5}, CellMove::Up, {2, 2}},
+  };
+  for (const Case& c : cases) {
+    table.CurrentRow = c.from.Row;
+    table.CurrentColumn = c.from.Column;
+    const ui::CellPlace to = ui::MovedCell(table, c.move);
+    EXPECT_EQ(std::tie(to.Row, to.Column), std::tie(c.to.Row, c.to.Column))
+        << "from " << c.from.Row << "," << c.from.Column << " by " << static_cast<int>(c.move);
+  }
+  EXPECT_EQ(ui::MovedCell(ui::TextTable{}, CellMove::Last), ui::CellPlace{});
 }
 
 }  // namespace
