@@ -66,12 +66,18 @@ TEST(MovedCell, TheArrowsHomeAndEndStopAtTheEdges) {
     ui::CellPlace to;
   };
   const std::vector<Case> cases = {
-      {{1, 1}, CellMove::Up, {0, 1}},       {{0, 1}, CellMove::Up, {0, 1}},  // never onto the headings
-      {{2, 1}, CellMove::Down, {3, 1}},     {{3, 1}, CellMove::Down, {3, 1}},
-      {{1, 1}, CellMove::Left, {1, 0}},     {{1, 0}, CellMove::Left, {1, 0}},
-      {{1, 1}, CellMove::Right, {1, 2}},    {{1, 2}, CellMove::Right, {1, 2}},
-      {{2, 2}, CellMove::RowStart, {2, 0}}, {{2, 0}, CellMove::RowEnd, {2, 2}},
-      {{2, 1}, CellMove::First, {0, 0}},    {{1, 1}, CellMove::Last, {3, 2}},
+      {{1, 1}, CellMove::Up, {0, 1}},
+      {{0, 1}, CellMove::Up, {0, 1}},  // never onto the headings
+      {{2, 1}, CellMove::Down, {3, 1}},
+      {{3, 1}, CellMove::Down, {3, 1}},
+      {{1, 1}, CellMove::Left, {1, 0}},
+      {{1, 0}, CellMove::Left, {1, 0}},
+      {{1, 1}, CellMove::Right, {1, 2}},
+      {{1, 2}, CellMove::Right, {1, 2}},
+      {{2, 2}, CellMove::RowStart, {2, 0}},
+      {{2, 0}, CellMove::RowEnd, {2, 2}},
+      {{2, 1}, CellMove::First, {0, 0}},
+      {{1, 1}, CellMove::Last, {3, 2}},
       // A place the table no longer has, as after it shrank, comes back inside first.
       {{7, 5}, CellMove::Up, {2, 2}},
   };

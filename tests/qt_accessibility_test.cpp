@@ -2,6 +2,7 @@
 // The game as a screen reader sees it through Qt's accessibility interfaces.
 
 #include "base/letters.h"
+#include "qt/widgets.h"
 #include "qt_fixtures.h"
 #include "stats/ini.h"
 
@@ -351,6 +352,150 @@ TEST_F(QtAccessibilityTest, TheStatisticsTableReadsTheNumbersItPaintsAndFollowsA
   // Each number that changed is announced once: five each in the 5 Letter,
   // 6 Letter and Hangman rows and in the totals.
   EXPECT_EQ(heard.size(), 20u);
+}
+
+// Tab from the button the dialog opens on reaches the table; the arrows,
+// Home and End move its current cell, which a screen reader is told of as
+// the focus, with its column's heading and its row's label, and which is
+// drawn with a ring. Enter still presses OK.
+TEST_F(QtAccessibilityTest, TabReachesTheTableWhoseArrowsMoveAFocusedCell) {
+  struct Stop {
+    QString focused;  // the cell the table reports as its focus
+    QString told;     // the last focus a screen reader heard of
+    bool ring = false;
+  };
+  std::vector<Stop> stops;
+  QString rowHeader;
+  QString columnHeader;
+  bool headingsFocusable = true;
+  bool closedByEnter = false;
+  QTimer::singleShot(0, [&] {
+    QApplication::setActiveWindow(statsView.get());
+    auto* area = statsView->findChild<QWidget*>(QStringLiteral("PaintedTable"));
+    ASSERT_NE(area, nullptr);
+    QAccessibleInterface* accessible = Accessible(area);
+    QAccessibleTableInterface* table = accessible->tableInterface();
+    const QColor ring = qt::FocusRingColour(statsView->palette());
+    HeardEvents heard;
+    const auto press = [](int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+      QTest::keyClick(QApplication::focusWidget(), static_cast<Qt::Key>(key), modifiers);
+      QCoreApplication::processEvents();  // the cell's focus follows the area's
+    };
+    const auto note = [&] {
+      Stop stop;
+      QAccessibleInterface* focus = accessible->focusChild();
+      int focusedCells = 0;
+      for (int r = 0; r < table->rowCount(); ++r) {
+        for (int c = 0; c < table->columnCount(); ++c) {
+          QAccessibleInterface* cell = table->cellAt(r, c);
+          EXPECT_TRUE(cell->state().focusable);
+          if (!cell->state().focused) continue;
+          ++focusedCells;
+          EXPECT_EQ(cell, focus);
+          // Drawn around the cell's text, just outside it.
+          const QImage shot = statsView->grab().toImage();
+          const QRect rect = cell->rect().translated(-statsView->mapToGlobal(QPoint(0, 0)));
+          stop.ring = shot.pixel(rect.left() - 2, rect.center().y()) == ring.rgb() &&
+                      shot.pixel(rect.center().x(), rect.bottom() + 2) == ring.rgb();
+        }
+      }
+      EXPECT_LE(focusedCells, 1);
+      stop.focused = focus != nullptr ? focus->text(QAccessible::Name) : QString();
+      const std::vector<QString> told = heard.NamesOf(QAccessible::Focus);
+      stop.told = told.empty() ? QString() : told.back();
+      stops.push_back(stop);
+    };
+    note();  // on OK
+    press(Qt::Key_Tab);
+    note();
+    for (const auto& [k, modifiers] : std::vector<std::pair<int, Qt::KeyboardModifiers>>{
+             {Qt::Key_Right, Qt::NoModifier},
+             {Qt::Key_Down, Qt::NoModifier},
+             {Qt::Key_End, Qt::NoModifier},
+             {Qt::Key_Right, Qt::NoModifier},  // already at the row's end
+             {Qt::Key_End, Qt::ControlModifier},
+             {Qt::Key_Down, Qt::NoModifier},  // already on the last row
+             {Qt::Key_Home, Qt::NoModifier},
+             {Qt::Key_Up, Qt::NoModifier},
+             {Qt::Key_Home, Qt::ControlModifier},
+             {Qt::Key_Up, Qt::NoModifier},  // the headings are no stop
+         }) {
+      press(k, modifiers);
+      note();
+    }
+    QAccessibleTableCellInterface* won = table->cellAt(0, 3)->tableCellInterface();
+    for (QAccessibleInterface* header : won->rowHeaderCells()) rowHeader += header->text(QAccessible::Name);
+    for (QAccessibleInterface* header : won->columnHeaderCells()) columnHeader += header->text(QAccessible::Name);
+    headingsFocusable = accessible->child(0)->state().focusable;
+    press(Qt::Key_Tab);  // on to Help: the table no longer has the keyboard
+    note();
+    press(Qt::Key_Tab, Qt::ShiftModifier);
+    press(Qt::Key_Return);
+    closedByEnter = stats.CloseRequested;
+    if (!closedByEnter) stats.OKBtn.Click();
+  });
+  window->mnuStatistics.Click();
+
+  const std::vector<std::pair<const char*, const char*>> expected = {
+      {"", ""},
+      {"5 Letter", "5 Letter"},
+      {"8", "8"},
+      {"10", "10"},
+      {"1,234.5", "1,234.5"},
+      {"1,234.5", "1,234.5"},
+      {"687.1", "687.1"},
+      {"687.1", "687.1"},
+      {"Total", "Total"},
+      {"Hangman", "Hangman"},
+      {"5 Letter", "5 Letter"},
+      {"5 Letter", "5 Letter"},
+      {"", "Help"},
+  };
+  ASSERT_EQ(stops.size(), expected.size());
+  for (std::size_t i = 0; i < expected.size(); ++i) {
+    EXPECT_EQ(stops[i].focused, QString::fromUtf8(expected[i].first)) << i;
+    EXPECT_EQ(stops[i].ring, !stops[i].focused.isEmpty()) << i;
+    if (i > 0) {
+      EXPECT_EQ(stops[i].told, QString::fromUtf8(expected[i].second)) << i;
+    }
+  }
+  EXPECT_EQ(rowHeader, QStringLiteral("5 Letter"));
+  EXPECT_EQ(columnHeader, QStringLiteral("% Won"));
+  EXPECT_FALSE(headingsFocusable);
+  EXPECT_TRUE(closedByEnter);
+}
+
+// The keyboard's place is a ring 2 pixels wide in the highlight colour on
+// the face of each kind of button, sharp at twice the scale, and only there.
+TEST_F(QtAccessibilityTest, TheFocusIsARingOfTheHighlightColourOnEachButton) {
+  const QColor ring = qt::FocusRingColour(view->palette());
+  // Across the middle of the button, from its left edge, in device pixels.
+  const auto across = [&ring](QWidget* button, qreal scale) {
+    QImage image(button->size() * scale, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(scale);
+    image.fill(Qt::transparent);
+    button->render(&image);
+    std::string marks;
+    for (int x = 0; x < qRound(8 * scale); ++x) marks += image.pixel(x, image.height() / 2) == ring.rgb() ? '#' : '.';
+    return marks;
+  };
+  QTest::keyClick(view.get(), Qt::Key_5, Qt::AltModifier);  // the letters can take the focus
+  for (const char* name : {"btn1", "btn5Letter", "btnDVwl", "btnRandom"}) {
+    auto* button = view->findChild<QPushButton*>(QString::fromLatin1(name));
+    EXPECT_EQ(across(button, 1), "........") << name;
+    button->setFocus(Qt::TabFocusReason);
+    EXPECT_EQ(across(button, 1), "..##....") << name;
+    EXPECT_EQ(across(button, 2), "....####........") << name;
+  }
+  std::string dialogButton;
+  QTimer::singleShot(0, [&] {
+    QApplication::setActiveWindow(statsView.get());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ShiftModifier);  // from OK to Clear
+    dialogButton = across(statsView->findChild<QPushButton*>(QStringLiteral("btnStatsClear")), 1);
+    stats.OKBtn.Click();
+  });
+  window->mnuStatistics.Click();
+  EXPECT_EQ(dialogButton, "..##....");
 }
 
 // A click gives a dialog button the keyboard, and the player must see where it went.

@@ -177,6 +177,25 @@ TEST_F(QtWindowTest, BoxesStayReadableUnderADarkPlatformPalette) {
   qt::InstallLook();
 }
 
+// The focus ring stands out 3 to 1 against the face it is drawn on, whatever
+// the desktop's theme; the face stays the game's.
+TEST_F(QtWindowTest, TheFocusRingStandsOutUnderADarkPlatformPalette) {
+  QPalette dark(QColor(53, 53, 53), QColor(42, 42, 42));
+  dark.setColor(QPalette::Highlight, QColor(42, 130, 218));
+  QApplication::setPalette(dark);
+  qt::InstallLook();
+  auto* button = view->findChild<QPushButton*>(QStringLiteral("btnRandom"));
+  ASSERT_NE(button, nullptr);
+  button->setFocus(Qt::TabFocusReason);
+  const QImage shot = button->grab().toImage();
+  const QColor ring = shot.pixelColor(2, button->height() / 2);
+  const QColor face = shot.pixelColor(6, button->height() / 2);
+  EXPECT_EQ(ring.rgb(), qt::FocusRingColour(button->palette()).rgb());
+  EXPECT_GE(Contrast(ring, face), 3.0) << ring.name().toStdString() << " on " << face.name().toStdString();
+  EXPECT_GE(Contrast(ring, qt::ButtonFace), 3.0) << ring.name().toStdString();
+  qt::InstallLook();
+}
+
 // Every character of the longest display stays in sight, inside the
 // bevels and the margin; a text that fits keeps the display's font.
 TEST_F(QtWindowTest, AFortyCharacterDisplayShowsItsFirstCharacter) {

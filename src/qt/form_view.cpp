@@ -19,6 +19,7 @@
 #include <QPushButton>
 
 #include <cmath>
+#include <optional>
 
 namespace kriv::qt {
 namespace {
@@ -50,6 +51,29 @@ ui::Key KeyOf(int key) {
       return ui::Key::Menu;
     default:
       return ui::Key::Other;
+  }
+}
+
+// The keys that move a table's current cell.
+std::optional<ui::CellMove> CellMoveOf(const QKeyEvent& event) {
+  const Qt::KeyboardModifiers modifiers = event.modifiers() & ~Qt::KeypadModifier;
+  const bool control = modifiers == Qt::ControlModifier;
+  if (modifiers != Qt::NoModifier && !control) return std::nullopt;
+  switch (event.key()) {
+    case Qt::Key_Up:
+      return control ? std::nullopt : std::optional(ui::CellMove::Up);
+    case Qt::Key_Down:
+      return control ? std::nullopt : std::optional(ui::CellMove::Down);
+    case Qt::Key_Left:
+      return control ? std::nullopt : std::optional(ui::CellMove::Left);
+    case Qt::Key_Right:
+      return control ? std::nullopt : std::optional(ui::CellMove::Right);
+    case Qt::Key_Home:
+      return control ? ui::CellMove::First : ui::CellMove::RowStart;
+    case Qt::Key_End:
+      return control ? ui::CellMove::Last : ui::CellMove::RowEnd;
+    default:
+      return std::nullopt;
   }
 }
 
@@ -151,6 +175,12 @@ void FormView::Build() {
   }
   if (!form_.PaintedTable().Headings.empty()) {
     table_ = new PaintedTableArea(this, [this] { return form_.PaintedTable(); });
+    // The first Tab from the button the dialog opens on reads the table.
+    for (const auto& owned : form_.Controls()) {
+      const ui::Control& control = *owned;
+      if (control.Kind == ui::ControlKind::Button && static_cast<const ui::Button&>(control).Default)
+        setTabOrder(WidgetFor(&control), table_);
+    }
   }
 }
 
@@ -356,8 +386,13 @@ bool FormView::DialogKey(QKeyEvent* event, QWidget* focus) {
       if (button != nullptr && button->isEnabled() && button->isVisible()) button->click();
       return true;
     }
-    default:
-      return false;
+    default: {
+      // The arrows, Home and End move the current cell of a table that has the keyboard.
+      const std::optional<ui::CellMove> move = CellMoveOf(*event);
+      if (!move || table_ == nullptr || focus != table_) return false;
+      Dispatch([this, move] { form_.MoveCurrentCell(*move); });
+      return true;
+    }
   }
 }
 
@@ -436,6 +471,8 @@ void FormView::paintEvent(QPaintEvent* /*event*/) {
   painter.fillRect(rect(), palette().color(QPalette::Window));
   QtCanvas canvas(painter);
   form_.FormPaint(canvas);
+  // The table learns where its cells now stand, which the paint has measured.
+  if (table_ != nullptr) table_->Refresh();
 }
 
 void FormView::contextMenuEvent(QContextMenuEvent* event) {

@@ -84,7 +84,9 @@ class ClickLabel final : public QLabel {
 };
 
 // The keyboard's place, drawn over a control's face: a ring 2 pixels wide
-// just inside the rectangle, in the palette's highlight colour.
+// just inside the rectangle, in the palette's highlight colour made dark
+// enough to stand out 3 to 1 against the button face, as a focus ring must.
+QColor FocusRingColour(const QPalette& palette);
 void DrawFocusRing(QPainter& painter, const QRect& rect, const QPalette& palette);
 
 // A push button drawn as any other. The style keeps each face it draws by
