@@ -57,21 +57,25 @@ ui::Key KeyOf(int key) {
 // The keys that move a table's current cell.
 std::optional<ui::CellMove> CellMoveOf(const QKeyEvent& event) {
   const Qt::KeyboardModifiers modifiers = event.modifiers() & ~Qt::KeypadModifier;
-  const bool control = modifiers == Qt::ControlModifier;
-  if (modifiers != Qt::NoModifier && !control) return std::nullopt;
+  if (modifiers == Qt::ControlModifier) {
+    if (event.key() == Qt::Key_Home) return ui::CellMove::First;
+    if (event.key() == Qt::Key_End) return ui::CellMove::Last;
+    return std::nullopt;
+  }
+  if (modifiers != Qt::NoModifier) return std::nullopt;
   switch (event.key()) {
     case Qt::Key_Up:
-      return control ? std::nullopt : std::optional(ui::CellMove::Up);
+      return ui::CellMove::Up;
     case Qt::Key_Down:
-      return control ? std::nullopt : std::optional(ui::CellMove::Down);
+      return ui::CellMove::Down;
     case Qt::Key_Left:
-      return control ? std::nullopt : std::optional(ui::CellMove::Left);
+      return ui::CellMove::Left;
     case Qt::Key_Right:
-      return control ? std::nullopt : std::optional(ui::CellMove::Right);
+      return ui::CellMove::Right;
     case Qt::Key_Home:
-      return control ? ui::CellMove::First : ui::CellMove::RowStart;
+      return ui::CellMove::RowStart;
     case Qt::Key_End:
-      return control ? ui::CellMove::Last : ui::CellMove::RowEnd;
+      return ui::CellMove::RowEnd;
     default:
       return std::nullopt;
   }
