@@ -242,6 +242,66 @@ TEST_F(StatsDialogTest, ThePaintedTableIsReadAsPainted) {
   EXPECT_EQ(table.Rows[7], (std::vector<std::string>{"Wildcard", "10", "0", "0", "12345", "1,234.5"}));
 }
 
+// Each cell is where its text is painted, as wide as that text: there the
+// keyboard's current cell is drawn and a screen reader finds it.
+TEST_F(StatsDialogTest, EachCellIsWhereItsTextIsPainted) {
+  EXPECT_TRUE(dialog.PaintedTable().Boxes.empty());  // nothing painted yet
+  stats.SetStarts(true, 2, 10);
+  stats.SetPoints(true, 2, 12345);
+  const RecordingCanvas canvas = Paint();
+  const ui::TextTable table = dialog.PaintedTable();
+  ASSERT_EQ(table.Boxes.size(), table.Rows.size() + 1);
+  std::map<std::pair<int, int>, const RecordingCanvas::Text*> painted;
+  for (const RecordingCanvas::Text& text : canvas.texts) painted[{text.x, text.y}] = &text;
+  for (std::size_t r = 1; r < table.Boxes.size(); ++r) {
+    ASSERT_EQ(table.Boxes[r].size(), table.Headings.size()) << r;
+    for (std::size_t c = 0; c < table.Headings.size(); ++c) {
+      const ui::Box& box = table.Boxes[r][c];
+      const auto text = painted.find({box.Left, box.Top});
+      const bool totalsLabel = r == table.Boxes.size() - 1 && c == 0;
+      if (totalsLabel) {
+        // Not painted, but placed where the other labels stand, in the totals' row.
+        EXPECT_EQ(std::tie(box.Left, box.Top), std::tie(canvas.texts[1].x, table.Boxes[r][1].Top));
+        continue;
+      }
+      ASSERT_NE(text, painted.end()) << r << " " << c;
+      EXPECT_EQ(box.Width, RecordingCanvas::CharWidth(text->second->font, text->second->points) *
+                               static_cast<int>(text->second->text.size()))
+          << text->second->text;
+      EXPECT_EQ(box.Height, 13);
+    }
+  }
+  // The headings share one painted line, each at its own place along it.
+  const std::vector<int> headings = {18, 18 + 8 * 9, 18 + 8 * 19, 18 + 8 * 28, 18 + 8 * 36, 18 + 8 * 49};
+  for (std::size_t c = 0; c < headings.size(); ++c) {
+    EXPECT_EQ(table.Boxes[0][c].Left, headings[c]) << c;
+    EXPECT_EQ(table.Boxes[0][c].Top, 13) << c;
+  }
+}
+
+// The keyboard's current cell starts on the first row's label at each
+// showing, walks every row, the totals too, and stays on the table.
+TEST_F(StatsDialogTest, TheCurrentCellStartsOnTheFirstLabelAtEachShowing) {
+  const auto current = [this] {
+    const ui::TextTable table = dialog.PaintedTable();
+    return table.Rows[static_cast<std::size_t>(table.CurrentRow)][static_cast<std::size_t>(table.CurrentColumn)];
+  };
+  stats.SetStarts(false, 1, 8);
+  stats.SetPoints(false, 1, 3);
+  dialog.FormShow();
+  EXPECT_EQ(current(), "5 Letter");
+  dialog.MoveCurrentCell(ui::CellMove::Up);
+  EXPECT_EQ(current(), "5 Letter");
+  dialog.MoveCurrentCell(ui::CellMove::Right);
+  EXPECT_EQ(current(), "8");
+  dialog.MoveCurrentCell(ui::CellMove::Last);
+  EXPECT_EQ(current(), "0.4");  // the totals' average
+  dialog.MoveCurrentCell(ui::CellMove::RowStart);
+  EXPECT_EQ(current(), "Total");
+  dialog.FormShow();
+  EXPECT_EQ(current(), "5 Letter");
+}
+
 TEST(StatsFormats, FieldsSeparatorsAndHalves) {
   const ui::Platform::Separators german{".", ","};
   EXPECT_EQ(FormatQuotient(12345, 10, 1, 1, true, german, 6), "1.234,5");

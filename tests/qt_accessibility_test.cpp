@@ -2,6 +2,7 @@
 // The game as a screen reader sees it through Qt's accessibility interfaces.
 
 #include "base/letters.h"
+#include "qt/widgets.h"
 #include "qt_fixtures.h"
 #include "stats/ini.h"
 
@@ -12,7 +13,9 @@
 #include <QImage>
 #include <QLabel>
 
+#include <algorithm>
 #include <set>
+#include <string>
 #include <vector>
 
 // Failures show the texts, not their bytes.
@@ -22,21 +25,22 @@ namespace kriv {
 namespace {
 
 // Turns accessibility on, as a screen reader's arrival would, and notes the
-// name changes Qt reports instead of sending them to a bus.
-class HeardNames {
+// events Qt reports instead of sending them to a bus: the name changes, and
+// whatever else a test asks about.
+class HeardEvents {
  public:
-  HeardNames() {
-    heard_ = &names;
+  HeardEvents() {
+    heard_ = this;
     previous_ = QAccessible::installUpdateHandler(&Hear);
     QGuiApplicationPrivate::platformIntegration()->accessibility()->setActive(true);
   }
-  ~HeardNames() {
+  ~HeardEvents() {
     QGuiApplicationPrivate::platformIntegration()->accessibility()->setActive(false);
     QAccessible::installUpdateHandler(previous_);
     heard_ = nullptr;
   }
-  HeardNames(const HeardNames&) = delete;
-  HeardNames& operator=(const HeardNames&) = delete;
+  HeardEvents(const HeardEvents&) = delete;
+  HeardEvents& operator=(const HeardEvents&) = delete;
 
   struct Heard {
     QAccessible::Role role;
@@ -51,14 +55,33 @@ class HeardNames {
     return of;
   }
 
+  struct Event {
+    QAccessible::Event type;
+    QAccessibleInterface* source;
+    QAccessible::State changed;  // of a state change
+  };
+  std::vector<Event> events;
+  // The names of the objects an event of this kind came from, in order.
+  [[nodiscard]] std::vector<QString> NamesOf(QAccessible::Event type) const {
+    std::vector<QString> of;
+    for (const Event& event : events) {
+      if (event.type == type) of.push_back(event.source->text(QAccessible::Name));
+    }
+    return of;
+  }
+
  private:
   static void Hear(QAccessibleEvent* event) {
-    if (heard_ != nullptr && event->type() == QAccessible::NameChanged) {
-      QAccessibleInterface* source = event->accessibleInterface();
-      heard_->push_back({source->role(), source->text(QAccessible::Name)});
-    }
+    QAccessibleInterface* source = heard_ != nullptr ? event->accessibleInterface() : nullptr;
+    if (source == nullptr) return;
+    if (event->type() == QAccessible::NameChanged)
+      heard_->names.push_back({source->role(), source->text(QAccessible::Name)});
+    QAccessible::State changed;
+    if (event->type() == QAccessible::StateChanged)
+      changed = static_cast<QAccessibleStateChangeEvent*>(event)->changedStates();
+    heard_->events.push_back({event->type(), source, changed});
   }
-  static inline std::vector<Heard>* heard_ = nullptr;
+  static inline HeardEvents* heard_ = nullptr;
   QAccessible::UpdateHandler previous_ = nullptr;
 };
 
@@ -194,13 +217,121 @@ TEST_F(QtAccessibilityTest, StatusPanelsSayWhatTheirNumbersAreAndThePictureItsSt
   EXPECT_EQ(Named("imgWin"), QStringLiteral("Puzzle solved"));
 }
 
+// The type and option buttons keep their look and keys; a screen reader
+// hears them as choices, checked for the ones in force (5 Letter and
+// Hangman here), and each change of a check is told.
+TEST_F(QtAccessibilityTest, TheChoicesInForceAreCheckedAndTheButtonsStayButtons) {
+  const auto button = [this](const char* name) { return view->findChild<QPushButton*>(QString::fromLatin1(name)); };
+  const std::vector<const char*> choices = {"btn5Letter", "btn6Letter", "btn7Letter", "btnCliche", "btnMusic",
+                                            "btnMovie",   "btnDVwl",    "btnWild",    "btnHang"};
+  const auto checked = [&] {
+    std::vector<std::string> names;
+    for (const char* name : choices) {
+      QAccessibleInterface* choice = Accessible(button(name));
+      EXPECT_EQ(choice->role(), QAccessible::CheckBox) << name;
+      EXPECT_TRUE(choice->state().checkable) << name;
+      if (choice->state().checked) names.emplace_back(name);
+    }
+    return names;
+  };
+  using Names = std::vector<std::string>;
+  EXPECT_EQ(checked(), (Names{"btn5Letter", "btnHang"}));
+  EXPECT_EQ(Named("btnDVwl"), QStringLiteral("De-Vowel"));
+  EXPECT_EQ(Named("btnCliche"), QString::fromUtf8("Clich\u00e9"));
+  for (const char* name : {"btnRandom", "btnGotIt", "btn1"}) {
+    EXPECT_EQ(Accessible(button(name))->role(), QAccessible::Button) << name;
+    EXPECT_FALSE(Accessible(button(name))->state().checkable) << name;
+  }
+  EXPECT_TRUE(Accessible(button("btnGotIt"))->state().defaultButton);
+  EXPECT_EQ(Named("btnRandom"), QStringLiteral("Random play"));
+
+  // Pressed as a screen reader presses it, a choice is in force; its look stays.
+  HeardEvents heard;
+  const QImage look = button("btnDVwl")->grab().toImage();
+  QAccessibleActionInterface* actions = Accessible(button("btnDVwl"))->actionInterface();
+  ASSERT_NE(actions, nullptr);
+  ASSERT_TRUE(actions->actionNames().contains(QAccessibleActionInterface::pressAction()));
+  actions->doAction(QAccessibleActionInterface::pressAction());
+  QTRY_VERIFY(window->ClueObj->GetOption() == PlayOption::DeVowel);
+  EXPECT_EQ(checked(), (Names{"btn5Letter", "btnDVwl"}));
+  std::vector<QString> told;
+  for (const auto& event : heard.events) {
+    if (event.type == QAccessible::StateChanged && event.changed.checked)
+      told.push_back(event.source->text(QAccessible::Name));
+  }
+  std::sort(told.begin(), told.end());
+  EXPECT_EQ(told, (std::vector<QString>{QStringLiteral("De-Vowel"), QStringLiteral("Hangman")}));
+  EXPECT_EQ(button("btnDVwl")->grab().toImage(), look);
+  EXPECT_FALSE(button("btnDVwl")->isChecked());
+
+  QTest::keyClick(view.get(), Qt::Key_M, Qt::AltModifier);  // a Music puzzle, by its key
+  EXPECT_EQ(checked(), (Names{"btnMusic", "btnDVwl"}));
+  // A button that cannot be pressed offers no press.
+  QTest::keyClick(view.get(), Qt::Key_H, Qt::ControlModifier);
+  QTest::keyClick(view.get(), Qt::Key_M, Qt::AltModifier);  // Hangman play has no Got It
+  EXPECT_TRUE(Accessible(button("btnGotIt"))->state().disabled);
+  EXPECT_FALSE(Accessible(button("btnGotIt"))
+                   ->actionInterface()
+                   ->actionNames()
+                   .contains(QAccessibleActionInterface::pressAction()));
+}
+
+// A cell that holds nothing is hidden from a screen reader, as the eye
+// passes its sunken blank; each start shows and hides what its layout
+// needs, and the blank between two words is read as a space.
+TEST_F(QtAccessibilityTest, CellsThatHoldNothingAreHiddenAndTheBlankIsASpace) {
+  const auto cell = [this](int n) { return Accessible(view->findChild<QWidget*>(QStringLiteral("btn%1").arg(n))); };
+  const auto readable = [&] {
+    std::vector<int> shown;
+    for (int n = 1; n <= LetterButtonCount; ++n) {
+      if (!cell(n)->state().invisible) shown.push_back(n);
+    }
+    return shown;
+  };
+  const auto told = [&](const HeardEvents& heard, QAccessible::Event type) {
+    std::vector<int> cells;
+    for (const auto& event : heard.events) {
+      for (int n = 1; n <= LetterButtonCount; ++n) {
+        if (event.type == type && event.source == cell(n)) cells.push_back(n);
+      }
+    }
+    std::sort(cells.begin(), cells.end());
+    return cells;
+  };
+  EXPECT_EQ(readable(), std::vector<int>{});
+
+  QTest::keyClick(view.get(), Qt::Key_H, Qt::ControlModifier);  // Standard play
+  HeardEvents heard;
+  QTest::keyClick(view.get(), Qt::Key_M, Qt::AltModifier);  // two words, one a row
+  const std::string_view answer = window->ClueObj->GetAnswerUpper();
+  const int first = static_cast<int>(answer.find(' '));
+  const int second = static_cast<int>(answer.size()) - first - 1;
+  std::vector<int> laid;
+  for (int n = 1; n <= first + 1; ++n) laid.push_back(n);
+  for (int n = 1; n <= second; ++n) laid.push_back(LetterColumns + n);
+  EXPECT_EQ(readable(), laid);
+  EXPECT_EQ(told(heard, QAccessible::ObjectShow), laid);
+  EXPECT_EQ(told(heard, QAccessible::ObjectHide), std::vector<int>{});
+  EXPECT_EQ(NameOf(view->findChild<QWidget*>(QStringLiteral("btn%1").arg(first + 1))),
+            QStringLiteral("Letter %1: space").arg(first + 1));
+  EXPECT_EQ(NameOf(view->findChild<QWidget*>(QStringLiteral("btn1"))).left(10), QStringLiteral("Letter 1: "));
+  EXPECT_EQ(NameOf(view->findChild<QWidget*>(QStringLiteral("btn1"))).size(), 11);
+
+  heard.events.clear();
+  QTest::keyClick(view.get(), Qt::Key_5, Qt::AltModifier);  // one word of five
+  EXPECT_EQ(readable(), (std::vector<int>{1, 2, 3, 4, 5}));
+  std::vector<int> emptied(laid.begin() + 5, laid.end());
+  EXPECT_EQ(told(heard, QAccessible::ObjectHide), emptied);
+  EXPECT_EQ(told(heard, QAccessible::ObjectShow), std::vector<int>{});
+}
+
 TEST_F(QtAccessibilityTest, TheDisplayReadsItsTextAndAnnouncesEachChange) {
   QTest::keyClick(view.get(), Qt::Key_H, Qt::ControlModifier);  // Hangman off: Standard play
   QTest::keyClick(view.get(), Qt::Key_5, Qt::AltModifier);
   EXPECT_EQ(Named("lblDisplay"), QStringLiteral("Display: "));
   const char first = LowerLetter(window->ClueObj->GetAnswer()[0]);
 
-  HeardNames heard;
+  HeardEvents heard;
   QTest::keyClick(view.get(), first);
   const QString one = QStringLiteral("Display: ") + QChar::fromLatin1(first);
   EXPECT_EQ(Named("lblDisplay"), one);
@@ -233,7 +364,7 @@ TEST_F(QtAccessibilityTest, TheStatisticsTableReadsTheNumbersItPaintsAndFollowsA
     QAccessibleTableInterface* table = Accessible(area)->tableInterface();
     for (int c = 0; c < table->columnCount(); ++c) headings << table->columnDescription(c);
     opened = Cells();
-    HeardNames names;
+    HeardEvents names;
     QTimer::singleShot(0, [] {
       auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
       ASSERT_NE(box, nullptr);
@@ -264,6 +395,150 @@ TEST_F(QtAccessibilityTest, TheStatisticsTableReadsTheNumbersItPaintsAndFollowsA
   // Each number that changed is announced once: five each in the 5 Letter,
   // 6 Letter and Hangman rows and in the totals.
   EXPECT_EQ(heard.size(), 20u);
+}
+
+// Tab from the button the dialog opens on reaches the table; the arrows,
+// Home and End move its current cell, which a screen reader is told of as
+// the focus, with its column's heading and its row's label, and which is
+// drawn with a ring. Enter still presses OK.
+TEST_F(QtAccessibilityTest, TabReachesTheTableWhoseArrowsMoveAFocusedCell) {
+  struct Stop {
+    QString focused;  // the cell the table reports as its focus
+    QString told;     // the last focus a screen reader heard of
+    bool ring = false;
+  };
+  std::vector<Stop> stops;
+  QString rowHeader;
+  QString columnHeader;
+  bool headingsFocusable = true;
+  bool closedByEnter = false;
+  QTimer::singleShot(0, [&] {
+    QApplication::setActiveWindow(statsView.get());
+    auto* area = statsView->findChild<QWidget*>(QStringLiteral("PaintedTable"));
+    ASSERT_NE(area, nullptr);
+    QAccessibleInterface* accessible = Accessible(area);
+    QAccessibleTableInterface* table = accessible->tableInterface();
+    const QColor ring = qt::FocusRingColour(statsView->palette());
+    HeardEvents heard;
+    const auto press = [](int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+      QTest::keyClick(QApplication::focusWidget(), static_cast<Qt::Key>(key), modifiers);
+      QCoreApplication::processEvents();  // the cell's focus follows the area's
+    };
+    const auto note = [&] {
+      Stop stop;
+      QAccessibleInterface* focus = accessible->focusChild();
+      int focusedCells = 0;
+      for (int r = 0; r < table->rowCount(); ++r) {
+        for (int c = 0; c < table->columnCount(); ++c) {
+          QAccessibleInterface* cell = table->cellAt(r, c);
+          EXPECT_TRUE(cell->state().focusable);
+          if (!cell->state().focused) continue;
+          ++focusedCells;
+          EXPECT_EQ(cell, focus);
+          // Drawn around the cell's text, just outside it.
+          const QImage shot = statsView->grab().toImage();
+          const QRect rect = cell->rect().translated(-statsView->mapToGlobal(QPoint(0, 0)));
+          stop.ring = shot.pixel(rect.left() - 2, rect.center().y()) == ring.rgb() &&
+                      shot.pixel(rect.center().x(), rect.bottom() + 2) == ring.rgb();
+        }
+      }
+      EXPECT_LE(focusedCells, 1);
+      stop.focused = focus != nullptr ? focus->text(QAccessible::Name) : QString();
+      const std::vector<QString> told = heard.NamesOf(QAccessible::Focus);
+      stop.told = told.empty() ? QString() : told.back();
+      stops.push_back(stop);
+    };
+    note();  // on OK
+    press(Qt::Key_Tab);
+    note();
+    for (const auto& [k, modifiers] : std::vector<std::pair<int, Qt::KeyboardModifiers>>{
+             {Qt::Key_Right, Qt::NoModifier},
+             {Qt::Key_Down, Qt::NoModifier},
+             {Qt::Key_End, Qt::NoModifier},
+             {Qt::Key_Right, Qt::NoModifier},  // already at the row's end
+             {Qt::Key_End, Qt::ControlModifier},
+             {Qt::Key_Down, Qt::NoModifier},  // already on the last row
+             {Qt::Key_Home, Qt::NoModifier},
+             {Qt::Key_Up, Qt::NoModifier},
+             {Qt::Key_Home, Qt::ControlModifier},
+             {Qt::Key_Up, Qt::NoModifier},  // the headings are no stop
+         }) {
+      press(k, modifiers);
+      note();
+    }
+    QAccessibleTableCellInterface* won = table->cellAt(0, 3)->tableCellInterface();
+    for (QAccessibleInterface* header : won->rowHeaderCells()) rowHeader += header->text(QAccessible::Name);
+    for (QAccessibleInterface* header : won->columnHeaderCells()) columnHeader += header->text(QAccessible::Name);
+    headingsFocusable = accessible->child(0)->state().focusable;
+    press(Qt::Key_Tab);  // on to Help: the table no longer has the keyboard
+    note();
+    press(Qt::Key_Tab, Qt::ShiftModifier);
+    press(Qt::Key_Return);
+    closedByEnter = stats.CloseRequested;
+    if (!closedByEnter) stats.OKBtn.Click();
+  });
+  window->mnuStatistics.Click();
+
+  const std::vector<std::pair<const char*, const char*>> expected = {
+      {"", ""},
+      {"5 Letter", "5 Letter"},
+      {"8", "8"},
+      {"10", "10"},
+      {"1,234.5", "1,234.5"},
+      {"1,234.5", "1,234.5"},
+      {"687.1", "687.1"},
+      {"687.1", "687.1"},
+      {"Total", "Total"},
+      {"Hangman", "Hangman"},
+      {"5 Letter", "5 Letter"},
+      {"5 Letter", "5 Letter"},
+      {"", "Help"},
+  };
+  ASSERT_EQ(stops.size(), expected.size());
+  for (std::size_t i = 0; i < expected.size(); ++i) {
+    EXPECT_EQ(stops[i].focused, QString::fromUtf8(expected[i].first)) << i;
+    EXPECT_EQ(stops[i].ring, !stops[i].focused.isEmpty()) << i;
+    if (i > 0) {
+      EXPECT_EQ(stops[i].told, QString::fromUtf8(expected[i].second)) << i;
+    }
+  }
+  EXPECT_EQ(rowHeader, QStringLiteral("5 Letter"));
+  EXPECT_EQ(columnHeader, QStringLiteral("% Won"));
+  EXPECT_FALSE(headingsFocusable);
+  EXPECT_TRUE(closedByEnter);
+}
+
+// The keyboard's place is a ring 2 pixels wide in the highlight colour on
+// the face of each kind of button, sharp at twice the scale, and only there.
+TEST_F(QtAccessibilityTest, TheFocusIsARingOfTheHighlightColourOnEachButton) {
+  const QColor ring = qt::FocusRingColour(view->palette());
+  // Across the middle of the button, from its left edge, in device pixels.
+  const auto across = [&ring](QWidget* button, qreal scale) {
+    QImage image(button->size() * scale, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(scale);
+    image.fill(Qt::transparent);
+    button->render(&image);
+    std::string marks;
+    for (int x = 0; x < qRound(8 * scale); ++x) marks += image.pixel(x, image.height() / 2) == ring.rgb() ? '#' : '.';
+    return marks;
+  };
+  QTest::keyClick(view.get(), Qt::Key_5, Qt::AltModifier);  // the letters can take the focus
+  for (const char* name : {"btn1", "btn5Letter", "btnDVwl", "btnRandom"}) {
+    auto* button = view->findChild<QPushButton*>(QString::fromLatin1(name));
+    EXPECT_EQ(across(button, 1), "........") << name;
+    button->setFocus(Qt::TabFocusReason);
+    EXPECT_EQ(across(button, 1), "..##....") << name;
+    EXPECT_EQ(across(button, 2), "....####........") << name;
+  }
+  std::string dialogButton;
+  QTimer::singleShot(0, [&] {
+    QApplication::setActiveWindow(statsView.get());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ShiftModifier);  // from OK to Clear
+    dialogButton = across(statsView->findChild<QPushButton*>(QStringLiteral("btnStatsClear")), 1);
+    stats.OKBtn.Click();
+  });
+  window->mnuStatistics.Click();
+  EXPECT_EQ(dialogButton, "..##....");
 }
 
 // A click gives a dialog button the keyboard, and the player must see where it went.

@@ -229,7 +229,7 @@ TEST_F(QtDialogsTest, EnterPressesTheFocusedButtonAndTabNeverLandsOnNothing) {
   bool asked = false;
   QTimer::singleShot(0, [&] {
     QWidget* dialog = statsView.get();
-    for (int i = 0; i < 4; ++i) {
+    for (int i = 0; i < 5; ++i) {
       tabStops.push_back(focused(dialog));
       press(dialog, Qt::Key_Tab);
     }
@@ -247,8 +247,10 @@ TEST_F(QtDialogsTest, EnterPressesTheFocusedButtonAndTabNeverLandsOnNothing) {
     if (dialog->isVisible()) dialog->close();  // so that the test ends either way
   });
   window->mnuStatistics.Click();
-  EXPECT_EQ(tabStops, (std::vector<QString>{QStringLiteral("OKBtn"), QStringLiteral("HelpBtn"),
-                                            QStringLiteral("btnStatsClear"), QStringLiteral("OKBtn")}));
+  // The table, read cell by cell, is the stop after the button the dialog opens on.
+  EXPECT_EQ(tabStops,
+            (std::vector<QString>{QStringLiteral("OKBtn"), QStringLiteral("PaintedTable"), QStringLiteral("HelpBtn"),
+                                  QStringLiteral("btnStatsClear"), QStringLiteral("OKBtn")}));
   ASSERT_NE(platform.Help(), nullptr);  // Help answered Enter
   EXPECT_TRUE(platform.Help()->Shown().contains(QStringLiteral("The table.")));
   EXPECT_TRUE(asked);                                   // so did Clear

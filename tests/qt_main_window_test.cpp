@@ -35,7 +35,9 @@ TEST_F(QtWindowTest, HasItsSizeButtonsAndMenu) {
     ++letters;
     EXPECT_EQ(button->size(), QSize(29, 38));
     EXPECT_FALSE(button->isEnabled());
-    EXPECT_EQ(button->accessibleName(), QStringLiteral("Letter %1: blank").arg(n));
+    // Nothing laid yet: a screen reader passes every cell by.
+    EXPECT_EQ(button->accessibleName(), QStringLiteral("Letter %1").arg(n));
+    EXPECT_TRUE(QAccessible::queryAccessibleInterface(button)->state().invisible) << n;
   }
   EXPECT_EQ(letters, 50);
   auto* btn11 = view->findChild<QPushButton*>(QStringLiteral("btn11"));
@@ -202,6 +204,25 @@ TEST_F(QtWindowTest, BoxesStayReadableUnderADarkPlatformPalette) {
   platform.MessageBox("Sorry - game over!", MessageKind::Information, MessageButtons::Ok, 0, 10, 10);
   EXPECT_EQ(background, QColor(192, 192, 192));  // the game's grey
   EXPECT_GE(Contrast(text, background), 7.0) << text.name().toStdString();
+  qt::InstallLook();
+}
+
+// The focus ring stands out 3 to 1 against the face it is drawn on, whatever
+// the desktop's theme; the face stays the game's.
+TEST_F(QtWindowTest, TheFocusRingStandsOutUnderADarkPlatformPalette) {
+  QPalette dark(QColor(53, 53, 53), QColor(42, 42, 42));
+  dark.setColor(QPalette::Highlight, QColor(42, 130, 218));
+  QApplication::setPalette(dark);
+  qt::InstallLook();
+  auto* button = view->findChild<QPushButton*>(QStringLiteral("btnRandom"));
+  ASSERT_NE(button, nullptr);
+  button->setFocus(Qt::TabFocusReason);
+  const QImage shot = button->grab().toImage();
+  const QColor ring = shot.pixelColor(2, button->height() / 2);
+  const QColor face = shot.pixelColor(6, button->height() / 2);
+  EXPECT_EQ(ring.rgb(), qt::FocusRingColour(button->palette()).rgb());
+  EXPECT_GE(Contrast(ring, face), 3.0) << ring.name().toStdString() << " on " << face.name().toStdString();
+  EXPECT_GE(Contrast(ring, qt::ButtonFace), 3.0) << ring.name().toStdString();
   qt::InstallLook();
 }
 

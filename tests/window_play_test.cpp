@@ -285,6 +285,81 @@ TEST_F(WindowPlayTest, StandardToDeVowelInTheMiddleOfAPuzzle) {
   EXPECT_EQ(Row(4), "AEIOU     ");
 }
 
+// A screen reader hears which type and option are in force from their
+// buttons, checked as their menu items are, at every change and at a start.
+TEST_F(WindowPlayTest, TheTypeAndOptionButtonsSayWhichIsInForce) {
+  Start();
+  using Names = std::vector<std::string>;
+  const auto checked = [this] {
+    Names names;
+    for (const ui::Button* button : {&W().btn5Letter, &W().btn6Letter, &W().btn7Letter, &W().btnCliche, &W().btnMusic,
+                                     &W().btnMovie, &W().btnDVwl, &W().btnWild, &W().btnHang}) {
+      EXPECT_TRUE(button->Checkable) << button->Name;
+      if (button->Checked) names.push_back(button->Name);
+    }
+    return names;
+  };
+  EXPECT_EQ(checked(), Names{});
+  EXPECT_FALSE(W().btnRandom.Checkable);
+  EXPECT_FALSE(W().LetterButton(1).Checkable);
+  struct Step {
+    const char* what;
+    std::function<void()> act;
+    Names checked;
+  };
+  const std::vector<Step> steps = {
+      {"Wild Card", [this] { W().btnWild.Click(); }, {"btnWild"}},
+      {"a Music puzzle", [this] { W().btnMusic.Click(); }, {"btnMusic", "btnWild"}},
+      {"De-Vowel by its key", [this] { W().mnuDevowel.Click(); }, {"btnMusic", "btnDVwl"}},
+      {"De-Vowel again, so Standard", [this] { W().btnDVwl.Click(); }, {"btnMusic"}},
+      {"Hangman", [this] { W().btnHang.Click(); }, {"btnMusic", "btnHang"}},
+      {"a Movies puzzle by its key", [this] { W().mnuMovies.Click(); }, {"btnMovie", "btnHang"}},
+  };
+  for (const Step& step : steps) {
+    step.act();
+    EXPECT_EQ(checked(), step.checked) << step.what;
+  }
+  Stop();
+  frm = std::make_unique<TFrmMain>(platform);
+  frm->FormCreate();
+  frm->FormShow();
+  EXPECT_EQ(checked(), (Names{"btnMovie", "btnHang"}));
+}
+
+// A cell laid for nothing is passed by, before the first puzzle as in one;
+// the blank between two words is read as a space, used or not.
+TEST_F(WindowPlayTest, CellsThatHoldNothingArePassedByAndABlankIsASpace) {
+  Start();
+  const auto vacant = [this](int row) {
+    std::string marks;
+    for (int n = row * LetterColumns + 1; n <= (row + 1) * LetterColumns; ++n)
+      marks += W().LetterButton(n).Vacant ? '.' : 'x';
+    return marks;
+  };
+  for (int row = 0; row < LetterRows; ++row) EXPECT_EQ(vacant(row), "..........") << row;
+  EXPECT_EQ(ui::SpokenName(W().LetterButton(1)), "Letter 1");
+
+  W().btnMovie.Click();  // "Top Gun": a word, its blank, and a word on the next row
+  EXPECT_EQ(vacant(0), "xxxx......");
+  EXPECT_EQ(vacant(1), "xxx.......");
+  EXPECT_EQ(vacant(4), "..........");
+  EXPECT_EQ(ui::SpokenName(W().LetterButton(1)), "Letter 1: " + W().LetterButton(1).Caption);
+  EXPECT_EQ(ui::SpokenName(W().LetterButton(4)), "Letter 4: space");
+  EXPECT_EQ(ui::SpokenName(W().LetterButton(5)), "Letter 5");
+  Type("top ");
+  EXPECT_FALSE(W().LetterButton(4).Enabled);
+  EXPECT_EQ(ui::SpokenName(W().LetterButton(4)), "Letter 4: space");
+
+  W().btnDVwl.Click();
+  W().btnMovie.Click();  // the vowels' row is laid as well
+  EXPECT_EQ(vacant(4), "xxxxx.....");
+  W().btnHang.Click();
+  W().btnMusic.Click();  // the alphabet, and nothing else
+  EXPECT_EQ(vacant(0) + vacant(1), std::string(20, 'x'));
+  EXPECT_EQ(vacant(2), "xxxxxx....");
+  EXPECT_EQ(vacant(3) + vacant(4), std::string(20, '.'));
+}
+
 TEST_F(WindowPlayTest, RandomPlayDrawsTheOptionFirst) {
   Start();
   W().btnHang.Click();

@@ -207,17 +207,26 @@ void TFrmMain::ShowStatus() {
   lblShowOption.Caption = Tr(OptionName(ClueObj->GetOption()));
   lblShowGame.Caption = Tr(TypeName(ClueObj->GetGameType()));
   Caption = std::string(ApplicationTitle) + " #" + std::to_string(ClueObj->GetLineIndex());
-  for (const TypeControl& control : TypeControls()) control.Item->Checked = control.Type == CheckedType;
+  ShowCheckedType();
   CheckOptionItems(ClueObj->GetOption());
 }
 
 void TFrmMain::CheckTypeItem(PuzzleType type, bool checked) {
   CheckedType = checked ? type : PuzzleType::None;
-  for (const TypeControl& control : TypeControls()) control.Item->Checked = control.Type == CheckedType;
+  ShowCheckedType();
+}
+
+// The buttons are checked as their menu items are, for a screen reader.
+void TFrmMain::ShowCheckedType() {
+  for (const TypeControl& control : TypeControls()) {
+    control.Item->Checked = control.Button->Checked = control.Type == CheckedType;
+  }
 }
 
 void TFrmMain::CheckOptionItems(PlayOption option) {
-  for (const OptionControl& control : OptionControls()) control.Item->Checked = control.Option == option;
+  for (const OptionControl& control : OptionControls()) {
+    control.Item->Checked = control.Button->Checked = control.Option == option;
+  }
 }
 
 }  // namespace kriv

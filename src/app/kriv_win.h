@@ -86,9 +86,9 @@ class TFrmMain : public ui::Form, public MessageTarget {
   // The totals, the names of the type and option, the caption and the
   // menu's check marks, from the statistics and the choices in force.
   void ShowStatus();
-  // The type whose menu item carries the check mark.
+  // The type whose menu item and button carry the check mark.
   void CheckTypeItem(PuzzleType type, bool checked);
-  // The option whose menu item carries the check mark; Standard has none.
+  // The option whose menu item and button carry the check mark; Standard has none.
   void CheckOptionItems(PlayOption option);
 
   [[nodiscard]] ui::Button& LetterButton(int n) const;
@@ -200,6 +200,8 @@ class TFrmMain : public ui::Form, public MessageTarget {
 
   void CreateLetterButtons();
   void ConnectHandlers();
+  // CheckedType's check mark on its menu item and button.
+  void ShowCheckedType();
   void ShowStartupError(std::string_view text);
   // The puzzle file into PuzzleLines, its catalogue and signature checked,
   // and the saved counters taken in; a fault halts the start.

@@ -169,6 +169,7 @@ TFrmMain::TFrmMain(ui::Platform& platform)
     button.Tag = Number(types[i].Type);
     button.Caption = Tr(TypeName(types[i].Type));
     button.Font = PnlOptions.Font;
+    button.Checkable = true;
   }
 
   const std::array<OptionControl, 3> options = OptionControls();
@@ -182,6 +183,7 @@ TFrmMain::TFrmMain(ui::Platform& platform)
     button.Font = PnlOptions.Font;
     button.Font.Bold = true;
     button.AccessibleName = Tr(OptionName(options[i].Option));
+    button.Checkable = true;
   }
 
   CommandButton(btnRandom, 197, 5, "die", Tr("Random play"));
@@ -236,6 +238,8 @@ void TFrmMain::CreateLetterButtons() {
     button.SetBounds(3 + 29 * (column - 1), 3 + 38 * row, 29, 38);
     button.Caption = " ";
     button.Enabled = false;
+    // Before the first puzzle the board holds nothing.
+    button.Vacant = true;
     button.Font = ui::Font{ui::SansSerif, 16, true, false, ui::Maroon};
     button.Tag = n;
     button.AccessibleName = Format(Tr("Letter %1"), {std::to_string(n)});

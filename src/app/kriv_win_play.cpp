@@ -70,6 +70,7 @@ void TFrmMain::ShowRound() {
     button.Caption.assign(1, cell.Char);
     button.Enabled = cell.Free();
     button.Pushed = !cell.Laid;
+    button.Vacant = !cell.Laid;
   }
   btnGotIt.Enabled = round.Option() != PlayOption::Hangman;
   const bool won = round.DisplayTone() == Tone::Won;

@@ -1,11 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "qt/accessible.h"
 
+#include "qt/button_accessible.h"
 #include "qt/form_view.h"
 #include "qt/text.h"
 #include "qt/widgets.h"
 
 #include <QAccessibleWidget>
+#include <QPainter>
+#include <QTimer>
 
 #include <map>
 #include <utility>
@@ -45,6 +48,13 @@ class TableAccessible final : public QAccessibleWidget, public QAccessibleTableI
     }
     return nullptr;
   }
+  // The current cell, while the table has the keyboard.
+  [[nodiscard]] QAccessibleInterface* focusChild() const override {
+    return widget()->hasFocus() ? cellAt(Table().CurrentRow, Table().CurrentColumn) : nullptr;
+  }
+  [[nodiscard]] bool IsFocused(int row, int column) const {
+    return widget()->hasFocus() && row == Table().CurrentRow && column == Table().CurrentColumn;
+  }
 
   [[nodiscard]] QAccessibleInterface* caption() const override { return nullptr; }
   [[nodiscard]] QAccessibleInterface* summary() const override { return nullptr; }
@@ -79,9 +89,17 @@ class TableAccessible final : public QAccessibleWidget, public QAccessibleTableI
     const std::vector<std::string>& cells = table.Rows[static_cast<std::size_t>(row)];
     return c < cells.size() ? ToQString(cells[c]) : QString();
   }
-  // The table's area split evenly, the headings on top.
+  // Where the form painted the cell's text; until it has, the table's area
+  // split evenly, the headings on top.
   [[nodiscard]] QRect CellRect(int row, int column) const {
     const QRect area = rect();
+    const ui::TextTable& table = Table();
+    const auto r = static_cast<std::size_t>(row + 1);
+    const auto c = static_cast<std::size_t>(column);
+    if (r < table.Boxes.size() && c < table.Boxes[r].size()) {
+      const ui::Box& box = table.Boxes[r][c];
+      return {area.left() + box.Left - table.Left, area.top() + box.Top - table.Top, box.Width, box.Height};
+    }
     const int columns = std::max(columnCount(), 1);
     const int rows = rowCount() + 1;
     const int left = area.left() + area.width() * column / columns;
@@ -118,7 +136,9 @@ class TableCell final : public QAccessibleInterface, public QAccessibleTableCell
   }
   [[nodiscard]] QAccessible::State state() const override {
     QAccessible::State state = table_->state();
-    state.focusable = false;
+    // The keyboard stops on the cells, not on the headings.
+    state.focusable = row_ >= 0;
+    state.focused = table_->IsFocused(row_, column_);
     state.readOnly = true;
     return state;
   }
@@ -129,7 +149,8 @@ class TableCell final : public QAccessibleInterface, public QAccessibleTableCell
 
   [[nodiscard]] bool isSelected() const override { return false; }
   [[nodiscard]] QList<QAccessibleInterface*> columnHeaderCells() const override { return {table_->Cell(-1, column_)}; }
-  [[nodiscard]] QList<QAccessibleInterface*> rowHeaderCells() const override { return {}; }
+  // The row's label heads it; AT-SPI asks the first cell of a row for the row's header.
+  [[nodiscard]] QList<QAccessibleInterface*> rowHeaderCells() const override { return {table_->Cell(row_, 0)}; }
   [[nodiscard]] int columnIndex() const override { return column_; }
   [[nodiscard]] int rowIndex() const override { return row_; }
   [[nodiscard]] int columnExtent() const override { return 1; }
@@ -266,6 +287,7 @@ class WindowAccessible final : public QAccessibleWidget {
 // Our widgets have no meta-object of their own, so each is asked for as a
 // plain QWidget. The factory installed last is asked first.
 QAccessibleInterface* Factory(const QString& className, QObject* object) {
+  if (QAccessibleInterface* button = ButtonAccessible(className, object)) return button;
   if (className != QLatin1String("QWidget")) return nullptr;
   if (auto* view = dynamic_cast<FormView*>(object)) return new WindowAccessible(view);
   if (auto* image = dynamic_cast<SvgImage*>(object)) return new QAccessibleWidget(image, QAccessible::Graphic);
@@ -294,6 +316,7 @@ PaintedTableArea::PaintedTableArea(QWidget* parent, std::function<ui::TextTable(
     : QWidget(parent), source_(std::move(source)) {
   setObjectName(QStringLiteral("PaintedTable"));
   setAttribute(Qt::WA_TransparentForMouseEvents);
+  setFocusPolicy(Qt::TabFocus);
   Refresh();
 }
 
@@ -303,6 +326,9 @@ void PaintedTableArea::Refresh() {
   const ui::TextTable before = std::exchange(table_, std::move(now));
   const QRect area(table_.Left, table_.Top, table_.Width, table_.Height);
   if (geometry() != area) setGeometry(area);
+  const bool moved = before.CurrentRow != table_.CurrentRow || before.CurrentColumn != table_.CurrentColumn;
+  if (moved || before.Boxes != table_.Boxes) update();
+  if (moved) TellCurrentCell();
   if (!QAccessible::isActive() || before.Headings != table_.Headings || before.Rows.size() != table_.Rows.size())
     return;
   QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(this);
@@ -317,6 +343,37 @@ void PaintedTableArea::Refresh() {
       QAccessible::updateAccessibility(&changed);
     }
   }
+}
+
+void PaintedTableArea::TellCurrentCell() {
+  if (!QAccessible::isActive() || !hasFocus()) return;
+  QAccessibleInterface* cell = QAccessible::queryAccessibleInterface(this)->focusChild();
+  if (cell == nullptr) return;
+  QAccessibleEvent focus(cell, QAccessible::Focus);
+  QAccessible::updateAccessibility(&focus);
+}
+
+void PaintedTableArea::focusInEvent(QFocusEvent* event) {
+  QWidget::focusInEvent(event);
+  update();
+  // Qt tells of the area's own focus after this event; the cell's follows it.
+  QTimer::singleShot(0, this, [this] { TellCurrentCell(); });
+}
+
+void PaintedTableArea::focusOutEvent(QFocusEvent* event) {
+  QWidget::focusOutEvent(event);
+  update();
+}
+
+void PaintedTableArea::paintEvent(QPaintEvent* /*event*/) {
+  const auto row = static_cast<std::size_t>(table_.CurrentRow + 1);
+  const auto column = static_cast<std::size_t>(table_.CurrentColumn);
+  if (!hasFocus() || row >= table_.Boxes.size() || column >= table_.Boxes[row].size()) return;
+  const ui::Box& box = table_.Boxes[row][column];
+  // Around the cell's text, in the room that rows and columns keep between them.
+  const QRect text(box.Left - table_.Left, box.Top - table_.Top, box.Width, box.Height);
+  QPainter painter(this);
+  DrawFocusRing(painter, text.adjusted(-3, -2, 3, 2), palette());
 }
 
 }  // namespace kriv::qt

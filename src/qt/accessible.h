@@ -18,15 +18,24 @@ void Announce(QWidget& window, const QString& text);
 
 // Lies over a table that its form paints, invisible and deaf to the mouse,
 // so that a screen reader finds the table's cells where they are painted.
+// Tab stops on it: its current cell is then drawn with a focus ring and
+// told to a screen reader as the focus.
 class PaintedTableArea final : public QWidget {
  public:
   PaintedTableArea(QWidget* parent, std::function<ui::TextTable()> source);
   [[nodiscard]] const ui::TextTable& Table() const { return table_; }
   // Takes the form's table again, and tells a screen reader of each cell
-  // whose text changed.
+  // whose text changed, and of the current cell when it moved.
   void Refresh();
 
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  void focusInEvent(QFocusEvent* event) override;
+  void focusOutEvent(QFocusEvent* event) override;
+
  private:
+  void TellCurrentCell();
+
   std::function<ui::TextTable()> source_;
   ui::TextTable table_;
 };

@@ -20,6 +20,7 @@
 #include <QTimer>
 
 #include <cmath>
+#include <optional>
 
 namespace kriv::qt {
 namespace {
@@ -51,6 +52,33 @@ ui::Key KeyOf(int key) {
       return ui::Key::Menu;
     default:
       return ui::Key::Other;
+  }
+}
+
+// The keys that move a table's current cell.
+std::optional<ui::CellMove> CellMoveOf(const QKeyEvent& event) {
+  const Qt::KeyboardModifiers modifiers = event.modifiers() & ~Qt::KeypadModifier;
+  if (modifiers == Qt::ControlModifier) {
+    if (event.key() == Qt::Key_Home) return ui::CellMove::First;
+    if (event.key() == Qt::Key_End) return ui::CellMove::Last;
+    return std::nullopt;
+  }
+  if (modifiers != Qt::NoModifier) return std::nullopt;
+  switch (event.key()) {
+    case Qt::Key_Up:
+      return ui::CellMove::Up;
+    case Qt::Key_Down:
+      return ui::CellMove::Down;
+    case Qt::Key_Left:
+      return ui::CellMove::Left;
+    case Qt::Key_Right:
+      return ui::CellMove::Right;
+    case Qt::Key_Home:
+      return ui::CellMove::RowStart;
+    case Qt::Key_End:
+      return ui::CellMove::RowEnd;
+    default:
+      return std::nullopt;
   }
 }
 
@@ -155,6 +183,12 @@ void FormView::Build() {
   }
   if (!form_.PaintedTable().Headings.empty()) {
     table_ = new PaintedTableArea(this, [this] { return form_.PaintedTable(); });
+    // The first Tab from the button the dialog opens on reads the table.
+    for (const auto& owned : form_.Controls()) {
+      const ui::Control& control = *owned;
+      if (control.Kind == ui::ControlKind::Button && static_cast<const ui::Button&>(control).Default)
+        setTabOrder(WidgetFor(&control), table_);
+    }
   }
 }
 
@@ -306,7 +340,11 @@ void FormView::SyncControl(const ui::Control& control, QWidget& widget) {
       auto& button = static_cast<QPushButton&>(widget);
       Apply(button, ToQString(model.Caption), &QPushButton::text, &QPushButton::setText);
       // Measured again for a new caption.
-      if (auto* face = dynamic_cast<FaceButton*>(&button); face != nullptr) face->SetCaptionFont(font);
+      if (auto* face = dynamic_cast<FaceButton*>(&button); face != nullptr) {
+        face->SetCaptionFont(font);
+        face->SetChoice(model.Checkable, model.Checked);
+        face->SetVacant(model.Vacant);
+      }
       Apply(button, model.Pushed, &QPushButton::isDown, &QPushButton::setDown);
       Apply(button, model.Default, &QPushButton::isDefault, &QPushButton::setDefault);
       // A used letter greys out like any disabled button.
@@ -381,8 +419,13 @@ bool FormView::DialogKey(QKeyEvent* event, QWidget* focus) {
       if (button != nullptr && button->isEnabled() && button->isVisible()) button->click();
       return true;
     }
-    default:
-      return false;
+    default: {
+      // The arrows, Home and End move the current cell of a table that has the keyboard.
+      const std::optional<ui::CellMove> move = CellMoveOf(*event);
+      if (!move || table_ == nullptr || focus != table_) return false;
+      Dispatch([this, move] { form_.MoveCurrentCell(*move); });
+      return true;
+    }
   }
 }
 
@@ -463,6 +506,8 @@ void FormView::paintEvent(QPaintEvent* /*event*/) {
   painter.fillRect(rect(), palette().color(QPalette::Window));
   QtCanvas canvas(painter);
   form_.FormPaint(canvas);
+  // The table learns where its cells now stand, which the paint has measured.
+  if (table_ != nullptr) table_->Refresh();
 }
 
 void FormView::contextMenuEvent(QContextMenuEvent* event) {

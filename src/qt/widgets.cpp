@@ -3,6 +3,7 @@
 
 #include "qt/render_centred.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QFile>
 #include <QFontInfo>
@@ -14,6 +15,7 @@
 #include <QStylePainter>
 
 #include <algorithm>
+#include <cmath>
 #include <optional>
 #include <vector>
 
@@ -282,6 +284,77 @@ qreal FaceButton::CaptionRoom() const {
 void FaceButton::paintEvent(QPaintEvent* event) {
   FitIfPending();
   QPushButton::paintEvent(event);
+  QPainter painter(this);
+  DrawFocus(painter);
+}
+
+namespace {
+
+// The relative luminance of the web's contrast rules.
+double Luminance(const QColor& colour) {
+  const auto channel = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+  return 0.2126 * channel(colour.redF()) + 0.7152 * channel(colour.greenF()) + 0.0722 * channel(colour.blueF());
+}
+
+}  // namespace
+
+QColor FocusRingColour(const QPalette& palette) {
+  QColor colour = palette.color(QPalette::Active, QPalette::Highlight);
+  const double face = Luminance(palette.color(QPalette::Active, QPalette::Button));
+  // Darker on a light face, lighter on a dark one, until it stands out.
+  const bool lightFace = face > 0.18;
+  for (int step = 0; step < 8; ++step) {
+    const double ring = Luminance(colour);
+    if ((std::max(ring, face) + 0.05) / (std::min(ring, face) + 0.05) >= 3.0) break;
+    colour = lightFace ? colour.darker(115) : colour.lighter(115);
+  }
+  return colour;
+}
+
+void DrawFocusRing(QPainter& painter, const QRect& rect, const QPalette& palette) {
+  // Four filled rectangles: sharp at any whole scale, where a pen's stroke
+  // would straddle the pixels.
+  constexpr int Width = 2;
+  const QColor colour = FocusRingColour(palette);
+  painter.fillRect(QRect(rect.left(), rect.top(), rect.width(), Width), colour);
+  painter.fillRect(QRect(rect.left(), rect.bottom() - Width + 1, rect.width(), Width), colour);
+  painter.fillRect(QRect(rect.left(), rect.top(), Width, rect.height()), colour);
+  painter.fillRect(QRect(rect.right() - Width + 1, rect.top(), Width, rect.height()), colour);
+}
+
+void FaceButton::DrawFocus(QPainter& painter) const {
+  QStyleOptionButton option;
+  initStyleOption(&option);
+  // As the style decides whether to show the focus: once the keyboard has moved it.
+  if (!option.state.testFlag(QStyle::State_HasFocus) || !option.state.testFlag(QStyle::State_KeyboardFocusChange))
+    return;
+  // Inside the frame the style draws, on the face itself.
+  DrawFocusRing(painter, rect().adjusted(2, 2, -2, -2), palette());
+}
+
+void FaceButton::SetChoice(bool checkable, bool checked) {
+  checked = checkable && checked;
+  if (checkable == checkable_ && checked == checked_) return;
+  const bool told = checked != checked_;
+  checkable_ = checkable;
+  checked_ = checked;
+  if (told && QAccessible::isActive()) {
+    QAccessible::State changed;
+    changed.checked = true;
+    QAccessibleStateChangeEvent event(this, changed);
+    QAccessible::updateAccessibility(&event);
+  }
+}
+
+void FaceButton::SetVacant(bool vacant) {
+  if (vacant == vacant_) return;
+  vacant_ = vacant;
+  // Whether a screen reader sees it at all: a hidden window's buttons are
+  // told of when it shows.
+  if (QAccessible::isActive() && isVisible()) {
+    QAccessibleEvent event(this, vacant ? QAccessible::ObjectHide : QAccessible::ObjectShow);
+    QAccessible::updateAccessibility(&event);
+  }
 }
 
 // The caption stands right of the glyph, 2 pixels from the left edge.
@@ -300,6 +373,7 @@ void GlyphButton::paintEvent(QPaintEvent* /*event*/) {
   icon().paint(&painter, glyph, Qt::AlignCenter, isEnabled() ? QIcon::Normal : QIcon::Disabled);
   painter.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::ButtonText));
   painter.drawText(QRect(glyph.right() + 1, 0, width() - glyph.right() - 1, height()), Qt::AlignCenter, text());
+  DrawFocus(painter);
 }
 
 void SvgImage::SetPicture(const std::string& picture) {

@@ -83,6 +83,12 @@ class ClickLabel final : public QLabel {
   bool fitPending_ = false;
 };
 
+// The keyboard's place, drawn over a control's face: a ring 2 pixels wide
+// just inside the rectangle, in the palette's highlight colour made dark
+// enough to stand out 3 to 1 against the button face, as a focus ring must.
+QColor FocusRingColour(const QPalette& palette);
+void DrawFocusRing(QPainter& painter, const QRect& rect, const QPalette& palette);
+
 // A push button drawn as any other. The style keeps each face it draws by
 // palette, and a palette set on one button is its own even when its colours
 // are another's, so every letter button's face would be drawn afresh; this
@@ -95,9 +101,20 @@ class FaceButton : public QPushButton {
   // a translation may be, is shown in a smaller size of it.
   void SetCaptionFont(const QFont& font);
 
+  // What a screen reader hears beyond what the button shows: whether it is
+  // a choice and in force, and a button that holds nothing to read. Each
+  // change is told to a screen reader; the look stays as it is.
+  void SetChoice(bool checkable, bool checked);
+  void SetVacant(bool vacant);
+  [[nodiscard]] bool IsChoice() const { return checkable_; }
+  [[nodiscard]] bool InForce() const { return checked_; }
+  [[nodiscard]] bool IsVacant() const { return vacant_; }
+
  protected:
   void initStyleOption(QStyleOptionButton* option) const override;
   void paintEvent(QPaintEvent* event) override;
+  // The focus ring over whatever the style drew, when the keyboard is here.
+  void DrawFocus(QPainter& painter) const;
   void FitCaption();
   void FitIfPending() {
     if (fitPending_) FitCaption();
@@ -109,6 +126,9 @@ class FaceButton : public QPushButton {
   QFont wanted_;
   QString fitted_;
   bool fitPending_ = false;
+  bool checkable_ = false;
+  bool checked_ = false;
+  bool vacant_ = false;
 };
 
 // A dialog button with a glyph and a caption: the glyph 2 pixels from the

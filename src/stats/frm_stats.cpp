@@ -180,6 +180,8 @@ void TFrmStats::FormShow() {
   Caption = Tr("Kriv - Statistics");
   btnStatsClear.Visible = true;
   SetFocus(&OKBtn);
+  // Each showing reads from the first row's first cell.
+  current_ = {};
 }
 
 void TFrmStats::btnStatsClearClick(ui::Control* /*sender*/) {
@@ -207,6 +209,9 @@ ui::TextTable TFrmStats::PaintedTable() const {
   // Everything above the buttons.
   table.Width = ClientWidth;
   table.Height = OKBtn.Top;
+  if (boxes_.size() == table.Rows.size() + 1) table.Boxes = boxes_;
+  table.CurrentRow = current_.Row;
+  table.CurrentColumn = current_.Column;
   return table;
 }
 
@@ -245,21 +250,39 @@ void TFrmStats::DrawStats(ui::Canvas& canvas) {
   canvas.MoveTo(X(13), totalsRule);
   canvas.LineTo(X(350), totalsRule);
 
+  const std::vector<StatsRow> rows = StatsRowTexts(Stats, platform_.NumberSeparators());
+  // Where each text lands, the headings first, for the keyboard's current
+  // cell and a screen reader.
+  std::vector<std::vector<ui::Box>> boxes(rows.size() + 1, std::vector<ui::Box>(StatsColumns));
+  const auto place = [&canvas](int x, int y, const std::string& text) {
+    const ui::TextSize size = canvas.TextExtent(text);
+    return ui::Box{x, y, size.Width, size.Height};
+  };
+
+  const StatsRow headingTexts = StatsHeadings();
   std::string headings;
-  for (const std::string& heading : StatsHeadings()) headings += (headings.empty() ? "" : " ") + heading;
+  for (std::size_t c = 0; c < StatsColumns; ++c) {
+    if (!headings.empty()) headings += " ";
+    boxes[0][c] = place(X(20) + canvas.TextExtent(headings).Width, Y(0.8), headingTexts[c]);
+    headings += headingTexts[c];
+  }
   canvas.TextOut(X(20), Y(0.8), headings);
 
   // Each cell reaches to the next column, the last to the frame, and its
   // text keeps a gap before the next.
   static constexpr std::array<int, StatsColumns + 1> Edges = {20, 80, 130, 180, 230, 295, 350};
   const auto room = [&X](std::size_t column) { return X(Edges[column + 1]) - X(Edges[column]) - X(StatsCellGap); };
-  const std::vector<StatsRow> rows = StatsRowTexts(Stats, platform_.NumberSeparators());
   const std::size_t totals = rows.size() - 1;
   // The labels share one size, the largest at which all of them fit.
   std::vector<std::string> labels;
   for (std::size_t r = 0; r < totals; ++r) labels.push_back(Shown(rows[r][0]));
   Fitting(canvas, label, labels, room(0));
-  for (std::size_t r = 0; r < totals; ++r) canvas.TextOut(X(Edges[0]), h * static_cast<int>(r + 2), rows[r][0]);
+  for (std::size_t r = 0; r < totals; ++r) {
+    canvas.TextOut(X(Edges[0]), h * static_cast<int>(r + 2), rows[r][0]);
+    boxes[r + 1][0] = place(X(Edges[0]), h * static_cast<int>(r + 2), rows[r][0]);
+  }
+  // The totals' label is not painted, but the keyboard may stand on it.
+  boxes[totals + 1][0] = place(X(Edges[0]), Y(11.5), rows[totals][0]);
 
   ui::Font numbers{ui::FixedSys, 11, false, false, ui::Black};
   numbers.Points = 8;
@@ -271,9 +294,14 @@ void TFrmStats::DrawStats(ui::Canvas& canvas) {
     for (std::size_t c = 1; c < StatsColumns; ++c) {
       Fitting(canvas, numbers, {rows[r][c]}, room(c));
       // A smaller number stands in the middle of its row.
-      canvas.TextOut(X(Edges[c]), y + (tall - canvas.TextExtent(rows[r][c]).Height) / 2, rows[r][c]);
+      const int top = y + (tall - canvas.TextExtent(rows[r][c]).Height) / 2;
+      canvas.TextOut(X(Edges[c]), top, rows[r][c]);
+      boxes[r + 1][c] = place(X(Edges[c]), top, rows[r][c]);
     }
   }
+  boxes_ = std::move(boxes);
 }
+
+void TFrmStats::MoveCurrentCell(ui::CellMove move) { current_ = ui::MovedCell(PaintedTable(), move); }
 
 }  // namespace kriv

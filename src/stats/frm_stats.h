@@ -46,6 +46,7 @@ class TFrmStats : public ui::Form {
   void FormShow() override;
   void FormPaint(ui::Canvas& canvas) override { DrawStats(canvas); }
   [[nodiscard]] ui::TextTable PaintedTable() const override;
+  void MoveCurrentCell(ui::CellMove move) override;
   void DrawStats(ui::Canvas& canvas);
   void btnStatsClearClick(ui::Control* sender);
 
@@ -58,6 +59,9 @@ class TFrmStats : public ui::Form {
 
  private:
   ui::Platform& platform_;
+  ui::CellPlace current_;
+  // Where the last paint put each text.
+  std::vector<std::vector<ui::Box>> boxes_;
 };
 
 }  // namespace kriv

@@ -116,6 +116,11 @@ class Button final : public Control {
   bool Default = false;
   // The held-down look of a blank letter button.
   bool Pushed = false;
+  // A choice that is in force or not, which a screen reader says; the look stays.
+  bool Checkable = false;
+  bool Checked = false;
+  // Holds nothing: a screen reader passes it by, as the eye passes a sunken blank.
+  bool Vacant = false;
 };
 
 class Image final : public Control {
@@ -142,16 +147,19 @@ class PopupMenu final : public Control {
 
 // What a screen reader says for a control. A letter button and a named label
 // change their text in play, so they say what they are and then what they now
-// hold ("Letter 5: blank", "Wins: 3"); a control without a name says its text.
+// hold ("Letter 5: Q", "Letter 6: space", "Wins: 3"); a control without a name
+// says its text.
 [[nodiscard]] inline std::string SpokenName(const Control& control) {
   const std::string& name = control.AccessibleName;
   switch (control.Kind) {
     case ControlKind::Button: {
       const auto& button = static_cast<const Button&>(control);
       if (name.empty()) return button.Caption;
-      if (!button.Glyph.empty() || button.Caption.size() != 1) return name;
+      if (!button.Glyph.empty() || button.Caption.size() != 1 || button.Vacant) return name;
+      // TRANSLATORS: a letter button that holds the blank between two words.
+      const std::string shown = button.Caption == " " ? Tr("space") : button.Caption;
       // TRANSLATORS: a screen reader's "Letter 5: Q", the control's name, then what it now shows.
-      return Format(Tr("%1: %2"), {name, button.Caption == " " ? Tr("blank") : button.Caption});
+      return Format(Tr("%1: %2"), {name, shown});
     }
     case ControlKind::Label:
       return name.empty() ? control.Caption : Format(Tr("%1: %2"), {name, control.Caption});

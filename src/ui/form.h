@@ -15,6 +15,19 @@ namespace kriv::ui {
 // Keys the game tells apart; everything else arrives as a typed character.
 enum class Key : std::uint8_t { Other, Backspace, Escape, Enter, Space, F1, F2, F3, F5, F7, F9, Menu };
 
+// A place in the client area, in pixels.
+struct Box {
+  int Left = 0;
+  int Top = 0;
+  int Width = 0;
+  int Height = 0;
+  friend bool operator==(const Box&, const Box&) = default;
+};
+
+// The keys that move a table's current cell: the arrows, Home and End along
+// its row, Ctrl+Home and Ctrl+End to its first and last cells.
+enum class CellMove : std::uint8_t { Up, Down, Left, Right, RowStart, RowEnd, First, Last };
+
 // A table that a form paints itself, as a screen reader reads it: the column
 // headings, then rows of cell texts, over a part of the client area.
 struct TextTable {
@@ -25,8 +38,22 @@ struct TextTable {
   int Top = 0;
   int Width = 0;
   int Height = 0;
+  // Where each text is painted, the headings' row first and then the rows;
+  // none until the form has painted the table.
+  std::vector<std::vector<Box>> Boxes;
+  // The cell the keyboard is on, always one of the rows', never a heading.
+  int CurrentRow = 0;
+  int CurrentColumn = 0;
   friend bool operator==(const TextTable&, const TextTable&) = default;
 };
+
+// Where a move takes the table's current cell: it stops at the edges.
+struct CellPlace {
+  int Row = 0;
+  int Column = 0;
+  friend bool operator==(const CellPlace&, const CellPlace&) = default;
+};
+[[nodiscard]] CellPlace MovedCell(const TextTable& table, CellMove move);
 
 // A window as plain data: its controls in creation order, found by name.
 class Form {
@@ -99,6 +126,8 @@ class Form {
   virtual void FormPaint(Canvas& /*canvas*/) {}
   // What FormPaint paints, for a screen reader; no headings when it paints no table.
   [[nodiscard]] virtual TextTable PaintedTable() const { return {}; }
+  // Moves the painted table's current cell, as the keyboard asks.
+  virtual void MoveCurrentCell(CellMove /*move*/) {}
 
   // The help topic of a control: its own, or the nearest enclosing one's,
   // up to the form's.

@@ -132,7 +132,11 @@ check("the main window's role", frame.getRole(), pyatspi.ROLE_FRAME)
 for what, expected in [("Wins", "Wins: 3"), ("Play option", "Play option: Hangman"),
                        ("Puzzle type", "Puzzle type: 5 Letter"), ("Points", "Points: 225")]:
     check(f"the {what} panel", status(frame, what), expected)
-check("a letter button", find(frame, pyatspi.ROLE_PUSH_BUTTON, "Letter 1").name, "Letter 1: blank")
+# Before any puzzle the board holds nothing: its cells are there, but not shown to a screen reader.
+letter = next((node for node in walk(frame)
+               if node.getRole() == pyatspi.ROLE_PUSH_BUTTON and node.name.split(":")[0] == "Letter 1"), None)
+check("a letter button before any puzzle",
+      (letter.name, letter.getState().contains(pyatspi.STATE_SHOWING)) if letter else None, ("Letter 1", False))
 
 # A Music puzzle ("Cat") in Hangman play: a wrong guess, then the letters.
 focus("^Kriv #")

@@ -70,7 +70,8 @@ def letter_button(frame, letter):
 
 app = game()
 frame = find(app, pyatspi.ROLE_FRAME, ("Kriv #",))
-press(find(frame, pyatspi.ROLE_PUSH_BUTTON, "Music"))
+# A type button is a check box, checked while its type is in force.
+press(find(frame, pyatspi.ROLE_CHECK_BOX, "Music"))
 for letter in "CAT":
     press(letter_button(frame, letter))
 praise = find(app, pyatspi.ROLE_ALERT, "kriv")
