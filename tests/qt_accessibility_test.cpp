@@ -312,6 +312,9 @@ TEST_F(QtAccessibilityTest, CellsThatHoldNothingAreHiddenAndTheBlankIsASpace) {
   EXPECT_EQ(readable(), laid);
   EXPECT_EQ(told(heard, QAccessible::ObjectShow), laid);
   EXPECT_EQ(told(heard, QAccessible::ObjectHide), std::vector<int>{});
+  // Each new letter's name told once: a screen reader takes a new puzzle's
+  // events for a flood, and drops news, once they pass fifty.
+  EXPECT_EQ(told(heard, QAccessible::NameChanged), laid);
   EXPECT_EQ(NameOf(view->findChild<QWidget*>(QStringLiteral("btn%1").arg(first + 1))),
             QStringLiteral("Letter %1: space").arg(first + 1));
   EXPECT_EQ(NameOf(view->findChild<QWidget*>(QStringLiteral("btn1"))).left(10), QStringLiteral("Letter 1: "));

@@ -36,7 +36,8 @@ TEST_F(QtWindowTest, HasItsSizeButtonsAndMenu) {
     EXPECT_EQ(button->size(), QSize(29, 38));
     EXPECT_FALSE(button->isEnabled());
     // Nothing laid yet: a screen reader passes every cell by.
-    EXPECT_EQ(button->accessibleName(), QStringLiteral("Letter %1").arg(n));
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(button)->text(QAccessible::Name),
+              QStringLiteral("Letter %1").arg(n));
     EXPECT_TRUE(QAccessible::queryAccessibleInterface(button)->state().invisible) << n;
   }
   EXPECT_EQ(letters, 50);
@@ -389,7 +390,8 @@ TEST_F(QtPlayTest, ShortcutsStartPuzzlesAndSetOptions) {
   EXPECT_EQ(window->ClueObj->GetGameType(), PuzzleType::FiveLetter);
   EXPECT_TRUE(window->RoundObj->Active());
   EXPECT_TRUE(Letter(1)->isEnabled());
-  EXPECT_EQ(Letter(1)->accessibleName().left(10), QStringLiteral("Letter 1: "));
+  EXPECT_EQ(QAccessible::queryAccessibleInterface(Letter(1))->text(QAccessible::Name).left(10),
+            QStringLiteral("Letter 1: "));
   EXPECT_TRUE(Letter(6)->isDown());  // blank buttons look pushed in
 
   QTest::keyClick(view.get(), Qt::Key_H, Qt::ControlModifier);

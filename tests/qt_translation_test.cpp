@@ -10,6 +10,7 @@
 #include "qt_fixtures.h"
 #include "stats/frm_stats.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QFontMetricsF>
 #include <QLabel>
@@ -143,7 +144,10 @@ TEST_F(QtInFrench, TheWindowsSpeakFrench) {
       {"a menu item", [&] { return Action(window->mnuGotIt).text(); }, QStringLiteral("J'ai &trouv\u00E9\u202F!")},
       {"a type button", [&] { return view->WidgetFor(&window->btnCliche)->property("text").toString(); },
        QStringLiteral("Clich\u00E9")},
-      {"an option's spoken name", [&] { return view->WidgetFor(&window->btnHang)->accessibleName(); },
+      {"an option's spoken name",
+       [&] {
+         return QAccessible::queryAccessibleInterface(view->WidgetFor(&window->btnHang))->text(QAccessible::Name);
+       },
        QStringLiteral("Pendu")},
       {"the statistics dialog's title", [&] { return statsView->windowTitle(); },
        QStringLiteral("Kriv \u2013 Statistiques")},

@@ -20,7 +20,8 @@ class FaceButtonAccessible final : public QAccessibleWidget {
     return Button()->IsChoice() ? QAccessible::CheckBox : QAccessible::Button;
   }
   [[nodiscard]] QString text(QAccessible::Text kind) const override {
-    if (kind == QAccessible::Name && widget()->accessibleName().isEmpty()) {
+    if (kind == QAccessible::Name) {
+      if (!Button()->SpokenName().isEmpty()) return Button()->SpokenName();
       QString caption = Button()->text();
       return caption.remove(QLatin1Char('&'));
     }

@@ -337,14 +337,14 @@ void FormView::SyncControl(const ui::Control& control, QWidget& widget) {
     }
     case ui::ControlKind::Button: {
       const auto& model = static_cast<const ui::Button&>(control);
-      auto& button = static_cast<QPushButton&>(widget);
-      Apply(button, ToQString(model.Caption), &QPushButton::text, &QPushButton::setText);
-      // Measured again for a new caption.
-      if (auto* face = dynamic_cast<FaceButton*>(&button); face != nullptr) {
-        face->SetCaptionFont(font);
-        face->SetChoice(model.Checkable, model.Checked);
-        face->SetVacant(model.Vacant);
-      }
+      auto& button = static_cast<FaceButton&>(widget);
+      const QString caption = ToQString(model.Caption);
+      // Named before the caption changes, as Qt tells the name with the caption.
+      button.SetSpokenName(ToQString(ui::SpokenName(model)), button.text() != caption);
+      if (button.text() != caption) button.setText(caption);
+      button.SetCaptionFont(font);  // measured again for a new caption
+      button.SetChoice(model.Checkable, model.Checked);
+      button.SetVacant(model.Vacant);
       Apply(button, model.Pushed, &QPushButton::isDown, &QPushButton::setDown);
       Apply(button, model.Default, &QPushButton::isDefault, &QPushButton::setDefault);
       // A used letter greys out like any disabled button.
@@ -352,7 +352,6 @@ void FormView::SyncControl(const ui::Control& control, QWidget& widget) {
       palette.setColor(QPalette::Active, QPalette::ButtonText, ToQColor(model.Font.Colour));
       palette.setColor(QPalette::Inactive, QPalette::ButtonText, ToQColor(model.Font.Colour));
       if (palette != button.palette()) button.setPalette(palette);
-      Apply(button, ToQString(ui::SpokenName(model)), &QPushButton::accessibleName, &QPushButton::setAccessibleName);
       break;
     }
     case ui::ControlKind::Image:

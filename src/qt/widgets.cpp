@@ -357,6 +357,15 @@ void FaceButton::SetVacant(bool vacant) {
   }
 }
 
+void FaceButton::SetSpokenName(const QString& name, bool captionChanges) {
+  if (name == spokenName_) return;
+  spokenName_ = name;
+  if (!captionChanges && QAccessible::isActive()) {
+    QAccessibleEvent event(this, QAccessible::NameChanged);
+    QAccessible::updateAccessibility(&event);
+  }
+}
+
 // The caption stands right of the glyph, 2 pixels from the left edge.
 qreal GlyphButton::CaptionRoom() const { return width() - 2 - iconSize().width(); }
 

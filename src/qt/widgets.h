@@ -106,6 +106,12 @@ class FaceButton : public QPushButton {
   // change is told to a screen reader; the look stays as it is.
   void SetChoice(bool checkable, bool checked);
   void SetVacant(bool vacant);
+  // What a screen reader calls it; a new caption tells the new name, a name
+  // that changes alone is told here. Not the widget's accessible name, whose
+  // every change Qt tells again after the caption's: a new puzzle's fifty
+  // letters would tell a screen reader twice as much, which it reads as a flood.
+  void SetSpokenName(const QString& name, bool captionChanges);
+  [[nodiscard]] const QString& SpokenName() const { return spokenName_; }
   [[nodiscard]] bool IsChoice() const { return checkable_; }
   [[nodiscard]] bool InForce() const { return checked_; }
   [[nodiscard]] bool IsVacant() const { return vacant_; }
@@ -129,6 +135,7 @@ class FaceButton : public QPushButton {
   bool checkable_ = false;
   bool checked_ = false;
   bool vacant_ = false;
+  QString spokenName_;
 };
 
 // A dialog button with a glyph and a caption: the glyph 2 pixels from the
