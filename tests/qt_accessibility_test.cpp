@@ -3,11 +3,9 @@
 
 #include "base/letters.h"
 #include "qt_fixtures.h"
+#include "qt_heard.h"
 #include "stats/ini.h"
 
-#include <QtGui/private/qguiapplication_p.h>
-#include <QtGui/qpa/qplatformaccessibility.h>
-#include <QtGui/qpa/qplatformintegration.h>
 #include <QAccessible>
 #include <QImage>
 #include <QLabel>
@@ -20,47 +18,6 @@ void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStd
 
 namespace kriv {
 namespace {
-
-// Turns accessibility on, as a screen reader's arrival would, and notes the
-// name changes Qt reports instead of sending them to a bus.
-class HeardNames {
- public:
-  HeardNames() {
-    heard_ = &names;
-    previous_ = QAccessible::installUpdateHandler(&Hear);
-    QGuiApplicationPrivate::platformIntegration()->accessibility()->setActive(true);
-  }
-  ~HeardNames() {
-    QGuiApplicationPrivate::platformIntegration()->accessibility()->setActive(false);
-    QAccessible::installUpdateHandler(previous_);
-    heard_ = nullptr;
-  }
-  HeardNames(const HeardNames&) = delete;
-  HeardNames& operator=(const HeardNames&) = delete;
-
-  struct Heard {
-    QAccessible::Role role;
-    QString name;
-  };
-  std::vector<Heard> names;
-  [[nodiscard]] std::vector<QString> Of(QAccessible::Role role) const {
-    std::vector<QString> of;
-    for (const Heard& heard : names) {
-      if (heard.role == role) of.push_back(heard.name);
-    }
-    return of;
-  }
-
- private:
-  static void Hear(QAccessibleEvent* event) {
-    if (heard_ != nullptr && event->type() == QAccessible::NameChanged) {
-      QAccessibleInterface* source = event->accessibleInterface();
-      heard_->push_back({source->role(), source->text(QAccessible::Name)});
-    }
-  }
-  static inline std::vector<Heard>* heard_ = nullptr;
-  QAccessible::UpdateHandler previous_ = nullptr;
-};
 
 QAccessibleInterface* Accessible(QObject* object) { return QAccessible::queryAccessibleInterface(object); }
 
@@ -157,13 +114,13 @@ TEST_F(QtAccessibilityTest, TheDisplayReadsItsTextAndAnnouncesEachChange) {
   EXPECT_EQ(Named("lblDisplay"), QStringLiteral("Display: "));
   const char first = LowerLetter(window->ClueObj->GetAnswer()[0]);
 
-  HeardNames heard;
+  test::HeardEvents heard;
   QTest::keyClick(view.get(), first);
   const QString one = QStringLiteral("Display: ") + QChar::fromLatin1(first);
   EXPECT_EQ(Named("lblDisplay"), one);
   EXPECT_EQ(heard.Of(QAccessible::StaticText), std::vector<QString>{one});
 
-  heard.names.clear();
+  heard.events.clear();
   AnswerBoxes();
   QTest::keyClick(view.get(), Qt::Key_F5);  // give up: the answer in a box, then "Game over"
   EXPECT_EQ(Named("lblDisplay"), QStringLiteral("Display: Game over"));
@@ -190,7 +147,7 @@ TEST_F(QtAccessibilityTest, TheStatisticsTableReadsTheNumbersItPaintsAndFollowsA
     QAccessibleTableInterface* table = Accessible(area)->tableInterface();
     for (int c = 0; c < table->columnCount(); ++c) headings << table->columnDescription(c);
     opened = Cells();
-    HeardNames names;
+    test::HeardEvents names;
     QTimer::singleShot(0, [] {
       auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
       ASSERT_NE(box, nullptr);

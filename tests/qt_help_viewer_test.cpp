@@ -3,6 +3,7 @@
 #include "qt/help_viewer.h"
 #include "qt/widgets.h"
 #include "qt_fixtures.h"
+#include "qt_heard.h"
 
 #include <QAccessible>
 #include <QElapsedTimer>
@@ -14,10 +15,12 @@
 #include <QTextBlock>
 #include <QTextBrowser>
 #include <QTextCursor>
+#include <QTextImageFormat>
 #include <QTextTable>
 
 #include <sys/stat.h>
 
+#include <functional>
 #include <set>
 
 namespace kriv {
@@ -168,6 +171,58 @@ TEST_F(QtHelpViewerTest, BackForwardAndHomeWalkTheTopicsSeen) {
   EXPECT_EQ(list->currentItem()->text(), QStringLiteral("Contents"));
 }
 
+// Contents of many links and pictures, as the game's own are.
+std::string LinkedContents() {
+  std::string text = "KRIV HELP 2\n@1001 Contents\n";
+  for (int line = 0; line < 20; ++line) text += "- [Wild Card play](topic:1017), the die ![The die](art:die)\n";
+  return text + "\n@1017 Wild Card play\nOne letter hides. Back to [Contents](topic:1001).\n";
+}
+
+// A screen reader follows the pane's caret: a topic shown moves it once,
+// not once for every line and picture put in.
+TEST_F(QtHelpViewerTest, ATopicShownMovesTheCaretOnceNotForEachLine) {
+  dir.Write("kriv.hlp", LinkedContents());
+  test::HeardEvents heard;
+  qt::HelpViewer& help = Open(help::Contents);
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&help));
+  const auto moves = [&] { return heard.Count(QAccessible::TextCaretMoved, help.Browser()); };
+  EXPECT_LE(moves(), 2) << "opened";
+  struct Step {
+    const char* what;
+    std::function<void()> show;
+  };
+  const Step steps[] = {
+      {"a link followed", [&] { ClickLink(help, QStringLiteral("topic:1017")); }},
+      {"back", [&] { Key(help, Qt::Key_Left, Qt::AltModifier); }},
+      {"zoomed", [&] { Key(help, Qt::Key_Plus, Qt::ControlModifier); }},
+      {"narrowed",
+       [&] {
+         // Drawn again once the new width settles: in the pane's document, or in a new one.
+         const QTextDocument* before = help.Browser()->document();
+         QSignalSpy redrawn(before, &QTextDocument::contentsChanged);
+         help.resize(help.width() - 60, help.height());
+         EXPECT_TRUE(QTest::qWaitFor([&] { return help.Browser()->document() != before || !redrawn.empty(); }, 5000));
+       }},
+      {"asked for again", [&] { platform.ShowHelp(help::Contents); }},
+  };
+  for (const Step& step : steps) {
+    heard.events.clear();
+    step.show();
+    EXPECT_LE(moves(), 2) << step.what;
+  }
+  // The pictures within a line are still fitted to its height.
+  int fitted = 0;
+  for (QTextBlock block = help.Browser()->document()->begin(); block.isValid(); block = block.next()) {
+    for (auto it = block.begin(); !it.atEnd(); ++it) {
+      const QTextCharFormat format = it.fragment().charFormat();
+      if (!format.isImageFormat()) continue;
+      EXPECT_EQ(format.toImageFormat().width(), format.toImageFormat().height());
+      fitted += format.toImageFormat().width() > 0;
+    }
+  }
+  EXPECT_EQ(fitted, 20);
+}
+
 // Where the keyboard is: the control's name, or in the text the link it is on.
 std::string KeyboardOn(const qt::HelpViewer& help) {
   const QWidget* focus = QApplication::focusWidget();
@@ -195,9 +250,11 @@ TEST_F(QtHelpViewerTest, TabReachesTheLinksTheButtonsAndTheTopicsAndReturnOpens)
     EXPECT_EQ(KeyboardOn(help), stop);
   }
   // The keyboard stays on the link while the player reads: nothing draws the text again.
-  QSignalSpy redrawn(help.Browser()->document(), &QTextDocument::contentsChanged);
+  const QTextDocument* page = help.Browser()->document();
+  QSignalSpy redrawn(page, &QTextDocument::contentsChanged);
   QTest::qWait(300);
   EXPECT_EQ(redrawn.count(), 0);
+  EXPECT_EQ(help.Browser()->document(), page);
   EXPECT_EQ(KeyboardOn(help), "topic:1017");
   // Marked in the highlight colour, and said.
   EXPECT_EQ(help.Browser()->textCursor().selectedText(), QStringLiteral("Wild Card play"));

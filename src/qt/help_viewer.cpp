@@ -631,22 +631,30 @@ void HelpViewer::Render() {
   const Visit visit = history_[at_];
   browser_->Scale = browser_->font().pointSizeF() / std::max(1.0, browser_->font().pointSizeF() - zoom_);
   // A fresh document each time, so pictures are drawn again at the new size.
-  browser_->document()->clear();
-  browser_->document()->setMarkdown(
-      TopicMarkdown(visit.Topic),
-      QTextDocument::MarkdownFeatures(QTextDocument::MarkdownDialectGitHub | QTextDocument::MarkdownNoHTML));
-  FitInlinePictures();
+  // It is made whole away from the pane and then shown: the pane's caret,
+  // which a screen reader follows, moves once rather than with every line.
+  auto* page = new QTextDocument(browser_);
+  page->setUndoRedoEnabled(false);
+  page->setDefaultFont(browser_->font());
+  constexpr auto Markdown = QTextDocument::MarkdownDialectGitHub | QTextDocument::MarkdownNoHTML;
+  page->setMarkdown(TopicMarkdown(visit.Topic), QTextDocument::MarkdownFeatures(Markdown));
+  FitInlinePictures(*page);
+  // The pane's first document is its own to delete; ours goes once a link
+  // clicked in it is done with.
+  QTextDocument* shown = browser_->document()->parent() == browser_ ? browser_->document() : nullptr;
+  browser_->setExtraSelections({});  // they mark the text going
+  browser_->setDocument(page);       // the caret at the top, not after the last line
+  if (shown != nullptr) shown->deleteLater();
   fittedWidth_ = browser_->viewport()->width();
-  browser_->setTextCursor(QTextCursor(browser_->document()));  // at the top, not after the last line
   browser_->verticalScrollBar()->setValue(visit.Scroll);
   UpdateControls();
 }
 
 // A picture within a line of text is drawn at the text's height, centred on
 // it, so the lines keep their spacing; alone or in a table it keeps its size.
-void HelpViewer::FitInlinePictures() {
+void HelpViewer::FitInlinePictures(QTextDocument& page) const {
   const int height = QFontMetrics(browser_->font()).height() * 5 / 4;
-  for (QTextBlock block = browser_->document()->begin(); block.isValid(); block = block.next()) {
+  for (QTextBlock block = page.begin(); block.isValid(); block = block.next()) {
     if (block.length() <= 2) continue;
     for (auto it = block.begin(); !it.atEnd(); ++it) {
       const QTextFragment fragment = it.fragment();
@@ -655,7 +663,7 @@ void HelpViewer::FitInlinePictures() {
       image.setWidth(height);
       image.setHeight(height);
       image.setVerticalAlignment(QTextCharFormat::AlignMiddle);
-      QTextCursor cursor(browser_->document());
+      QTextCursor cursor(&page);
       cursor.setPosition(fragment.position());
       cursor.setPosition(fragment.position() + fragment.length(), QTextCursor::KeepAnchor);
       cursor.setCharFormat(image);

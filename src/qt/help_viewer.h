@@ -19,6 +19,7 @@ class QListWidget;
 class QSplitter;
 class QTimer;
 class QTextBrowser;
+class QTextDocument;
 class QToolButton;
 
 namespace kriv::qt {
@@ -74,7 +75,7 @@ class HelpViewer final : public QWidget {
   // Render, with the match found or the link the keyboard is on selected
   // again; the topic's scroll is set first.
   void RenderKeepingTheSelection();
-  void FitInlinePictures();
+  void FitInlinePictures(QTextDocument& page) const;
   void Mark();
   void FillList();
   // The list's width for its longest title, and its height for them all.
