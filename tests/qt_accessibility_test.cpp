@@ -13,9 +13,6 @@
 #include <set>
 #include <vector>
 
-// Failures show the texts, not their bytes.
-void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
-
 namespace kriv {
 namespace {
 

@@ -7,6 +7,7 @@
 #include <QAccessible>
 #include <QString>
 
+#include <utility>
 #include <vector>
 
 namespace kriv::test {
@@ -33,6 +34,7 @@ class HeardEvents {
     const QObject* object;  // the widget that reported it, null for an item of its own
     QAccessible::Role role;
     QString name;
+    QAccessible::Id id;  // the object, told apart from another of the same name
   };
   std::vector<Heard> events;
 
@@ -44,9 +46,21 @@ class HeardEvents {
     }
     return of;
   }
-  [[nodiscard]] int Count(QAccessible::Event type, const QObject* object) const {
+  // Where the focus went from the event `from` on, as a screen reader hears
+  // it: only a focus on another object than the one before.
+  [[nodiscard]] std::vector<std::pair<QAccessible::Role, QString>> Focuses(std::size_t from = 0) const {
+    std::vector<std::pair<QAccessible::Role, QString>> heard;
+    QAccessible::Id before = 0;
+    for (std::size_t i = 0; i < events.size(); ++i) {
+      if (events[i].type != QAccessible::Focus) continue;
+      if (i >= from && events[i].id != before) heard.emplace_back(events[i].role, events[i].name);
+      before = events[i].id;
+    }
+    return heard;
+  }
+  [[nodiscard]] int Count(QAccessible::Event type, const QObject* object, std::size_t from = 0) const {
     int count = 0;
-    for (const Heard& heard : events) count += heard.type == type && heard.object == object;
+    for (std::size_t i = from; i < events.size(); ++i) count += events[i].type == type && events[i].object == object;
     return count;
   }
 
@@ -54,8 +68,12 @@ class HeardEvents {
   static void Hear(QAccessibleEvent* event) {
     if (heard_ == nullptr) return;
     QAccessibleInterface* source = event->accessibleInterface();
-    heard_->push_back({event->type(), event->object(), source != nullptr ? source->role() : QAccessible::NoRole,
-                       source != nullptr ? source->text(QAccessible::Name) : QString()});
+    if (source == nullptr) {
+      heard_->push_back({event->type(), event->object(), QAccessible::NoRole, {}, 0});
+      return;
+    }
+    heard_->push_back({event->type(), event->object(), source->role(), source->text(QAccessible::Name),
+                       QAccessible::uniqueId(source)});
   }
   static inline std::vector<Heard>* heard_ = nullptr;
   QAccessible::UpdateHandler previous_ = nullptr;

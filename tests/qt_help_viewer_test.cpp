@@ -164,11 +164,14 @@ TEST_F(QtHelpViewerTest, BackForwardAndHomeWalkTheTopicsSeen) {
   // The list of topics holds them all and follows the topic shown.
   QListWidget* list = help.TopicList();
   ASSERT_EQ(list->count(), 3);
-  EXPECT_EQ(list->currentItem()->text(), QStringLiteral("Contents"));
+  const auto chosen = [list] {
+    return list->selectedItems().size() == 1 ? list->selectedItems()[0]->text() : QString();
+  };
+  EXPECT_EQ(chosen(), QStringLiteral("Contents"));
   list->setCurrentRow(2);
   EXPECT_EQ(help.Topic(), help::HowToPlay);
   Key(help, Qt::Key_Left, Qt::AltModifier);
-  EXPECT_EQ(list->currentItem()->text(), QStringLiteral("Contents"));
+  EXPECT_EQ(chosen(), QStringLiteral("Contents"));
 }
 
 // Contents of many links and pictures, as the game's own are.
@@ -223,15 +226,73 @@ TEST_F(QtHelpViewerTest, ATopicShownMovesTheCaretOnceNotForEachLine) {
   EXPECT_EQ(fitted, 20);
 }
 
+// Whatever in the window's accessible tree says it has the keyboard.
+void FocusedIn(QAccessibleInterface* node, std::vector<QString>* focused, int depth = 0) {
+  if (node == nullptr || depth > 8) return;
+  // A pane's viewport has the keyboard through the pane, and is not counted apart.
+  const auto* widget = qobject_cast<const QWidget*>(node->object());
+  if (node->state().focused && (widget == nullptr || widget->focusProxy() == nullptr))
+    focused->push_back(node->text(QAccessible::Name));
+  for (int i = 0; i < node->childCount(); ++i) FocusedIn(node->child(i), focused, depth + 1);
+}
+std::vector<QString> Focused(QWidget* window) {
+  std::vector<QString> focused;
+  FocusedIn(QAccessible::queryAccessibleInterface(window), &focused);
+  return focused;
+}
+
+// A screen reader finds a frame, and the keyboard only where it is: a topic
+// of the list is its focus only while the list has the keyboard.
+TEST_F(QtHelpViewerTest, TheWindowIsAFrameAndTheTopicsHaveTheFocusOnlyWithTheKeyboard) {
+  test::HeardEvents heard;
+  qt::HelpViewer& help = Open(help::Contents);
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&help));
+  EXPECT_EQ(QAccessible::queryAccessibleInterface(&help)->role(), QAccessible::Window);
+  ASSERT_TRUE(help.Browser()->hasFocus());
+  ClickLink(help, QStringLiteral("topic:1017"));
+  Key(help, Qt::Key_Left, Qt::AltModifier);
+  // The text pane, by its title, and in it the heading of the topic opened.
+  EXPECT_EQ(Focused(&help), (std::vector<QString>{QStringLiteral("Contents"), QStringLiteral("Contents")}));
+  EXPECT_EQ(heard.Count(QAccessible::Focus, help.TopicList()), 0);
+  ASSERT_EQ(help.TopicList()->selectedItems().size(), 1);
+  EXPECT_EQ(help.TopicList()->selectedItems()[0]->text(), QStringLiteral("Contents"));
+
+  // The keyboard in the list is on the topic shown, and opens no other; it is heard after the list.
+  help.TopicList()->setFocus(Qt::TabFocusReason);
+  EXPECT_EQ(help.Topic(), help::Contents);
+  const auto heardLast = [&heard](const QString& name) {
+    return QTest::qWaitFor(
+        [&] {
+          return !heard.Focuses().empty() && heard.Focuses().back() == std::pair{QAccessible::ListItem, name};
+        },
+        5000);
+  };
+  EXPECT_TRUE(heardLast(QStringLiteral("Contents")));
+  EXPECT_EQ(Focused(&help), (std::vector<QString>{QStringLiteral("Help topics"), QStringLiteral("Contents")}));
+  Key(help, Qt::Key_Down);
+  EXPECT_EQ(help.Topic(), help::WildCard);
+  EXPECT_EQ(Focused(&help), (std::vector<QString>{QStringLiteral("Help topics"), QStringLiteral("Wild Card play")}));
+
+  // Closed, the window holds nothing a screen reader could take for the focus.
+  Key(help, Qt::Key_Escape);
+  ASSERT_FALSE(help.isVisible());
+  EXPECT_EQ(Focused(&help), std::vector<QString>{});
+  // Opened again, the list has the keyboard where the player left it.
+  Open(help::HowToPlay);
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&help));
+  EXPECT_EQ(Focused(&help), (std::vector<QString>{QStringLiteral("Help topics"), QStringLiteral("How to play")}));
+}
+
 // Where the keyboard is: the control's name, or in the text the link it is on.
 std::string KeyboardOn(const qt::HelpViewer& help) {
   const QWidget* focus = QApplication::focusWidget();
   if (focus != help.Browser()) return focus != nullptr ? focus->objectName().toStdString() : "";
-  const QTextCursor cursor = help.Browser()->textCursor();
-  if (!cursor.hasSelection()) return "text";
-  QTextCursor inside(help.Browser()->document());
-  inside.setPosition(cursor.selectionStart() + 1);
-  return inside.charFormat().anchorHref().toStdString();
+  for (const QTextEdit::ExtraSelection& mark : help.Browser()->extraSelections()) {
+    QTextCursor inside(help.Browser()->document());
+    inside.setPosition(mark.cursor.selectionStart() + 1);
+    if (inside.charFormat().isAnchor()) return inside.charFormat().anchorHref().toStdString();
+  }
+  return "text";
 }
 
 TEST_F(QtHelpViewerTest, TabReachesTheLinksTheButtonsAndTheTopicsAndReturnOpens) {
@@ -257,7 +318,10 @@ TEST_F(QtHelpViewerTest, TabReachesTheLinksTheButtonsAndTheTopicsAndReturnOpens)
   EXPECT_EQ(help.Browser()->document(), page);
   EXPECT_EQ(KeyboardOn(help), "topic:1017");
   // Marked in the highlight colour, and said.
-  EXPECT_EQ(help.Browser()->textCursor().selectedText(), QStringLiteral("Wild Card play"));
+  ASSERT_EQ(help.Browser()->extraSelections().size(), 1);
+  const QTextEdit::ExtraSelection mark = help.Browser()->extraSelections()[0];
+  EXPECT_EQ(mark.cursor.selectedText(), QStringLiteral("Wild Card play"));
+  EXPECT_EQ(mark.format.background().color(), help.palette().color(QPalette::Active, QPalette::Highlight));
   EXPECT_EQ(QAccessible::queryAccessibleInterface(help.Browser())->text(QAccessible::Name),
             QStringLiteral("Link: Wild Card play"));
   Key(help, Qt::Key_Return);
@@ -269,6 +333,61 @@ TEST_F(QtHelpViewerTest, TabReachesTheLinksTheButtonsAndTheTopicsAndReturnOpens)
   Key(help, Qt::Key_Return);
   EXPECT_EQ(help.Topic(), help::HowToPlay);
   EXPECT_EQ(KeyboardOn(help), "Topics");
+}
+
+// The page's heading and links are parts of their own to a screen reader,
+// in the text pane. Opened, the topic's title is heard once; where the keyboard
+// goes in the text, the screen reader's focus goes, and no selection is read.
+TEST_F(QtHelpViewerTest, AScreenReaderHearsTheTitleOnceAndEachLinkTheKeyboardReaches) {
+  dir.Write("kriv.hlp", LinkedContents());
+  test::HeardEvents heard;
+  qt::HelpViewer& help = Open(help::Contents);
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&help));
+  ASSERT_TRUE(help.Browser()->hasFocus());
+  EXPECT_TRUE(help.windowTitle().contains(QStringLiteral("Contents")));
+  EXPECT_EQ(QAccessible::queryAccessibleInterface(&help)->text(QAccessible::Name), QStringLiteral("Kriv Help"));
+  EXPECT_EQ(QAccessible::queryAccessibleInterface(help.Browser())->text(QAccessible::Name), QStringLiteral("Contents"));
+  QAccessibleInterface* page = QAccessible::queryAccessibleInterface(help.Browser()->viewport());
+  ASSERT_EQ(page->childCount(), 21);
+  EXPECT_EQ(page->child(0)->role(), QAccessible::Heading);
+  EXPECT_EQ(page->child(0)->text(QAccessible::Name), QStringLiteral("Contents"));
+  for (int i = 1; i < page->childCount(); ++i) {
+    EXPECT_EQ(page->child(i)->role(), QAccessible::Link) << i;
+    EXPECT_EQ(page->child(i)->text(QAccessible::Name), QStringLiteral("Wild Card play")) << i;
+    EXPECT_EQ(page->indexOfChild(page->child(i)), i);
+    EXPECT_EQ(page->child(i)->parent(), page);
+  }
+  EXPECT_TRUE(
+      QRect(help.Browser()->mapToGlobal(QPoint(0, 0)), help.Browser()->size()).contains(page->child(1)->rect()));
+
+  using Heard = std::vector<std::pair<QAccessible::Role, QString>>;
+  const auto link = std::pair{QAccessible::Link, QStringLiteral("Wild Card play")};
+  struct Step {
+    const char* what;
+    std::vector<std::pair<int, Qt::KeyboardModifiers>> keys;
+    Heard heard;
+  };
+  const Step steps[] = {
+      {"the first link", {{Qt::Key_Tab, {}}}, {link}},
+      {"the next, of the same name", {{Qt::Key_Tab, {}}}, {link}},
+      {"back to the first", {{Qt::Key_Tab, Qt::ShiftModifier}}, {link}},
+      {"back to the pane", {{Qt::Key_Tab, Qt::ShiftModifier}}, {{QAccessible::StaticText, QStringLiteral("Contents")}}},
+      {"a link followed",
+       {{Qt::Key_Tab, {}}, {Qt::Key_Return, {}}},
+       {link, {QAccessible::Heading, QStringLiteral("Wild Card play")}}},
+      {"back", {{Qt::Key_Left, Qt::AltModifier}}, {{QAccessible::Heading, QStringLiteral("Contents")}}},
+      {"back again, nowhere to go", {{Qt::Key_Left, Qt::AltModifier}}, {}},
+      {"zoomed on a link", {{Qt::Key_Tab, {}}, {Qt::Key_Plus, Qt::ControlModifier}}, {link}},
+  };
+  for (const Step& step : steps) {
+    const std::size_t from = heard.events.size();
+    for (const auto& [key, modifiers] : step.keys) Key(help, key, modifiers);
+    EXPECT_EQ(heard.Focuses(from), step.heard) << step.what;
+    EXPECT_EQ(heard.Count(QAccessible::TextSelectionChanged, help.Browser(), from), 0) << step.what;
+  }
+  // The link the keyboard is on says it has the focus, after a zoom too.
+  EXPECT_TRUE(page->child(1)->state().focused);
+  EXPECT_FALSE(page->child(2)->state().focused);
 }
 
 // A topic long enough to scroll, with a link at its end.
