@@ -20,6 +20,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <functional>
 #include <set>
 
@@ -439,6 +440,7 @@ TEST_F(QtHelpViewerTest, EscAndCtrlWCloseTheWindowAndEscFirstTheFindBar) {
   qt::HelpViewer& help = Open(help::Contents);
   Key(help, Qt::Key_F, Qt::ControlModifier);
   EXPECT_TRUE(help.FindField()->isVisible());
+  EXPECT_EQ(QAccessible::queryAccessibleInterface(help.FindField())->text(QAccessible::Name), QStringLiteral("Find:"));
   Key(help, Qt::Key_Escape);
   EXPECT_FALSE(help.FindField()->isVisible());
   EXPECT_TRUE(help.isVisible());
@@ -508,6 +510,60 @@ TEST_F(QtHelpViewerTest, UnderADarkPaletteNoTextKeepsAColourOfItsOwn) {
   }
   const QImage page = help.Browser()->viewport()->grab().toImage();
   EXPECT_LT(page.pixelColor(page.width() - 3, page.height() - 3).lightness(), 60);
+}
+
+// The share of the band two pixels wide just inside `control`'s edge, in a
+// picture of its window, that stands out against both the window's face and
+// the text's page.
+double RingShare(const QImage& picture, const QWidget& control) {
+  const QWidget& window = *control.window();
+  const QRect edge(control.mapTo(&window, QPoint(0, 0)), control.size());
+  const QColor face = window.palette().color(QPalette::Window);
+  const QColor page = window.palette().color(QPalette::Base);
+  int band = 0;
+  int plain = 0;
+  for (int y = edge.top(); y <= edge.bottom(); ++y) {
+    for (int x = edge.left(); x <= edge.right(); ++x) {
+      if (std::min({x - edge.left(), edge.right() - x, y - edge.top(), edge.bottom() - y}) > 1) continue;
+      const QColor colour = picture.pixelColor(x, y);
+      ++band;
+      plain += qt::Contrast(colour, face) >= 3 && qt::Contrast(colour, page) >= 3;
+    }
+  }
+  return band > 0 ? static_cast<double>(plain) / band : 0;
+}
+
+// Tab shows where it went on every control, in the text pane of a topic
+// without links too, under the desktop's light colours and a dark theme's.
+TEST_F(QtHelpViewerTest, TheKeyboardsPlaceIsPlainToSeeInALightAndADarkPalette) {
+  dir.Write("kriv.hlp", "KRIV HELP 2\n@1001 Contents\nNo link here.\n@1002 How to play\nClick.\n");
+  qt::HelpViewer& help = Open(help::Contents);
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&help));
+  Key(help, Qt::Key_F, Qt::ControlModifier);  // the find bar, with its field
+  std::vector<QWidget*> controls;
+  for (const char* name : {"Contents", "Find", "Smaller", "Larger", "Topics"})
+    controls.push_back(help.findChild<QWidget*>(QString::fromLatin1(name)));
+  controls.push_back(help.Browser());
+  controls.push_back(help.FindField());
+  QPalette dark;
+  for (const QPalette::ColorRole role : {QPalette::Window, QPalette::Button}) dark.setColor(role, QColor(45, 45, 45));
+  dark.setColor(QPalette::Base, QColor(30, 30, 30));
+  for (const QPalette::ColorRole role : {QPalette::WindowText, QPalette::ButtonText, QPalette::Text})
+    dark.setColor(role, QColor(230, 230, 230));
+  for (const auto& [look, palette] : {std::pair{"light", qt::PlatformPalette()}, std::pair{"dark", dark}}) {
+    help.setPalette(palette);
+    for (QWidget* control : controls) {
+      ASSERT_NE(control, nullptr);
+      control->setFocus(Qt::TabFocusReason);
+      ASSERT_TRUE(control->hasFocus()) << control->objectName().toStdString();
+      const QImage picture = help.grab().toImage();
+      EXPECT_GE(RingShare(picture, *control), 0.9) << look << " " << control->objectName().toStdString();
+      for (const QWidget* other : controls) {
+        if (other == control) continue;
+        EXPECT_LT(RingShare(picture, *other), 0.5) << look << " " << other->objectName().toStdString();
+      }
+    }
+  }
 }
 
 TEST_F(QtHelpViewerTest, NoHelpFileIsSaidInTheWindowAndAFifoNeverBlocks) {

@@ -22,6 +22,7 @@
 #include <QListWidget>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPen>
 #include <QResizeEvent>
 #include <QScreen>
 #include <QScrollBar>
@@ -484,6 +485,83 @@ class TopicDelegate final : public QStyledItemDelegate {
 
 }  // namespace
 
+namespace {
+
+// A ring round the control that has the keyboard, plain to see in a light
+// palette and a dark one: Fusion marks a focused tool button with a faint
+// line only, and the text pane not at all. It lies over the control's edge,
+// deaf to the mouse.
+class FocusRing final : public QWidget {
+ public:
+  explicit FocusRing(QWidget* window) : QWidget(window) {
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setFocusPolicy(Qt::NoFocus);
+    hide();
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget* /*old*/, QWidget* now) { Follow(now); });
+  }
+
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    switch (event->type()) {
+      case QEvent::Move:
+      case QEvent::Resize:
+      case QEvent::Show:
+      case QEvent::Hide:
+        Place();
+        break;
+      default:
+        break;
+    }
+    return QWidget::eventFilter(watched, event);
+  }
+
+ protected:
+  void paintEvent(QPaintEvent* /*event*/) override {
+    QPainter painter(this);
+    painter.setPen(QPen(Colour(), Width, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
+    painter.drawRect(QRectF(rect()).adjusted(Width / 2.0, Width / 2.0, -Width / 2.0, -Width / 2.0));
+  }
+
+ private:
+  static constexpr int Width = 2;
+
+  // The control and the widgets it lies in, up to the window, are watched
+  // for moves, as a divider or the find bar shifts them.
+  void Follow(QWidget* now) {
+    for (QWidget* watched = target_; watched != nullptr && watched != parentWidget(); watched = watched->parentWidget())
+      watched->removeEventFilter(this);
+    target_ = now != nullptr && now != parentWidget() && now->window() == parentWidget() ? now : nullptr;
+    for (QWidget* watched = target_; watched != nullptr && watched != parentWidget(); watched = watched->parentWidget())
+      watched->installEventFilter(this);
+    Place();
+  }
+  void Place() {
+    if (target_ == nullptr || !target_->isVisible()) {
+      hide();
+      return;
+    }
+    setGeometry(QRect(target_->mapTo(parentWidget(), QPoint(0, 0)), target_->size()));
+    raise();
+    show();
+    update();
+  }
+  // The highlight colour where it stands out against both the window's face
+  // and the text's page, as a theme's usually does; else the window's text colour.
+  [[nodiscard]] QColor Colour() const {
+    const auto worst = [this](const QColor& colour) {
+      return std::min(Contrast(colour, palette().color(QPalette::Window)),
+                      Contrast(colour, palette().color(QPalette::Base)));
+    };
+    const QColor highlight = palette().color(QPalette::Active, QPalette::Highlight);
+    const QColor text = palette().color(QPalette::Active, QPalette::WindowText);
+    return worst(highlight) >= MinContrast || worst(highlight) >= worst(text) ? highlight : text;
+  }
+  static constexpr double MinContrast = 3;  // what a control's outline needs to be seen
+
+  QPointer<QWidget> target_;
+};
+
+}  // namespace
+
 // The topics, the one shown selected. A screen reader takes a list's current
 // item for the keyboard's place even while the keyboard is elsewhere, or the
 // window is closed, so the list has a current item only while it has the keyboard.
@@ -595,9 +673,11 @@ HelpViewer::HelpViewer(std::string helpFile) : QWidget(nullptr, Qt::Window), hel
   findBar_ = new QWidget(this);
   auto* findLayout = new QHBoxLayout(findBar_);
   findLayout->setContentsMargins(4, 0, 4, 4);
-  findLayout->addWidget(new QLabel(ToQString(Tr("Find:")), findBar_));
+  auto* findLabel = new QLabel(ToQString(Tr("Find:")), findBar_);
+  findLayout->addWidget(findLabel);
   findField_ = new QLineEdit(findBar_);
   findField_->setObjectName(QStringLiteral("FindField"));
+  findLabel->setBuddy(findField_);  // which names the field to a screen reader
   findField_->setClearButtonEnabled(true);
   findLayout->addWidget(findField_, 1);
   findNote_ = new QLabel(findBar_);
@@ -681,6 +761,7 @@ HelpViewer::HelpViewer(std::string helpFile) : QWidget(nullptr, Qt::Window), hel
     setTabOrder(previous, next);
     previous = next;
   }
+  new FocusRing(this);
   browser_->setFocus();
 }
 

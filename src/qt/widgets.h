@@ -25,6 +25,9 @@ void InstallLook();
 // that are not the game's, such as help, follow them.
 QPalette PlatformPalette();
 
+// The contrast of two colours, from 1 (none) to 21 (black on white).
+[[nodiscard]] double Contrast(const QColor& a, const QColor& b);
+
 QColor ToQColor(ui::Color colour);
 QFont ToQFont(const ui::Font& font);
 QString PicturePath(const std::string& picture);
