@@ -4,11 +4,9 @@
 #include "base/letters.h"
 #include "qt/widgets.h"
 #include "qt_fixtures.h"
+#include "qt_heard.h"
 #include "stats/ini.h"
 
-#include <QtGui/private/qguiapplication_p.h>
-#include <QtGui/qpa/qplatformaccessibility.h>
-#include <QtGui/qpa/qplatformintegration.h>
 #include <QAccessible>
 #include <QImage>
 #include <QLabel>
@@ -18,115 +16,8 @@
 #include <string>
 #include <vector>
 
-// Failures show the texts, not their bytes.
-void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
-
 namespace kriv {
 namespace {
-
-// Turns accessibility on, as a screen reader's arrival would, and notes the
-// events Qt reports instead of sending them to a bus: the name changes, and
-// whatever else a test asks about.
-class HeardEvents {
- public:
-  HeardEvents() {
-    heard_ = this;
-    previous_ = QAccessible::installUpdateHandler(&Hear);
-    QGuiApplicationPrivate::platformIntegration()->accessibility()->setActive(true);
-  }
-  ~HeardEvents() {
-    QGuiApplicationPrivate::platformIntegration()->accessibility()->setActive(false);
-    QAccessible::installUpdateHandler(previous_);
-    heard_ = nullptr;
-  }
-  HeardEvents(const HeardEvents&) = delete;
-  HeardEvents& operator=(const HeardEvents&) = delete;
-
-  struct Heard {
-    QAccessible::Role role;
-    QString name;
-  };
-  std::vector<Heard> names;
-  [[nodiscard]] std::vector<QString> Of(QAccessible::Role role) const {
-    std::vector<QString> of;
-    for (const Heard& heard : names) {
-      if (heard.role == role) of.push_back(heard.name);
-    }
-    return of;
-  }
-
-  struct Event {
-    QAccessible::Event type;
-    QAccessibleInterface* source;
-    QAccessible::State changed;  // of a state change
-  };
-  std::vector<Event> events;
-  // The names of the objects an event of this kind came from, in order.
-  [[nodiscard]] std::vector<QString> NamesOf(QAccessible::Event type) const {
-    std::vector<QString> of;
-    for (const Event& event : events) {
-      if (event.type == type) of.push_back(event.source->text(QAccessible::Name));
-    }
-    return of;
-  }
-
- private:
-  static void Hear(QAccessibleEvent* event) {
-    QAccessibleInterface* source = heard_ != nullptr ? event->accessibleInterface() : nullptr;
-    if (source == nullptr) return;
-    if (event->type() == QAccessible::NameChanged)
-      heard_->names.push_back({source->role(), source->text(QAccessible::Name)});
-    QAccessible::State changed;
-    if (event->type() == QAccessible::StateChanged)
-      changed = static_cast<QAccessibleStateChangeEvent*>(event)->changedStates();
-    heard_->events.push_back({event->type(), source, changed});
-  }
-  static inline HeardEvents* heard_ = nullptr;
-  QAccessible::UpdateHandler previous_ = nullptr;
-};
-
-// Turns accessibility on and notes each notification shown, with where it
-// stands in the tree, as a screen reader hears them.
-class HeardNews {
- public:
-  HeardNews() {
-    heard_ = &lines;
-    previous_ = QAccessible::installUpdateHandler(&Hear);
-    QGuiApplicationPrivate::platformIntegration()->accessibility()->setActive(true);
-  }
-  ~HeardNews() {
-    QGuiApplicationPrivate::platformIntegration()->accessibility()->setActive(false);
-    QAccessible::installUpdateHandler(previous_);
-    heard_ = nullptr;
-  }
-  HeardNews(const HeardNews&) = delete;
-  HeardNews& operator=(const HeardNews&) = delete;
-
-  struct Line {
-    QString text;
-    QAccessible::Role parentRole;
-    QAccessibleInterface* window;
-  };
-  std::vector<Line> lines;
-  [[nodiscard]] std::vector<QString> Texts() const {
-    std::vector<QString> texts;
-    for (const Line& line : lines) texts.push_back(line.text);
-    return texts;
-  }
-
- private:
-  static void Hear(QAccessibleEvent* event) {
-    QAccessibleInterface* source = event->accessibleInterface();
-    if (heard_ == nullptr || event->type() != QAccessible::ObjectShow || source == nullptr ||
-        source->role() != QAccessible::Notification)
-      return;
-    QAccessibleInterface* parent = source->parent();
-    heard_->push_back({source->text(QAccessible::Name), parent != nullptr ? parent->role() : QAccessible::NoRole,
-                       parent != nullptr ? parent->parent() : nullptr});
-  }
-  static inline std::vector<Line>* heard_ = nullptr;
-  QAccessible::UpdateHandler previous_ = nullptr;
-};
 
 QAccessibleInterface* Accessible(QObject* object) { return QAccessible::queryAccessibleInterface(object); }
 
@@ -246,7 +137,7 @@ TEST_F(QtAccessibilityTest, TheChoicesInForceAreCheckedAndTheButtonsStayButtons)
   EXPECT_EQ(Named("btnRandom"), QStringLiteral("Random play"));
 
   // Pressed as a screen reader presses it, a choice is in force; its look stays.
-  HeardEvents heard;
+  test::HeardEvents heard;
   const QImage look = button("btnDVwl")->grab().toImage();
   QAccessibleActionInterface* actions = Accessible(button("btnDVwl"))->actionInterface();
   ASSERT_NE(actions, nullptr);
@@ -288,7 +179,7 @@ TEST_F(QtAccessibilityTest, CellsThatHoldNothingAreHiddenAndTheBlankIsASpace) {
     }
     return shown;
   };
-  const auto told = [&](const HeardEvents& heard, QAccessible::Event type) {
+  const auto told = [&](const test::HeardEvents& heard, QAccessible::Event type) {
     std::vector<int> cells;
     for (const auto& event : heard.events) {
       for (int n = 1; n <= LetterButtonCount; ++n) {
@@ -301,7 +192,7 @@ TEST_F(QtAccessibilityTest, CellsThatHoldNothingAreHiddenAndTheBlankIsASpace) {
   EXPECT_EQ(readable(), std::vector<int>{});
 
   QTest::keyClick(view.get(), Qt::Key_H, Qt::ControlModifier);  // Standard play
-  HeardEvents heard;
+  test::HeardEvents heard;
   QTest::keyClick(view.get(), Qt::Key_M, Qt::AltModifier);  // two words, one a row
   const std::string_view answer = window->ClueObj->GetAnswerUpper();
   const int first = static_cast<int>(answer.find(' '));
@@ -334,13 +225,13 @@ TEST_F(QtAccessibilityTest, TheDisplayReadsItsTextAndAnnouncesEachChange) {
   EXPECT_EQ(Named("lblDisplay"), QStringLiteral("Display: "));
   const char first = LowerLetter(window->ClueObj->GetAnswer()[0]);
 
-  HeardEvents heard;
+  test::HeardEvents heard;
   QTest::keyClick(view.get(), first);
   const QString one = QStringLiteral("Display: ") + QChar::fromLatin1(first);
   EXPECT_EQ(Named("lblDisplay"), one);
   EXPECT_EQ(heard.Of(QAccessible::StaticText), std::vector<QString>{one});
 
-  heard.names.clear();
+  heard.events.clear();
   AnswerBoxes();
   QTest::keyClick(view.get(), Qt::Key_F5);  // give up: the answer in a box, then "Game over"
   EXPECT_EQ(Named("lblDisplay"), QStringLiteral("Display: Game over"));
@@ -367,7 +258,7 @@ TEST_F(QtAccessibilityTest, TheStatisticsTableReadsTheNumbersItPaintsAndFollowsA
     QAccessibleTableInterface* table = Accessible(area)->tableInterface();
     for (int c = 0; c < table->columnCount(); ++c) headings << table->columnDescription(c);
     opened = Cells();
-    HeardEvents names;
+    test::HeardEvents names;
     QTimer::singleShot(0, [] {
       auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
       ASSERT_NE(box, nullptr);
@@ -422,7 +313,7 @@ TEST_F(QtAccessibilityTest, TabReachesTheTableWhoseArrowsMoveAFocusedCell) {
     QAccessibleInterface* accessible = Accessible(area);
     QAccessibleTableInterface* table = accessible->tableInterface();
     const QColor ring = qt::FocusRingColour(statsView->palette());
-    HeardEvents heard;
+    test::HeardEvents heard;
     const auto press = [](int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
       QTest::keyClick(QApplication::focusWidget(), static_cast<Qt::Key>(key), modifiers);
       QCoreApplication::processEvents();  // the cell's focus follows the area's
@@ -570,22 +461,39 @@ TEST_F(QtAccessibilityTest, AMouseClickLeavesAVisibleFocusFrame) {
   EXPECT_TRUE(closedByKeys);  // Tab and Space reached OK
 }
 
+// Each notification shown, with where it stands in the tree.
+struct NewsLine {
+  QString text;
+  QAccessible::Role parentRole;
+  QAccessibleInterface* window;
+};
+std::vector<NewsLine> News(const test::HeardEvents& heard) {
+  std::vector<NewsLine> news;
+  for (const auto& event : heard.events) {
+    if (event.type != QAccessible::ObjectShow || event.role != QAccessible::Notification) continue;
+    QAccessibleInterface* parent = event.source->parent();
+    news.push_back({event.name, parent != nullptr ? parent->role() : QAccessible::NoRole,
+                    parent != nullptr ? parent->parent() : nullptr});
+  }
+  return news;
+}
+
 // Orca speaks a notification as it shows, wherever the keyboard is, and
 // one in a status bar without naming its role: the game's news goes there.
 TEST_F(QtAccessibilityTest, EachStepsNewsShowsOnceInTheWindowsStatusBar) {
-  HeardNews news;
+  test::HeardEvents heard;
   QTest::keyClick(view.get(), Qt::Key_H, Qt::ControlModifier);
   QTest::keyClick(view.get(), Qt::Key_5, Qt::AltModifier);
   const char first = LowerLetter(window->ClueObj->GetAnswer()[0]);
   QTest::keyClick(view.get(), first);
   QTest::keyClick(view.get(), Qt::Key_Backspace);
-  ASSERT_EQ(news.lines.size(), 4u);
-  EXPECT_EQ(news.lines[0].text, QStringLiteral("Play option Standard."));
-  EXPECT_TRUE(news.lines[1].text.startsWith(QStringLiteral("5 Letter, Standard. Letters ")))
-      << news.lines[1].text.toStdString();
-  EXPECT_EQ(news.lines[2].text, QStringLiteral("Guess %1.").arg(QChar::fromLatin1(UpperLetter(first))));
-  EXPECT_EQ(news.lines[3].text, QStringLiteral("Guess empty."));
-  for (const HeardNews::Line& line : news.lines) {
+  const std::vector<NewsLine> news = News(heard);
+  ASSERT_EQ(news.size(), 4u);
+  EXPECT_EQ(news[0].text, QStringLiteral("Play option Standard."));
+  EXPECT_TRUE(news[1].text.startsWith(QStringLiteral("5 Letter, Standard. Letters "))) << news[1].text.toStdString();
+  EXPECT_EQ(news[2].text, QStringLiteral("Guess %1.").arg(QChar::fromLatin1(UpperLetter(first))));
+  EXPECT_EQ(news[3].text, QStringLiteral("Guess empty."));
+  for (const NewsLine& line : news) {
     EXPECT_EQ(line.parentRole, QAccessible::StatusBar);
     EXPECT_EQ(line.window, Accessible(view.get()));
   }
@@ -601,15 +509,16 @@ TEST_F(QtAccessibilityTest, EachStepsNewsShowsOnceInTheWindowsStatusBar) {
 // A box's close makes the window active again a moment later, and a screen
 // reader then names the window and its focus: news waits for that, not long.
 TEST_F(QtAccessibilityTest, NewsForAWindowNotActiveWaitsForItsActivation) {
-  HeardNews news;
+  test::HeardEvents heard;
   QApplication::setActiveWindow(aboutView.get());
   aboutView->show();
   ASSERT_TRUE(QTest::qWaitForWindowActive(aboutView.get()));
   view->Dispatch([this] { window->Announce("The first news."); });
-  EXPECT_TRUE(news.lines.empty());
+  EXPECT_TRUE(News(heard).empty());
   Activate();
-  EXPECT_TRUE(QTest::qWaitFor([&news] { return !news.lines.empty(); }, 2000));
-  EXPECT_EQ(news.Texts(), std::vector<QString>{QStringLiteral("The first news.")});
+  EXPECT_TRUE(QTest::qWaitFor([&heard] { return !News(heard).empty(); }, 2000));
+  ASSERT_EQ(News(heard).size(), 1u);
+  EXPECT_EQ(News(heard)[0].text, QStringLiteral("The first news."));
 
   // A window that never comes back still says its news.
   QApplication::setActiveWindow(aboutView.get());
@@ -618,8 +527,8 @@ TEST_F(QtAccessibilityTest, NewsForAWindowNotActiveWaitsForItsActivation) {
     window->Announce("Said");
     window->Announce("in one line.");
   });
-  EXPECT_TRUE(QTest::qWaitFor([&news] { return news.lines.size() == 2; }, 5000));
-  EXPECT_EQ(news.lines.back().text, QStringLiteral("Said in one line."));
+  EXPECT_TRUE(QTest::qWaitFor([&heard] { return News(heard).size() == 2; }, 5000));
+  EXPECT_EQ(News(heard).back().text, QStringLiteral("Said in one line."));
   aboutView->hide();
 }
 

@@ -17,6 +17,10 @@
 #include <QTimer>
 
 #include <memory>
+#include <ostream>
+
+// Failures show the texts, not their bytes.
+inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
 
 namespace kriv::test {
 

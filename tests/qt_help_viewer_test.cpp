@@ -3,6 +3,7 @@
 #include "qt/help_viewer.h"
 #include "qt/widgets.h"
 #include "qt_fixtures.h"
+#include "qt_heard.h"
 
 #include <QAccessible>
 #include <QElapsedTimer>
@@ -14,10 +15,13 @@
 #include <QTextBlock>
 #include <QTextBrowser>
 #include <QTextCursor>
+#include <QTextImageFormat>
 #include <QTextTable>
 
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <functional>
 #include <set>
 
 namespace kriv {
@@ -161,22 +165,135 @@ TEST_F(QtHelpViewerTest, BackForwardAndHomeWalkTheTopicsSeen) {
   // The list of topics holds them all and follows the topic shown.
   QListWidget* list = help.TopicList();
   ASSERT_EQ(list->count(), 3);
-  EXPECT_EQ(list->currentItem()->text(), QStringLiteral("Contents"));
+  const auto chosen = [list] {
+    return list->selectedItems().size() == 1 ? list->selectedItems()[0]->text() : QString();
+  };
+  EXPECT_EQ(chosen(), QStringLiteral("Contents"));
   list->setCurrentRow(2);
   EXPECT_EQ(help.Topic(), help::HowToPlay);
   Key(help, Qt::Key_Left, Qt::AltModifier);
-  EXPECT_EQ(list->currentItem()->text(), QStringLiteral("Contents"));
+  EXPECT_EQ(chosen(), QStringLiteral("Contents"));
+}
+
+// Contents of many links and pictures, as the game's own are.
+std::string LinkedContents() {
+  std::string text = "KRIV HELP 2\n@1001 Contents\n";
+  for (int line = 0; line < 20; ++line) text += "- [Wild Card play](topic:1017), the die ![The die](art:die)\n";
+  return text + "\n@1017 Wild Card play\nOne letter hides. Back to [Contents](topic:1001).\n";
+}
+
+// A screen reader follows the pane's caret: a topic shown moves it once,
+// not once for every line and picture put in.
+TEST_F(QtHelpViewerTest, ATopicShownMovesTheCaretOnceNotForEachLine) {
+  dir.Write("kriv.hlp", LinkedContents());
+  test::HeardEvents heard;
+  qt::HelpViewer& help = Open(help::Contents);
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&help));
+  const auto moves = [&] { return heard.Count(QAccessible::TextCaretMoved, help.Browser()); };
+  EXPECT_LE(moves(), 2) << "opened";
+  struct Step {
+    const char* what;
+    std::function<void()> show;
+  };
+  const Step steps[] = {
+      {"a link followed", [&] { ClickLink(help, QStringLiteral("topic:1017")); }},
+      {"back", [&] { Key(help, Qt::Key_Left, Qt::AltModifier); }},
+      {"zoomed", [&] { Key(help, Qt::Key_Plus, Qt::ControlModifier); }},
+      {"narrowed",
+       [&] {
+         // Drawn again once the new width settles: in the pane's document, or in a new one.
+         const QTextDocument* before = help.Browser()->document();
+         QSignalSpy redrawn(before, &QTextDocument::contentsChanged);
+         help.resize(help.width() - 60, help.height());
+         EXPECT_TRUE(QTest::qWaitFor([&] { return help.Browser()->document() != before || !redrawn.empty(); }, 5000));
+       }},
+      {"asked for again", [&] { platform.ShowHelp(help::Contents); }},
+  };
+  for (const Step& step : steps) {
+    heard.events.clear();
+    step.show();
+    EXPECT_LE(moves(), 2) << step.what;
+  }
+  // The pictures within a line are still fitted to its height.
+  int fitted = 0;
+  for (QTextBlock block = help.Browser()->document()->begin(); block.isValid(); block = block.next()) {
+    for (auto it = block.begin(); !it.atEnd(); ++it) {
+      const QTextCharFormat format = it.fragment().charFormat();
+      if (!format.isImageFormat()) continue;
+      EXPECT_EQ(format.toImageFormat().width(), format.toImageFormat().height());
+      fitted += format.toImageFormat().width() > 0;
+    }
+  }
+  EXPECT_EQ(fitted, 20);
+}
+
+// Whatever in the window's accessible tree says it has the keyboard.
+void FocusedIn(QAccessibleInterface* node, std::vector<QString>* focused, int depth = 0) {
+  if (node == nullptr || depth > 8) return;
+  // A pane's viewport has the keyboard through the pane, and is not counted apart.
+  const auto* widget = qobject_cast<const QWidget*>(node->object());
+  if (node->state().focused && (widget == nullptr || widget->focusProxy() == nullptr))
+    focused->push_back(node->text(QAccessible::Name));
+  for (int i = 0; i < node->childCount(); ++i) FocusedIn(node->child(i), focused, depth + 1);
+}
+std::vector<QString> Focused(QWidget* window) {
+  std::vector<QString> focused;
+  FocusedIn(QAccessible::queryAccessibleInterface(window), &focused);
+  return focused;
+}
+
+// A screen reader finds a frame, and the keyboard only where it is: a topic
+// of the list is its focus only while the list has the keyboard.
+TEST_F(QtHelpViewerTest, TheWindowIsAFrameAndTheTopicsHaveTheFocusOnlyWithTheKeyboard) {
+  test::HeardEvents heard;
+  qt::HelpViewer& help = Open(help::Contents);
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&help));
+  EXPECT_EQ(QAccessible::queryAccessibleInterface(&help)->role(), QAccessible::Window);
+  ASSERT_TRUE(help.Browser()->hasFocus());
+  ClickLink(help, QStringLiteral("topic:1017"));
+  Key(help, Qt::Key_Left, Qt::AltModifier);
+  // The text pane, by its title, and in it the heading of the topic opened.
+  EXPECT_EQ(Focused(&help), (std::vector<QString>{QStringLiteral("Contents"), QStringLiteral("Contents")}));
+  EXPECT_EQ(heard.Count(QAccessible::Focus, help.TopicList()), 0);
+  ASSERT_EQ(help.TopicList()->selectedItems().size(), 1);
+  EXPECT_EQ(help.TopicList()->selectedItems()[0]->text(), QStringLiteral("Contents"));
+
+  // The keyboard in the list is on the topic shown, and opens no other; it is heard after the list.
+  help.TopicList()->setFocus(Qt::TabFocusReason);
+  EXPECT_EQ(help.Topic(), help::Contents);
+  const auto heardLast = [&heard](const QString& name) {
+    return QTest::qWaitFor(
+        [&] {
+          return !heard.Focuses().empty() && heard.Focuses().back() == std::pair{QAccessible::ListItem, name};
+        },
+        5000);
+  };
+  EXPECT_TRUE(heardLast(QStringLiteral("Contents")));
+  EXPECT_EQ(Focused(&help), (std::vector<QString>{QStringLiteral("Help topics"), QStringLiteral("Contents")}));
+  Key(help, Qt::Key_Down);
+  EXPECT_EQ(help.Topic(), help::WildCard);
+  EXPECT_EQ(Focused(&help), (std::vector<QString>{QStringLiteral("Help topics"), QStringLiteral("Wild Card play")}));
+
+  // Closed, the window holds nothing a screen reader could take for the focus.
+  Key(help, Qt::Key_Escape);
+  ASSERT_FALSE(help.isVisible());
+  EXPECT_EQ(Focused(&help), std::vector<QString>{});
+  // Opened again, the list has the keyboard where the player left it.
+  Open(help::HowToPlay);
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&help));
+  EXPECT_EQ(Focused(&help), (std::vector<QString>{QStringLiteral("Help topics"), QStringLiteral("How to play")}));
 }
 
 // Where the keyboard is: the control's name, or in the text the link it is on.
 std::string KeyboardOn(const qt::HelpViewer& help) {
   const QWidget* focus = QApplication::focusWidget();
   if (focus != help.Browser()) return focus != nullptr ? focus->objectName().toStdString() : "";
-  const QTextCursor cursor = help.Browser()->textCursor();
-  if (!cursor.hasSelection()) return "text";
-  QTextCursor inside(help.Browser()->document());
-  inside.setPosition(cursor.selectionStart() + 1);
-  return inside.charFormat().anchorHref().toStdString();
+  for (const QTextEdit::ExtraSelection& mark : help.Browser()->extraSelections()) {
+    QTextCursor inside(help.Browser()->document());
+    inside.setPosition(mark.cursor.selectionStart() + 1);
+    if (inside.charFormat().isAnchor()) return inside.charFormat().anchorHref().toStdString();
+  }
+  return "text";
 }
 
 TEST_F(QtHelpViewerTest, TabReachesTheLinksTheButtonsAndTheTopicsAndReturnOpens) {
@@ -195,12 +312,17 @@ TEST_F(QtHelpViewerTest, TabReachesTheLinksTheButtonsAndTheTopicsAndReturnOpens)
     EXPECT_EQ(KeyboardOn(help), stop);
   }
   // The keyboard stays on the link while the player reads: nothing draws the text again.
-  QSignalSpy redrawn(help.Browser()->document(), &QTextDocument::contentsChanged);
+  const QTextDocument* page = help.Browser()->document();
+  QSignalSpy redrawn(page, &QTextDocument::contentsChanged);
   QTest::qWait(300);
   EXPECT_EQ(redrawn.count(), 0);
+  EXPECT_EQ(help.Browser()->document(), page);
   EXPECT_EQ(KeyboardOn(help), "topic:1017");
   // Marked in the highlight colour, and said.
-  EXPECT_EQ(help.Browser()->textCursor().selectedText(), QStringLiteral("Wild Card play"));
+  ASSERT_EQ(help.Browser()->extraSelections().size(), 1);
+  const QTextEdit::ExtraSelection mark = help.Browser()->extraSelections()[0];
+  EXPECT_EQ(mark.cursor.selectedText(), QStringLiteral("Wild Card play"));
+  EXPECT_EQ(mark.format.background().color(), help.palette().color(QPalette::Active, QPalette::Highlight));
   EXPECT_EQ(QAccessible::queryAccessibleInterface(help.Browser())->text(QAccessible::Name),
             QStringLiteral("Link: Wild Card play"));
   Key(help, Qt::Key_Return);
@@ -212,6 +334,61 @@ TEST_F(QtHelpViewerTest, TabReachesTheLinksTheButtonsAndTheTopicsAndReturnOpens)
   Key(help, Qt::Key_Return);
   EXPECT_EQ(help.Topic(), help::HowToPlay);
   EXPECT_EQ(KeyboardOn(help), "Topics");
+}
+
+// The page's heading and links are parts of their own to a screen reader,
+// in the text pane. Opened, the topic's title is heard once; where the keyboard
+// goes in the text, the screen reader's focus goes, and no selection is read.
+TEST_F(QtHelpViewerTest, AScreenReaderHearsTheTitleOnceAndEachLinkTheKeyboardReaches) {
+  dir.Write("kriv.hlp", LinkedContents());
+  test::HeardEvents heard;
+  qt::HelpViewer& help = Open(help::Contents);
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&help));
+  ASSERT_TRUE(help.Browser()->hasFocus());
+  EXPECT_TRUE(help.windowTitle().contains(QStringLiteral("Contents")));
+  EXPECT_EQ(QAccessible::queryAccessibleInterface(&help)->text(QAccessible::Name), QStringLiteral("Kriv Help"));
+  EXPECT_EQ(QAccessible::queryAccessibleInterface(help.Browser())->text(QAccessible::Name), QStringLiteral("Contents"));
+  QAccessibleInterface* page = QAccessible::queryAccessibleInterface(help.Browser()->viewport());
+  ASSERT_EQ(page->childCount(), 21);
+  EXPECT_EQ(page->child(0)->role(), QAccessible::Heading);
+  EXPECT_EQ(page->child(0)->text(QAccessible::Name), QStringLiteral("Contents"));
+  for (int i = 1; i < page->childCount(); ++i) {
+    EXPECT_EQ(page->child(i)->role(), QAccessible::Link) << i;
+    EXPECT_EQ(page->child(i)->text(QAccessible::Name), QStringLiteral("Wild Card play")) << i;
+    EXPECT_EQ(page->indexOfChild(page->child(i)), i);
+    EXPECT_EQ(page->child(i)->parent(), page);
+  }
+  EXPECT_TRUE(
+      QRect(help.Browser()->mapToGlobal(QPoint(0, 0)), help.Browser()->size()).contains(page->child(1)->rect()));
+
+  using Heard = std::vector<std::pair<QAccessible::Role, QString>>;
+  const auto link = std::pair{QAccessible::Link, QStringLiteral("Wild Card play")};
+  struct Step {
+    const char* what;
+    std::vector<std::pair<int, Qt::KeyboardModifiers>> keys;
+    Heard heard;
+  };
+  const Step steps[] = {
+      {"the first link", {{Qt::Key_Tab, {}}}, {link}},
+      {"the next, of the same name", {{Qt::Key_Tab, {}}}, {link}},
+      {"back to the first", {{Qt::Key_Tab, Qt::ShiftModifier}}, {link}},
+      {"back to the pane", {{Qt::Key_Tab, Qt::ShiftModifier}}, {{QAccessible::StaticText, QStringLiteral("Contents")}}},
+      {"a link followed",
+       {{Qt::Key_Tab, {}}, {Qt::Key_Return, {}}},
+       {link, {QAccessible::Heading, QStringLiteral("Wild Card play")}}},
+      {"back", {{Qt::Key_Left, Qt::AltModifier}}, {{QAccessible::Heading, QStringLiteral("Contents")}}},
+      {"back again, nowhere to go", {{Qt::Key_Left, Qt::AltModifier}}, {}},
+      {"zoomed on a link", {{Qt::Key_Tab, {}}, {Qt::Key_Plus, Qt::ControlModifier}}, {link}},
+  };
+  for (const Step& step : steps) {
+    const std::size_t from = heard.events.size();
+    for (const auto& [key, modifiers] : step.keys) Key(help, key, modifiers);
+    EXPECT_EQ(heard.Focuses(from), step.heard) << step.what;
+    EXPECT_EQ(heard.Count(QAccessible::TextSelectionChanged, help.Browser(), from), 0) << step.what;
+  }
+  // The link the keyboard is on says it has the focus, after a zoom too.
+  EXPECT_TRUE(page->child(1)->state().focused);
+  EXPECT_FALSE(page->child(2)->state().focused);
 }
 
 // A topic long enough to scroll, with a link at its end.
@@ -263,6 +440,7 @@ TEST_F(QtHelpViewerTest, EscAndCtrlWCloseTheWindowAndEscFirstTheFindBar) {
   qt::HelpViewer& help = Open(help::Contents);
   Key(help, Qt::Key_F, Qt::ControlModifier);
   EXPECT_TRUE(help.FindField()->isVisible());
+  EXPECT_EQ(QAccessible::queryAccessibleInterface(help.FindField())->text(QAccessible::Name), QStringLiteral("Find:"));
   Key(help, Qt::Key_Escape);
   EXPECT_FALSE(help.FindField()->isVisible());
   EXPECT_TRUE(help.isVisible());
@@ -332,6 +510,60 @@ TEST_F(QtHelpViewerTest, UnderADarkPaletteNoTextKeepsAColourOfItsOwn) {
   }
   const QImage page = help.Browser()->viewport()->grab().toImage();
   EXPECT_LT(page.pixelColor(page.width() - 3, page.height() - 3).lightness(), 60);
+}
+
+// The share of the band two pixels wide just inside `control`'s edge, in a
+// picture of its window, that stands out against both the window's face and
+// the text's page.
+double RingShare(const QImage& picture, const QWidget& control) {
+  const QWidget& window = *control.window();
+  const QRect edge(control.mapTo(&window, QPoint(0, 0)), control.size());
+  const QColor face = window.palette().color(QPalette::Window);
+  const QColor page = window.palette().color(QPalette::Base);
+  int band = 0;
+  int plain = 0;
+  for (int y = edge.top(); y <= edge.bottom(); ++y) {
+    for (int x = edge.left(); x <= edge.right(); ++x) {
+      if (std::min({x - edge.left(), edge.right() - x, y - edge.top(), edge.bottom() - y}) > 1) continue;
+      const QColor colour = picture.pixelColor(x, y);
+      ++band;
+      plain += qt::Contrast(colour, face) >= 3 && qt::Contrast(colour, page) >= 3;
+    }
+  }
+  return band > 0 ? static_cast<double>(plain) / band : 0;
+}
+
+// Tab shows where it went on every control, in the text pane of a topic
+// without links too, under the desktop's light colours and a dark theme's.
+TEST_F(QtHelpViewerTest, TheKeyboardsPlaceIsPlainToSeeInALightAndADarkPalette) {
+  dir.Write("kriv.hlp", "KRIV HELP 2\n@1001 Contents\nNo link here.\n@1002 How to play\nClick.\n");
+  qt::HelpViewer& help = Open(help::Contents);
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&help));
+  Key(help, Qt::Key_F, Qt::ControlModifier);  // the find bar, with its field
+  std::vector<QWidget*> controls;
+  for (const char* name : {"Contents", "Find", "Smaller", "Larger", "Topics"})
+    controls.push_back(help.findChild<QWidget*>(QString::fromLatin1(name)));
+  controls.push_back(help.Browser());
+  controls.push_back(help.FindField());
+  QPalette dark;
+  for (const QPalette::ColorRole role : {QPalette::Window, QPalette::Button}) dark.setColor(role, QColor(45, 45, 45));
+  dark.setColor(QPalette::Base, QColor(30, 30, 30));
+  for (const QPalette::ColorRole role : {QPalette::WindowText, QPalette::ButtonText, QPalette::Text})
+    dark.setColor(role, QColor(230, 230, 230));
+  for (const auto& [look, palette] : {std::pair{"light", qt::PlatformPalette()}, std::pair{"dark", dark}}) {
+    help.setPalette(palette);
+    for (QWidget* control : controls) {
+      ASSERT_NE(control, nullptr);
+      control->setFocus(Qt::TabFocusReason);
+      ASSERT_TRUE(control->hasFocus()) << control->objectName().toStdString();
+      const QImage picture = help.grab().toImage();
+      EXPECT_GE(RingShare(picture, *control), 0.9) << look << " " << control->objectName().toStdString();
+      for (const QWidget* other : controls) {
+        if (other == control) continue;
+        EXPECT_LT(RingShare(picture, *other), 0.5) << look << " " << other->objectName().toStdString();
+      }
+    }
+  }
 }
 
 TEST_F(QtHelpViewerTest, NoHelpFileIsSaidInTheWindowAndAFifoNeverBlocks) {

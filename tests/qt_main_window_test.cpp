@@ -175,17 +175,6 @@ TEST_F(QtWindowTest, ABoxWithAShortTextIsWideEnoughForItsTitle) {
   }
 }
 
-// The contrast of two colours, from 1 (none) to 21 (black on white).
-double Contrast(const QColor& a, const QColor& b) {
-  const auto luminance = [](const QColor& c) {
-    const auto channel = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
-    return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
-  };
-  const double la = luminance(a);
-  const double lb = luminance(b);
-  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
-}
-
 TEST_F(QtWindowTest, BoxesStayReadableUnderADarkPlatformPalette) {
   // What a dark platform theme gives the program before the game's look.
   QPalette dark(QColor(53, 53, 53), QColor(42, 42, 42));
@@ -204,7 +193,7 @@ TEST_F(QtWindowTest, BoxesStayReadableUnderADarkPlatformPalette) {
   });
   platform.MessageBox("Sorry - game over!", MessageKind::Information, MessageButtons::Ok, 0, 10, 10);
   EXPECT_EQ(background, QColor(192, 192, 192));  // the game's grey
-  EXPECT_GE(Contrast(text, background), 7.0) << text.name().toStdString();
+  EXPECT_GE(qt::Contrast(text, background), 7.0) << text.name().toStdString();
   qt::InstallLook();
 }
 
@@ -222,8 +211,8 @@ TEST_F(QtWindowTest, TheFocusRingStandsOutUnderADarkPlatformPalette) {
   const QColor ring = shot.pixelColor(2, button->height() / 2);
   const QColor face = shot.pixelColor(6, button->height() / 2);
   EXPECT_EQ(ring.rgb(), qt::FocusRingColour(button->palette()).rgb());
-  EXPECT_GE(Contrast(ring, face), 3.0) << ring.name().toStdString() << " on " << face.name().toStdString();
-  EXPECT_GE(Contrast(ring, qt::ButtonFace), 3.0) << ring.name().toStdString();
+  EXPECT_GE(qt::Contrast(ring, face), 3.0) << ring.name().toStdString() << " on " << face.name().toStdString();
+  EXPECT_GE(qt::Contrast(ring, qt::ButtonFace), 3.0) << ring.name().toStdString();
   qt::InstallLook();
 }
 

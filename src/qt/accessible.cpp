@@ -373,7 +373,7 @@ void PaintedTableArea::paintEvent(QPaintEvent* /*event*/) {
   // Around the cell's text, in the room that rows and columns keep between them.
   const QRect text(box.Left - table_.Left, box.Top - table_.Top, box.Width, box.Height);
   QPainter painter(this);
-  DrawFocusRing(painter, text.adjusted(-3, -2, 3, 2), palette());
+  DrawFocusRing(painter, text.adjusted(-3, -2, 3, 2), FocusRingColour(palette()));
 }
 
 }  // namespace kriv::qt

@@ -8,17 +8,21 @@
 #include "qt/text.h"
 #include "qt/widgets.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFocusEvent>
 #include <QHBoxLayout>
 #include <QImage>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPen>
 #include <QResizeEvent>
 #include <QScreen>
 #include <QScrollBar>
@@ -35,6 +39,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <utility>
 
 namespace kriv::qt {
 namespace {
@@ -83,9 +88,10 @@ QString Literal(const QString& text) {
 // the network.
 class HelpBrowser final : public QTextBrowser {
  public:
-  explicit HelpBrowser(QWidget* parent) : QTextBrowser(parent) {
-    connect(this, &QTextEdit::selectionChanged, this, [this] { Announce(); });
-  }
+  explicit HelpBrowser(QWidget* parent) : QTextBrowser(parent) {}
+  ~HelpBrowser() override { ForgetParts(); }
+  HelpBrowser(const HelpBrowser&) = delete;
+  HelpBrowser& operator=(const HelpBrowser&) = delete;
   double Scale = 1.0;
 
   QVariant loadResource(int type, const QUrl& name) override {
@@ -95,19 +101,80 @@ class HelpBrowser final : public QTextBrowser {
     return {};
   }
 
-  // The link the keyboard is on: the selection, when it is a link's text.
-  [[nodiscard]] QString FocusedLink() const {
-    const QTextCursor cursor = textCursor();
-    if (!cursor.hasSelection()) return {};
-    QTextCursor inside(document());
-    inside.setPosition(cursor.selectionStart() + 1);
-    return inside.charFormat().anchorHref();
+  // Shows a topic's page whole; the marks of the one before go with it.
+  // The same text drawn again keeps its parts, so a screen reader's place
+  // in it stays.
+  void ShowPage(QTextDocument* page, bool sameText) {
+    link_ = {};
+    match_ = {};
+    setExtraSelections({});
+    setDocument(page);  // the caret at the top, not after the last line
+    if (!sameText) FindParts();
+    Announce();
   }
 
-  // Says what the pane shows, or the link the keyboard is on, to a screen reader.
+  // The page's heading and its links, each a part of its own to a screen
+  // reader, in the pane's viewport: Qt 6.4 hands on no links of a text.
+  [[nodiscard]] int PartCount() const { return static_cast<int>(parts_.size()); }
+  [[nodiscard]] QAccessibleInterface* PartInterface(int index) const;
+  [[nodiscard]] int IndexOfPart(const QAccessibleInterface* part) const {
+    for (std::size_t i = 0; i < partIds_.size(); ++i) {
+      if (partIds_[i] != 0 && QAccessible::accessibleInterface(partIds_[i]) == part) return static_cast<int>(i);
+    }
+    return -1;
+  }
+  [[nodiscard]] QAccessible::Role PartRole(int index) const { return Part(index).Role; }
+  [[nodiscard]] QString PartText(int index) const {
+    return Selection(Part(index).Start, Part(index).End).selectedText();
+  }
+  // Where it is on the screen: from its first character to its last, the
+  // whole width of the lines it wraps over.
+  [[nodiscard]] QRect PartRect(int index) const {
+    QTextCursor first(document());
+    first.setPosition(Part(index).Start);
+    QTextCursor last(document());
+    last.setPosition(Part(index).End);
+    QRect rect = cursorRect(first).united(cursorRect(last));
+    if (cursorRect(last).top() > cursorRect(first).top()) rect.setRight(viewport()->width());
+    return {viewport()->mapToGlobal(rect.topLeft()), rect.size()};
+  }
+  [[nodiscard]] bool IsFocusedPart(int index) const { return hasFocus() && index == focusedPart_; }
+
+  // The link the keyboard is on, and where it lies in the text.
+  [[nodiscard]] QString FocusedLink() const {
+    if (!link_.hasSelection() || link_.document() != document()) return {};
+    QTextCursor inside(document());
+    inside.setPosition(link_.selectionStart() + 1);
+    return inside.charFormat().anchorHref();
+  }
+  [[nodiscard]] std::optional<std::pair<int, int>> FocusedLinkPlace() const {
+    if (FocusedLink().isEmpty()) return std::nullopt;
+    return std::pair{link_.selectionStart(), link_.selectionEnd()};
+  }
+  // The same link again, once the page is drawn anew, said no second time.
+  void KeepLink(std::pair<int, int> place) {
+    link_ = Selection(place.first, place.second);
+    ShowMarks();
+    Announce();
+  }
+
+  // The find bar's match, marked apart: the pane shows its selection only
+  // while it has the keyboard, and the find field has it.
+  void SetMatch(const QTextCursor& match) {
+    match_ = match;
+    ShowMarks();
+  }
+  [[nodiscard]] bool HasMatch() const { return match_.hasSelection(); }
+
+  // Names what the pane shows, or the link the keyboard is on, to a screen reader.
   void SetTitle(const QString& title) {
     title_ = title;
     Announce();
+  }
+  // A topic opened from a link, or by going back, is said where the
+  // keyboard is: a screen reader's focus goes to its heading.
+  void SayTitle() {
+    if (hasFocus() && !parts_.empty() && parts_.front().Role == QAccessible::Heading) FocusPart(0);
   }
 
  protected:
@@ -117,11 +184,10 @@ class HelpBrowser final : public QTextBrowser {
   // other controls.
   bool focusNextPrevChild(bool next) override {
     if (!hasFocus()) return QTextEdit::focusNextPrevChild(next);
-    const QTextCursor now = textCursor();
-    const bool onLink = !FocusedLink().isEmpty();
+    const std::optional<std::pair<int, int>> on = FocusedLinkPlace();
     std::optional<QTextCursor> link;
-    if (onLink) {
-      link = next ? LinkAfter(now.selectionEnd()) : LinkBefore(now.selectionStart());
+    if (on) {
+      link = next ? LinkAfter(on->second) : LinkBefore(on->first);
     } else if (next) {
       link = LinkAfter(ReadingPlace());
     }
@@ -130,8 +196,26 @@ class HelpBrowser final : public QTextBrowser {
       return true;
     }
     DropLink();
-    if (onLink && !next) return true;  // back from the first link: the pane itself
+    if (on && !next) {  // back from the first link: the pane itself
+      FocusPart(-1);
+      return true;
+    }
     return QTextEdit::focusNextPrevChild(next);
+  }
+
+  // Return follows the link the keyboard is on.
+  void keyPressEvent(QKeyEvent* event) override {
+    const QString link = FocusedLink();
+    if (!link.isEmpty() && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)) {
+      Q_EMIT anchorClicked(QUrl(link));
+      return;
+    }
+    QTextBrowser::keyPressEvent(event);
+  }
+
+  void mousePressEvent(QMouseEvent* event) override {
+    DropLink();  // the keyboard's place is where the player clicked
+    QTextBrowser::mousePressEvent(event);
   }
 
   void focusInEvent(QFocusEvent* event) override {
@@ -200,29 +284,180 @@ class HelpBrowser final : public QTextBrowser {
     return cursor;
   }
 
-  // Selected, the link shows in the highlight colour; Return follows it.
+  // Marked in the highlight colour, not selected: a screen reader reads a
+  // selection out, "selected" and "unselected", where the player wants to hear
+  // the link. It comes into view with the caret on it, so a magnifier follows.
   void FocusLink(const QTextCursor& link) {
-    setTextCursor(link);
+    link_ = link;
+    QTextCursor caret(document());
+    caret.setPosition(link.selectionStart());
+    setTextCursor(caret);
     ensureCursorVisible();
+    ShowMarks();
+    Announce();
+    for (int part = 0; part < PartCount(); ++part) {
+      if (Part(part).Start == link.selectionStart() && Part(part).Role == QAccessible::Link) FocusPart(part);
+    }
   }
   void DropLink() {
-    if (FocusedLink().isEmpty()) return;
-    QTextCursor cursor = textCursor();
-    cursor.clearSelection();
-    // Where the reader has scrolled to since, the text stays.
-    const int scroll = verticalScrollBar()->value();
-    setTextCursor(cursor);
-    verticalScrollBar()->setValue(scroll);
+    if (link_.isNull()) return;
+    link_ = {};
+    focusedPart_ = -1;
+    ShowMarks();
+    Announce();
   }
-  // A screen reader says the pane's name as it changes.
+  void ShowMarks() {
+    QList<ExtraSelection> marks;
+    for (const QTextCursor& mark : {link_, match_}) {
+      if (!mark.hasSelection() || mark.document() != document()) continue;
+      ExtraSelection marked;
+      marked.cursor = mark;
+      marked.format.setBackground(palette().brush(QPalette::Active, QPalette::Highlight));
+      marked.format.setForeground(palette().brush(QPalette::Active, QPalette::HighlightedText));
+      marks.append(marked);
+    }
+    setExtraSelections(marks);
+  }
+
+  // The pane's name: the topic, or the link the keyboard is on.
   void Announce() {
-    const QString link = FocusedLink().isEmpty() ? QString() : textCursor().selectedText();
+    const QString link = FocusedLink().isEmpty() ? QString() : link_.selectedText();
     const QString name = link.isEmpty() ? title_ : ToQString(Tr("Link: %1")).arg(link);
     if (accessibleName() != name) setAccessibleName(name);
   }
+  struct PagePart {
+    int Start;
+    int End;
+    QAccessible::Role Role;
+  };
+  [[nodiscard]] const PagePart& Part(int index) const { return parts_[static_cast<std::size_t>(index)]; }
+  void FindParts() {
+    ForgetParts();
+    const QTextBlock first = document()->begin();
+    if (first.isValid() && first.blockFormat().headingLevel() > 0)
+      parts_.push_back({first.position(), first.position() + first.length() - 1, QAccessible::Heading});
+    ForEachLink([this](int start, int end) { parts_.push_back({start, end, QAccessible::Link}); });
+    partIds_.assign(parts_.size(), 0);
+  }
+  void ForgetParts() {
+    for (const QAccessible::Id id : partIds_) {
+      if (id != 0) QAccessible::deleteAccessibleInterface(id);
+    }
+    partIds_.clear();
+    parts_.clear();
+    focusedPart_ = -1;
+  }
+  // Orca says no new name of the pane, which Qt makes a label, nor the new
+  // name Qt 6.4 sends: it says where its focus goes. A part, or with -1 the pane itself.
+  void FocusPart(int index) {
+    focusedPart_ = index;
+    if (!QAccessible::isActive()) return;
+    if (index < 0) {
+      QAccessibleEvent event(this, QAccessible::Focus);
+      QAccessible::updateAccessibility(&event);
+      return;
+    }
+    QAccessibleEvent event(PartInterface(index), QAccessible::Focus);
+    QAccessible::updateAccessibility(&event);
+  }
 
   QString title_;
+  QTextCursor link_;   // the link the keyboard is on
+  QTextCursor match_;  // the find bar's match
+  std::vector<PagePart> parts_;
+  mutable std::vector<QAccessible::Id> partIds_;  // made when a screen reader first asks
+  int focusedPart_ = -1;
 };
+
+namespace {
+
+// A heading or a link of the page shown.
+class PartAccessible final : public QAccessibleInterface {
+ public:
+  PartAccessible(const HelpBrowser* browser, int index) : browser_(browser), index_(index) {}
+
+  [[nodiscard]] bool isValid() const override { return browser_ != nullptr && index_ < browser_->PartCount(); }
+  [[nodiscard]] QObject* object() const override { return nullptr; }
+  [[nodiscard]] QWindow* window() const override {
+    return browser_ != nullptr ? browser_->window()->windowHandle() : nullptr;
+  }
+  [[nodiscard]] QAccessibleInterface* parent() const override {
+    return browser_ != nullptr ? QAccessible::queryAccessibleInterface(browser_->viewport()) : nullptr;
+  }
+  [[nodiscard]] QAccessibleInterface* child(int /*index*/) const override { return nullptr; }
+  [[nodiscard]] int childCount() const override { return 0; }
+  [[nodiscard]] int indexOfChild(const QAccessibleInterface* /*child*/) const override { return -1; }
+  [[nodiscard]] QAccessibleInterface* childAt(int /*x*/, int /*y*/) const override { return nullptr; }
+  [[nodiscard]] QString text(QAccessible::Text kind) const override {
+    return kind == QAccessible::Name && isValid() ? browser_->PartText(index_) : QString();
+  }
+  void setText(QAccessible::Text /*kind*/, const QString& /*text*/) override {}
+  [[nodiscard]] QRect rect() const override { return isValid() ? browser_->PartRect(index_) : QRect(); }
+  [[nodiscard]] QAccessible::Role role() const override {
+    return isValid() ? browser_->PartRole(index_) : QAccessible::NoRole;
+  }
+  [[nodiscard]] QAccessible::State state() const override {
+    QAccessible::State state;
+    if (!isValid()) {
+      state.invalid = true;
+      return state;
+    }
+    state.readOnly = true;
+    state.focusable = role() == QAccessible::Link;
+    state.focused = browser_->IsFocusedPart(index_);
+    state.linked = role() == QAccessible::Link;
+    const QWidget* view = browser_->viewport();
+    if (!QRect(view->mapToGlobal(QPoint(0, 0)), view->size()).intersects(rect())) state.invisible = true;
+    return state;
+  }
+
+ private:
+  QPointer<const HelpBrowser> browser_;
+  int index_;
+};
+
+// The pane's viewport, holding the parts of the page.
+class PageAccessible final : public QAccessibleWidget {
+ public:
+  explicit PageAccessible(QWidget* viewport) : QAccessibleWidget(viewport, QAccessible::Client) {}
+
+  [[nodiscard]] int childCount() const override { return Browser() != nullptr ? Browser()->PartCount() : 0; }
+  [[nodiscard]] QAccessibleInterface* child(int index) const override {
+    return Browser() != nullptr && index >= 0 && index < Browser()->PartCount() ? Browser()->PartInterface(index)
+                                                                                : nullptr;
+  }
+  [[nodiscard]] int indexOfChild(const QAccessibleInterface* child) const override {
+    return Browser() != nullptr ? Browser()->IndexOfPart(child) : -1;
+  }
+  [[nodiscard]] QAccessibleInterface* childAt(int x, int y) const override {
+    for (int i = 0; i < childCount(); ++i) {
+      if (QAccessibleInterface* part = child(i); part->rect().contains(x, y)) return part;
+    }
+    return nullptr;
+  }
+
+ private:
+  // Null while the pane is taken apart.
+  [[nodiscard]] HelpBrowser* Browser() const { return dynamic_cast<HelpBrowser*>(widget()->parentWidget()); }
+};
+
+// The help window is a frame to a screen reader, and its text pane shows the page's parts.
+QAccessibleInterface* HelpAccessible(const QString& className, QObject* object) {
+  if (className != QLatin1String("QWidget")) return nullptr;
+  if (auto* help = dynamic_cast<HelpViewer*>(object)) return new QAccessibleWidget(help, QAccessible::Window);
+  auto* widget = qobject_cast<QWidget*>(object);
+  auto* browser = widget != nullptr ? dynamic_cast<HelpBrowser*>(widget->parentWidget()) : nullptr;
+  if (browser != nullptr && browser->viewport() == widget) return new PageAccessible(widget);
+  return nullptr;
+}
+
+}  // namespace
+
+QAccessibleInterface* HelpBrowser::PartInterface(int index) const {
+  auto& id = partIds_[static_cast<std::size_t>(index)];
+  if (id == 0) id = QAccessible::registerAccessibleInterface(new PartAccessible(this, index));
+  return QAccessible::accessibleInterface(id);
+}
 
 namespace {
 
@@ -250,9 +485,139 @@ class TopicDelegate final : public QStyledItemDelegate {
 
 }  // namespace
 
+namespace {
+
+// A ring round the control that has the keyboard, plain to see in a light
+// palette and a dark one: Fusion marks a focused tool button with a faint
+// line only, and the text pane not at all. It lies over the control's edge,
+// deaf to the mouse.
+class FocusRing final : public QWidget {
+ public:
+  explicit FocusRing(QWidget* window) : QWidget(window) {
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setFocusPolicy(Qt::NoFocus);
+    hide();
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget* /*old*/, QWidget* now) { Follow(now); });
+  }
+
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    switch (event->type()) {
+      case QEvent::Move:
+      case QEvent::Resize:
+      case QEvent::Show:
+      case QEvent::Hide:
+        Place();
+        break;
+      default:
+        break;
+    }
+    return QWidget::eventFilter(watched, event);
+  }
+
+ protected:
+  void paintEvent(QPaintEvent* /*event*/) override {
+    QPainter painter(this);
+    DrawFocusRing(painter, rect(), Colour());
+  }
+
+ private:
+  // The control and the widgets it lies in, up to the window, are watched
+  // for moves, as a divider or the find bar shifts them.
+  void Follow(QWidget* now) {
+    for (QWidget* watched = target_; watched != nullptr && watched != parentWidget(); watched = watched->parentWidget())
+      watched->removeEventFilter(this);
+    target_ = now != nullptr && now != parentWidget() && now->window() == parentWidget() ? now : nullptr;
+    for (QWidget* watched = target_; watched != nullptr && watched != parentWidget(); watched = watched->parentWidget())
+      watched->installEventFilter(this);
+    Place();
+  }
+  void Place() {
+    if (target_ == nullptr || !target_->isVisible()) {
+      hide();
+      return;
+    }
+    setGeometry(QRect(target_->mapTo(parentWidget(), QPoint(0, 0)), target_->size()));
+    raise();
+    show();
+    update();
+  }
+  // The highlight colour where it stands out against both the window's face
+  // and the text's page, as a theme's usually does; else the window's text colour.
+  [[nodiscard]] QColor Colour() const {
+    const auto worst = [this](const QColor& colour) {
+      return std::min(Contrast(colour, palette().color(QPalette::Window)),
+                      Contrast(colour, palette().color(QPalette::Base)));
+    };
+    const QColor highlight = palette().color(QPalette::Active, QPalette::Highlight);
+    const QColor text = palette().color(QPalette::Active, QPalette::WindowText);
+    return worst(highlight) >= MinContrast || worst(highlight) >= worst(text) ? highlight : text;
+  }
+  static constexpr double MinContrast = 3;  // what a control's outline needs to be seen
+
+  QPointer<QWidget> target_;
+};
+
+}  // namespace
+
+// The topics, the one shown selected. A screen reader takes a list's current
+// item for the keyboard's place even while the keyboard is elsewhere, or the
+// window is closed, so the list has a current item only while it has the keyboard.
+class HelpTopics final : public QListWidget {
+ public:
+  explicit HelpTopics(QWidget* parent) : QListWidget(parent) {}
+
+  // Marks the topic shown, opening nothing.
+  void Choose(int row) {
+    const QSignalBlocker quiet(this);
+    if (row < 0) {
+      clearSelection();
+      selectionModel()->clearCurrentIndex();
+    } else if (hasFocus()) {
+      if (currentRow() != row) setCurrentRow(row);
+    } else {
+      selectionModel()->clearCurrentIndex();
+      if (!item(row)->isSelected())
+        selectionModel()->select(indexFromItem(item(row)), QItemSelectionModel::ClearAndSelect);
+    }
+    if (row >= 0) scrollToItem(item(row));
+  }
+
+ protected:
+  void focusInEvent(QFocusEvent* event) override {
+    // The keyboard arrives on the topic shown, and opens nothing.
+    const QSignalBlocker quiet(this);
+    if (const QList<QListWidgetItem*> chosen = selectedItems(); !chosen.isEmpty()) setCurrentItem(chosen.first());
+    QListWidget::focusInEvent(event);
+    // Qt tells a screen reader of the list after its item: the item again, so it is heard.
+    QMetaObject::invokeMethod(
+        this, [this] { SayCurrent(); }, Qt::QueuedConnection);
+  }
+  void focusOutEvent(QFocusEvent* event) override {
+    QListWidget::focusOutEvent(event);
+    const QSignalBlocker quiet(this);
+    selectionModel()->clearCurrentIndex();
+  }
+
+ private:
+  void SayCurrent() {
+    if (!hasFocus() || currentRow() < 0 || !QAccessible::isActive()) return;
+    QAccessibleEvent event(this, QAccessible::Focus);
+    event.setChild(currentRow());
+    QAccessible::updateAccessibility(&event);
+  }
+};
+
 HelpViewer::HelpViewer(std::string helpFile) : QWidget(nullptr, Qt::Window), helpFile_(std::move(helpFile)) {
   setObjectName(QStringLiteral("HelpViewer"));
+  static const bool accessible = [] {
+    QAccessible::installFactory(HelpAccessible);
+    return true;
+  }();
+  static_cast<void>(accessible);
   setWindowTitle(ToQString(Tr("Kriv Help")));
+  // The title bar names the topic too; to a screen reader the text pane
+  // does, so a topic opening is heard once.
+  setAccessibleName(windowTitle());
   // The game paints its own grey face; help follows the desktop, dark or light.
   setPalette(PlatformPalette());
   setAutoFillBackground(true);
@@ -287,7 +652,7 @@ HelpViewer::HelpViewer(std::string helpFile) : QWidget(nullptr, Qt::Window), hel
   smaller->setObjectName(QStringLiteral("Smaller"));
   larger->setObjectName(QStringLiteral("Larger"));
 
-  list_ = new QListWidget(this);
+  list_ = new HelpTopics(this);
   list_->setObjectName(QStringLiteral("Topics"));
   list_->setAccessibleName(ToQString(Tr("Help topics")));
   list_->setItemDelegate(new TopicDelegate(list_));
@@ -305,9 +670,11 @@ HelpViewer::HelpViewer(std::string helpFile) : QWidget(nullptr, Qt::Window), hel
   findBar_ = new QWidget(this);
   auto* findLayout = new QHBoxLayout(findBar_);
   findLayout->setContentsMargins(4, 0, 4, 4);
-  findLayout->addWidget(new QLabel(ToQString(Tr("Find:")), findBar_));
+  auto* findLabel = new QLabel(ToQString(Tr("Find:")), findBar_);
+  findLayout->addWidget(findLabel);
   findField_ = new QLineEdit(findBar_);
   findField_->setObjectName(QStringLiteral("FindField"));
+  findLabel->setBuddy(findField_);  // which names the field to a screen reader
   findField_->setClearButtonEnabled(true);
   findLayout->addWidget(findField_, 1);
   findNote_ = new QLabel(findBar_);
@@ -391,12 +758,15 @@ HelpViewer::HelpViewer(std::string helpFile) : QWidget(nullptr, Qt::Window), hel
     setTabOrder(previous, next);
     previous = next;
   }
+  new FocusRing(this);
   browser_->setFocus();
 }
 
 HelpViewer::~HelpViewer() = default;
 
 QTextBrowser* HelpViewer::Browser() const { return browser_; }
+
+QListWidget* HelpViewer::TopicList() const { return list_; }
 
 void HelpViewer::Load() {
   topics_.clear();
@@ -503,6 +873,7 @@ void HelpViewer::Go(std::int32_t topic) {
     history_[at_].Scroll = browser_->verticalScrollBar()->value();
     if (history_[at_].Topic == topic && history_[at_].Scroll == 0) {
       Render();  // shown afresh, as the file may have changed
+      browser_->SayTitle();
       return;
     }
     history_.resize(at_ + 1);
@@ -510,6 +881,7 @@ void HelpViewer::Go(std::int32_t topic) {
   history_.push_back({topic, 0});
   at_ = history_.size() - 1;
   Render();
+  browser_->SayTitle();
 }
 
 void HelpViewer::Back() {
@@ -517,6 +889,7 @@ void HelpViewer::Back() {
   history_[at_].Scroll = browser_->verticalScrollBar()->value();
   --at_;
   Render();
+  browser_->SayTitle();
 }
 
 void HelpViewer::Forward() {
@@ -524,6 +897,7 @@ void HelpViewer::Forward() {
   history_[at_].Scroll = browser_->verticalScrollBar()->value();
   ++at_;
   Render();
+  browser_->SayTitle();
 }
 
 void HelpViewer::Home() { Go(help::Contents); }
@@ -553,22 +927,23 @@ void HelpViewer::RenderKeepingTheSelection() {
   // is on, stays marked where it was.
   const int anchor = browser_->textCursor().anchor();
   const int position = browser_->textCursor().position();
-  const bool marked = !browser_->extraSelections().isEmpty();
-  const bool onLink = !browser_->FocusedLink().isEmpty();
-  Render();
-  if (!marked && !onLink) return;
+  const bool marked = browser_->HasMatch();
+  const std::optional<std::pair<int, int>> link = browser_->FocusedLinkPlace();
+  Render(true);
+  if (!marked && !link) return;
   QTextCursor again(browser_->document());
   again.setPosition(anchor);
   again.setPosition(position, QTextCursor::KeepAnchor);
   browser_->setTextCursor(again);
   if (marked) Mark();
+  if (link) browser_->KeepLink(*link);
   browser_->verticalScrollBar()->setValue(history_[at_].Scroll);
 }
 
 void HelpViewer::Find(bool backwards) {
   const QString text = findField_->text();
   findNote_->clear();
-  browser_->setExtraSelections({});
+  browser_->SetMatch({});
   if (text.isEmpty()) return;
   const QTextDocument::FindFlags flags = backwards ? QTextDocument::FindBackward : QTextDocument::FindFlags();
   bool found = browser_->find(text, flags);
@@ -586,21 +961,13 @@ void HelpViewer::Find(bool backwards) {
   Mark();
 }
 
-// A browser shows its selection only while it has the keyboard, and the
-// find field has it: the match is marked apart.
-void HelpViewer::Mark() {
-  QTextEdit::ExtraSelection mark;
-  mark.cursor = browser_->textCursor();
-  mark.format.setBackground(palette().brush(QPalette::Active, QPalette::Highlight));
-  mark.format.setForeground(palette().brush(QPalette::Active, QPalette::HighlightedText));
-  browser_->setExtraSelections({mark});
-}
+void HelpViewer::Mark() { browser_->SetMatch(browser_->textCursor()); }
 
 void HelpViewer::Escape() {
   if (findBar_->isVisible()) {
     findBar_->hide();
     findNote_->clear();
-    browser_->setExtraSelections({});
+    browser_->SetMatch({});
     browser_->setFocus();
     return;
   }
@@ -626,27 +993,34 @@ QString HelpViewer::TopicMarkdown(std::int32_t topic) const {
   return QStringLiteral("# ") + ToQString(found->Title) + QStringLiteral("\n\n") + ToQString(found->Body);
 }
 
-void HelpViewer::Render() {
+void HelpViewer::Render(bool sameText) {
   if (history_.empty()) return;
   const Visit visit = history_[at_];
   browser_->Scale = browser_->font().pointSizeF() / std::max(1.0, browser_->font().pointSizeF() - zoom_);
   // A fresh document each time, so pictures are drawn again at the new size.
-  browser_->document()->clear();
-  browser_->document()->setMarkdown(
-      TopicMarkdown(visit.Topic),
-      QTextDocument::MarkdownFeatures(QTextDocument::MarkdownDialectGitHub | QTextDocument::MarkdownNoHTML));
-  FitInlinePictures();
+  // It is made whole away from the pane and then shown: the pane's caret,
+  // which a screen reader follows, moves once rather than with every line.
+  auto* page = new QTextDocument(browser_);
+  page->setUndoRedoEnabled(false);
+  page->setDefaultFont(browser_->font());
+  constexpr auto Markdown = QTextDocument::MarkdownDialectGitHub | QTextDocument::MarkdownNoHTML;
+  page->setMarkdown(TopicMarkdown(visit.Topic), QTextDocument::MarkdownFeatures(Markdown));
+  FitInlinePictures(*page);
+  // The pane's first document is its own to delete; ours goes once a link
+  // clicked in it is done with.
+  QTextDocument* shown = browser_->document()->parent() == browser_ ? browser_->document() : nullptr;
+  browser_->ShowPage(page, sameText);
+  if (shown != nullptr) shown->deleteLater();
   fittedWidth_ = browser_->viewport()->width();
-  browser_->setTextCursor(QTextCursor(browser_->document()));  // at the top, not after the last line
   browser_->verticalScrollBar()->setValue(visit.Scroll);
   UpdateControls();
 }
 
 // A picture within a line of text is drawn at the text's height, centred on
 // it, so the lines keep their spacing; alone or in a table it keeps its size.
-void HelpViewer::FitInlinePictures() {
+void HelpViewer::FitInlinePictures(QTextDocument& page) const {
   const int height = QFontMetrics(browser_->font()).height() * 5 / 4;
-  for (QTextBlock block = browser_->document()->begin(); block.isValid(); block = block.next()) {
+  for (QTextBlock block = page.begin(); block.isValid(); block = block.next()) {
     if (block.length() <= 2) continue;
     for (auto it = block.begin(); !it.atEnd(); ++it) {
       const QTextFragment fragment = it.fragment();
@@ -655,7 +1029,7 @@ void HelpViewer::FitInlinePictures() {
       image.setWidth(height);
       image.setHeight(height);
       image.setVerticalAlignment(QTextCharFormat::AlignMiddle);
-      QTextCursor cursor(browser_->document());
+      QTextCursor cursor(&page);
       cursor.setPosition(fragment.position());
       cursor.setPosition(fragment.position() + fragment.length(), QTextCursor::KeepAnchor);
       cursor.setCharFormat(image);
@@ -670,13 +1044,11 @@ void HelpViewer::UpdateControls() {
   const auto found = FindTopic(topics_, topic);
   setWindowTitle(found ? ToQString(Tr("Kriv Help: %1")).arg(ToQString(found->Title)) : ToQString(Tr("Kriv Help")));
   browser_->SetTitle(found ? ToQString(found->Title) : ToQString(Tr("Kriv Help")));
-  const QSignalBlocker quiet(list_);
-  list_->setCurrentRow(-1);
+  int shown = -1;
   for (int row = 0; row < list_->count(); ++row) {
-    if (list_->item(row)->data(Qt::UserRole).toInt() != topic) continue;
-    list_->setCurrentRow(row);
-    list_->scrollToItem(list_->item(row));
+    if (list_->item(row)->data(Qt::UserRole).toInt() == topic) shown = row;
   }
+  list_->Choose(shown);
 }
 
 std::int32_t HelpViewer::Topic() const { return history_.empty() ? 0 : history_[at_].Topic; }

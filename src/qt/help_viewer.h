@@ -19,11 +19,13 @@ class QListWidget;
 class QSplitter;
 class QTimer;
 class QTextBrowser;
+class QTextDocument;
 class QToolButton;
 
 namespace kriv::qt {
 
 class HelpBrowser;
+class HelpTopics;
 
 // A line of the help text, in characters of the window's font: as long as
 // reads well, and the shortest worth keeping the topics beside the text.
@@ -52,7 +54,7 @@ class HelpViewer final : public QWidget {
   void Find(bool backwards);
 
   [[nodiscard]] QTextBrowser* Browser() const;
-  [[nodiscard]] QListWidget* TopicList() const { return list_; }
+  [[nodiscard]] QListWidget* TopicList() const;
   [[nodiscard]] QLineEdit* FindField() const { return findField_; }
 
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -69,12 +71,13 @@ class HelpViewer final : public QWidget {
 
   void Load();
   void Go(std::int32_t topic);
-  void Render();
+  // The topic of the visit; with `sameText` the text shown, drawn again.
+  void Render(bool sameText = false);
   void Rerender();
   // Render, with the match found or the link the keyboard is on selected
   // again; the topic's scroll is set first.
   void RenderKeepingTheSelection();
-  void FitInlinePictures();
+  void FitInlinePictures(QTextDocument& page) const;
   void Mark();
   void FillList();
   // The list's width for its longest title, and its height for them all.
@@ -100,7 +103,7 @@ class HelpViewer final : public QWidget {
 
   HelpBrowser* browser_;
   QSplitter* splitter_;
-  QListWidget* list_;
+  HelpTopics* list_;
   QToolButton* back_;
   QToolButton* forward_;
   QWidget* findBar_;

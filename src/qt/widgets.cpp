@@ -47,6 +47,16 @@ QPalette PlatformPalette() {
   return palette;
 }
 
+double Contrast(const QColor& a, const QColor& b) {
+  const auto luminance = [](const QColor& c) {
+    const auto channel = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+    return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
+  };
+  const double la = luminance(a);
+  const double lb = luminance(b);
+  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
 QColor ToQColor(ui::Color colour) { return {colour.Red, colour.Green, colour.Blue}; }
 
 QFont ToQFont(const ui::Font& font) {
@@ -288,34 +298,21 @@ void FaceButton::paintEvent(QPaintEvent* event) {
   DrawFocus(painter);
 }
 
-namespace {
-
-// The relative luminance of the web's contrast rules.
-double Luminance(const QColor& colour) {
-  const auto channel = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
-  return 0.2126 * channel(colour.redF()) + 0.7152 * channel(colour.greenF()) + 0.0722 * channel(colour.blueF());
-}
-
-}  // namespace
-
 QColor FocusRingColour(const QPalette& palette) {
   QColor colour = palette.color(QPalette::Active, QPalette::Highlight);
-  const double face = Luminance(palette.color(QPalette::Active, QPalette::Button));
+  const QColor face = palette.color(QPalette::Active, QPalette::Button);
   // Darker on a light face, lighter on a dark one, until it stands out.
-  const bool lightFace = face > 0.18;
-  for (int step = 0; step < 8; ++step) {
-    const double ring = Luminance(colour);
-    if ((std::max(ring, face) + 0.05) / (std::min(ring, face) + 0.05) >= 3.0) break;
+  const bool lightFace = Contrast(face, Qt::black) > Contrast(face, Qt::white);
+  for (int step = 0; step < 8 && Contrast(colour, face) < 3.0; ++step) {
     colour = lightFace ? colour.darker(115) : colour.lighter(115);
   }
   return colour;
 }
 
-void DrawFocusRing(QPainter& painter, const QRect& rect, const QPalette& palette) {
+void DrawFocusRing(QPainter& painter, const QRect& rect, const QColor& colour) {
   // Four filled rectangles: sharp at any whole scale, where a pen's stroke
   // would straddle the pixels.
   constexpr int Width = 2;
-  const QColor colour = FocusRingColour(palette);
   painter.fillRect(QRect(rect.left(), rect.top(), rect.width(), Width), colour);
   painter.fillRect(QRect(rect.left(), rect.bottom() - Width + 1, rect.width(), Width), colour);
   painter.fillRect(QRect(rect.left(), rect.top(), Width, rect.height()), colour);
@@ -329,7 +326,7 @@ void FaceButton::DrawFocus(QPainter& painter) const {
   if (!option.state.testFlag(QStyle::State_HasFocus) || !option.state.testFlag(QStyle::State_KeyboardFocusChange))
     return;
   // Inside the frame the style draws, on the face itself.
-  DrawFocusRing(painter, rect().adjusted(2, 2, -2, -2), palette());
+  DrawFocusRing(painter, rect().adjusted(2, 2, -2, -2), FocusRingColour(palette()));
 }
 
 void FaceButton::SetChoice(bool checkable, bool checked) {

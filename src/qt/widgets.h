@@ -25,6 +25,9 @@ void InstallLook();
 // that are not the game's, such as help, follow them.
 QPalette PlatformPalette();
 
+// The contrast of two colours, from 1 (none) to 21 (black on white).
+[[nodiscard]] double Contrast(const QColor& a, const QColor& b);
+
 QColor ToQColor(ui::Color colour);
 QFont ToQFont(const ui::Font& font);
 QString PicturePath(const std::string& picture);
@@ -87,7 +90,7 @@ class ClickLabel final : public QLabel {
 // just inside the rectangle, in the palette's highlight colour made dark
 // enough to stand out 3 to 1 against the button face, as a focus ring must.
 QColor FocusRingColour(const QPalette& palette);
-void DrawFocusRing(QPainter& painter, const QRect& rect, const QPalette& palette);
+void DrawFocusRing(QPainter& painter, const QRect& rect, const QColor& colour);
 
 // A push button drawn as any other. The style keeps each face it draws by
 // palette, and a palette set on one button is its own even when its colours
