@@ -2,17 +2,19 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Plays the built game by the keyboard under the Orca screen reader, in a
 # desktop of the run's own, and checks what Orca speaks (orca_play.py).
-#   hear_the_game.sh KRIV KRIVDAT
+#   hear_the_game.sh KRIV KRIVDAT KRIV.HLP
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 kriv=$1
 krivdat=$2
+help=$3
 
 e2e_name=hear_the_game
 . "$here/lib.sh"
 . "$here/orca_lib.sh"
 
 cp "$kriv" "$work/kriv"
+cp "$help" "$work/kriv.hlp"
 build_known_music "$krivdat" "$work/KRIV.DAT"
 # Counters at zero and no type chosen, so no box greets the player.
 head -c 405 /dev/zero > "$work/KRIV.INI"

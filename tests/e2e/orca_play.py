@@ -6,7 +6,7 @@ Orca speaks after each key: each expected line, in its order, once.
 
 The game is already running on $DISPLAY in the desktop that orca_lib.sh
 starts, with a puzzle file whose Music puzzle is "Cat" and whose Movies
-puzzle is "Jaws", and with no puzzle played yet. Prints how long each line
+puzzle is "Jaws", its help file beside it, and with no puzzle played yet. Prints how long each line
 took from its key, which is a figure to read, not a check."""
 
 import datetime
@@ -131,6 +131,10 @@ step("a right guess", ("type", "a"), r"^blank, A, 2 blanks\.$")
 step("a letter guessed before", ("type", "a"), r"^A was guessed already\.$")
 step("giving up", ("key", "F5"), r"The answer was:\s*Jaws")
 step("the answer closed", ("key", "Return"), r"^Game over\.?$")
+# Help: the window and its topic's title, then the first link Tab reaches.
+step("help", ("key", "F1"), r"^Kriv Help frame\.$", r"^How to play\b")
+step("a link", ("key", "Tab"), r"^\S.* link\.$")
+step("help closed", ("key", "Escape"), r"^Kriv #\d+ frame\.$")
 
 if not alive():
     failures.append("the game ended while it was played")
