@@ -40,6 +40,7 @@ KRIV_TEST_PACKAGES=(libgtest-dev libbenchmark-dev xvfb xdotool x11-utils desktop
   dbus-daemon at-spi2-core python3-pyatspi  # the screen reader's view of the game
   orca speech-dispatcher  # and the screen reader itself, speaking through a synthesiser that says nothing
   openbox  # a window manager that frames the windows, for placement by the frame
+  libgtk-3-bin  # gtk-launch, a desktop's launcher, which starts a copy from the desktop entry
   weston qt6-wayland  # a Wayland compositor with no screen, and Qt's platform for it
   qt6-base-private-dev  # the Qt tests switch accessibility on without a screen reader
   python3 wamerican  # the check of the puzzle lists, and the dictionary it looks words up in

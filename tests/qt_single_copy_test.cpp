@@ -56,13 +56,36 @@ bool ClosedWithin(int socket, int timeout) {
   return ::poll(&entry, 1, timeout) == 1 && ::recv(socket, &byte, 1, 0) <= 0;
 }
 
+// Sets a variable of the environment, or takes it out for null, for as
+// long as it lives; then puts back what was there.
+class EnvironmentVariable {
+ public:
+  explicit EnvironmentVariable(const char* name) : name_(name) {
+    if (const char* now = std::getenv(name)) before_ = now;
+  }
+  ~EnvironmentVariable() { Set(before_ ? before_->c_str() : nullptr); }
+  EnvironmentVariable(const EnvironmentVariable&) = delete;
+  EnvironmentVariable& operator=(const EnvironmentVariable&) = delete;
+  void Set(const char* value) const {
+    if (value != nullptr) {
+      ::setenv(name_, value, 1);
+    } else {
+      ::unsetenv(name_);
+    }
+  }
+
+ private:
+  const char* name_;
+  std::optional<std::string> before_;
+};
+
 // An owner on a settings file of the test's, its socket in a folder of the
 // test's that stands for the runtime folder.
 class SingleCopyTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(owner.Owner());
-    owner.Serve([this](const std::string& token) { tokens.push_back(token); });
+    owner.Serve([this](const std::string& token) { tokens.push_back(token); }, OwnersDisplays);
   }
 
   // Where the owner listens, as its note tells a later copy.
@@ -87,6 +110,9 @@ class SingleCopyTest : public ::testing::Test {
     EXPECT_TRUE(done) << "still talking after 10 s";
   }
 
+  // The owner's session, under Wayland with an X server beside it.
+  static constexpr const char* OwnersDisplays = ":0|wayland-0";
+
   TempDir settings;
   TempDir runtime;
   std::string file = (settings.Path() / "KRIV.INI").string();
@@ -108,7 +134,7 @@ TEST_F(SingleCopyTest, SilentConnectionsKeepNoLaterCopyWaiting) {
   milliseconds took{};
   WhileServing([&] {
     const auto start = std::chrono::steady_clock::now();
-    answered = later.AskOwnerToFront();
+    answered = static_cast<bool>(later.AskOwnerToFront());
     took = std::chrono::duration_cast<milliseconds>(std::chrono::steady_clock::now() - start);
   });
   EXPECT_TRUE(answered);
@@ -147,6 +173,14 @@ TEST_F(SingleCopyTest, TheOwnerTakesOnlyAGoodTokenFromALine) {
       {"front " + longest + "t\n", false, ""},
       {"frontal\n", false, ""},
       {"front\nfront\n", false, ""},
+      // From a copy that says where it runs: the same session, either display in common.
+      {"front-on :0| kriv-1\n", true, "kriv-1"},
+      {"front-on |wayland-0\n", true, ""},
+      {"front-on :0|wayland-0 two words\n", true, ""},
+      {"front-on |\n", true, ""},
+      {"front-on :0\n", false, ""},
+      {"front-on :0|" + std::string(256, 'w') + "\n", false, ""},
+      {"front-on :0|caf\xc3\xa9\n", false, ""},
   };
   const std::string path = SocketPath();
   for (const auto& [sent, answered, token] : cases) {
@@ -172,10 +206,63 @@ TEST_F(SingleCopyTest, TheOwnerTakesOnlyAGoodTokenFromALine) {
 TEST_F(SingleCopyTest, ALaterCopyHandsOverItsTokenOrNone) {
   const qt::SingleCopy later = Later();
   WhileServing([&] {
-    EXPECT_TRUE(later.AskOwnerToFront("kriv-1234-host_TIME5678"));
+    EXPECT_TRUE(later.AskOwnerToFront("kriv-1234-host_TIME5678", ":0|wayland-0"));
     EXPECT_TRUE(later.AskOwnerToFront());
   });
   EXPECT_EQ(tokens, (std::vector<std::string>{"kriv-1234-host_TIME5678", ""}));
+}
+
+// The same player in another session, as on a VNC display: the owner stays
+// where it is and says where that is, and the later copy says it there.
+TEST_F(SingleCopyTest, ALaterCopyOnAnotherDisplayIsToldWhereTheGameRuns) {
+  const qt::SingleCopy later = Later();
+  qt::HandOver handed;
+  WhileServing([&] { handed = later.AskOwnerToFront("kriv-9", ":1|"); });
+  EXPECT_EQ(handed.Came, qt::HandOver::Result::Elsewhere);
+  EXPECT_EQ(handed.OwnersDisplays, OwnersDisplays);
+  EXPECT_TRUE(tokens.empty()) << "the owner came to the front on its own display";
+
+  RecordingPlatform platform;
+  int code = -1;
+  WhileServing([&] { code = qt::HandOverToOwner(later, file, platform, "", ":1|"); });
+  EXPECT_EQ(code, 0);
+  ASSERT_EQ(platform.boxes.size(), 1U);
+  EXPECT_EQ(platform.boxes[0].text,
+            "Kriv is already running for you on another display (:0, wayland-0).\rClose it there, then start Kriv "
+            "again here.");
+  EXPECT_EQ(platform.boxes[0].kind, MessageKind::Information);
+  EXPECT_TRUE(tokens.empty());
+}
+
+TEST(Displays, EachCopySaysWhereItRunsAndTwoOnOneScreenAgree) {
+  const struct {
+    const char* x;
+    const char* wayland;
+    std::string displays;
+  } cases[] = {
+      {":0", "wayland-0", ":0|wayland-0"},
+      {":0.0", nullptr, ":0|"},
+      {"unix:1.2", nullptr, ":1|"},
+      {"localhost:10.0", nullptr, "localhost:10|"},
+      {nullptr, "wayland-1", "|wayland-1"},
+      {":0", "two words", ":0|"},
+      {nullptr, nullptr, "|"},
+  };
+  const EnvironmentVariable xDisplay("DISPLAY");
+  const EnvironmentVariable waylandDisplay("WAYLAND_DISPLAY");
+  for (const auto& [x, wayland, displays] : cases) {
+    xDisplay.Set(x);
+    waylandDisplay.Set(wayland);
+    EXPECT_EQ(qt::ThisCopysDisplays(), displays) << (x ? x : "none") << ", " << (wayland ? wayland : "none");
+  }
+
+  EXPECT_TRUE(qt::SameDisplay(":0|wayland-0", ":0|"));
+  EXPECT_TRUE(qt::SameDisplay(":0|wayland-0", "|wayland-0"));
+  EXPECT_FALSE(qt::SameDisplay(":0|wayland-0", ":1|"));
+  EXPECT_FALSE(qt::SameDisplay(":1|", "|wayland-0"));
+  EXPECT_TRUE(qt::SameDisplay("|", ":1|")) << "a copy that cannot tell is taken for the same";
+  EXPECT_EQ(qt::ShownDisplays(":0|"), ":0");
+  EXPECT_EQ(qt::ShownDisplays("|wayland-1"), "wayland-1");
 }
 
 // An owner of an older game, still running as the game is upgraded, hangs
@@ -192,7 +279,7 @@ TEST_F(SingleCopyTest, AnOlderOwnerIsAskedAgainWithoutTheToken) {
     pollfd entry{server.Get(), POLLIN, 0};
     while (::poll(&entry, 1, 2000) == 1) {
       const FileDescriptor client(::accept(server.Get(), nullptr, nullptr));
-      char bytes[16];
+      char bytes[64];
       const ssize_t got = ::recv(client.Get(), bytes, sizeof bytes, 0);
       heard.emplace_back(bytes, static_cast<std::size_t>(std::max<ssize_t>(got, 0)));
       if (heard.back() == Request) {
@@ -201,9 +288,9 @@ TEST_F(SingleCopyTest, AnOlderOwnerIsAskedAgainWithoutTheToken) {
       }
     }
   });
-  EXPECT_TRUE(Later().AskOwnerToFront("kriv-1234"));
+  EXPECT_TRUE(Later().AskOwnerToFront("kriv-1234", ":0|"));
   older.join();
-  EXPECT_EQ(heard, (std::vector<std::string>{"front kriv-1234\n", Request}));
+  EXPECT_EQ(heard, (std::vector<std::string>{"front-on :0| kriv-1234\n", "front kriv-1234\n", Request}));
 }
 
 TEST(LaunchToken, TheLaunchersTokenIfGoodWaylandsFirst) {
@@ -218,20 +305,13 @@ TEST(LaunchToken, TheLaunchersTokenIfGoodWaylandsFirst) {
       {"", nullptr, ""},
       {nullptr, nullptr, ""},
   };
-  const auto put = [](const char* name, const char* value) {
-    if (value != nullptr) {
-      ::setenv(name, value, 1);
-    } else {
-      ::unsetenv(name);
-    }
-  };
+  const EnvironmentVariable activation("XDG_ACTIVATION_TOKEN");
+  const EnvironmentVariable startup("DESKTOP_STARTUP_ID");
   for (const auto& [wayland, x11, token] : cases) {
-    put("XDG_ACTIVATION_TOKEN", wayland);
-    put("DESKTOP_STARTUP_ID", x11);
+    activation.Set(wayland);
+    startup.Set(x11);
     EXPECT_EQ(qt::LaunchToken(), token) << (wayland ? wayland : "none") << ", " << (x11 ? x11 : "none");
   }
-  put("XDG_ACTIVATION_TOKEN", nullptr);
-  put("DESKTOP_STARTUP_ID", nullptr);
 }
 
 // Qt's Wayland platform reads the token as the window asks for the focus.
@@ -300,7 +380,7 @@ TEST_F(SingleCopyTest, NeitherEndTalksToAnotherUser) {
   });
   char byte = 0;
   ASSERT_EQ(::read(ready[0], &byte, 1), 1);
-  EXPECT_FALSE(Later().AskOwnerToFront("", milliseconds(200)));
+  EXPECT_FALSE(Later().AskOwnerToFront("", "", milliseconds(200)));
   listener.join();
   ::close(ready[0]);
   ::close(ready[1]);

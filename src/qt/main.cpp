@@ -78,10 +78,11 @@ int main(int argc, char** argv) {
   kriv::qt::StopSignals stop(platform);
   const std::string& settingsFile = places.SettingsFile;
   std::optional<kriv::qt::SingleCopy> copy(std::in_place, settingsFile);
-  if (!copy->Owner()) return kriv::qt::HandOverToOwner(*copy, settingsFile, platform, launchToken);
+  const std::string displays = kriv::qt::ThisCopysDisplays();
+  if (!copy->Owner()) return kriv::qt::HandOverToOwner(*copy, settingsFile, platform, launchToken, displays);
   kriv::qt::WarnWhenUnlocked(*copy, settingsFile, platform);
   QPointer<QWidget> mainWindow;
-  copy->Serve([&mainWindow](const std::string& token) { kriv::qt::BringToFront(mainWindow, token); });
+  copy->Serve([&mainWindow](const std::string& token) { kriv::qt::BringToFront(mainWindow, token); }, displays);
   {
     kriv::TFrmMain frmMain(platform);
     frmMain.FormCreate(places, std::move(puzzles));

@@ -11,6 +11,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <string_view>
 
 class QSocketNotifier;
 
@@ -20,6 +21,23 @@ class Platform;
 }
 
 namespace qt {
+
+// Where a copy shows its windows: the X display and the Wayland display of
+// its session, as "X|WAYLAND", either part empty; a session under Wayland
+// names both, a program started from it too. Read from the environment.
+[[nodiscard]] std::string ThisCopysDisplays();
+// Two copies show on the same screen when they name a display in common.
+[[nodiscard]] bool SameDisplay(std::string_view one, std::string_view other);
+// The displays as a player reads them, the X one first.
+[[nodiscard]] std::string ShownDisplays(std::string_view displays);
+
+// What a later copy's request came to.
+struct HandOver {
+  enum class Result : std::uint8_t { Brought, Elsewhere, NoAnswer };
+  Result Came = Result::NoAnswer;
+  std::string OwnersDisplays;  // when it runs elsewhere, where, as far as it said
+  explicit operator bool() const { return Came == Result::Brought; }
+};
 
 // One copy of the game owns its settings file from start to exit, so two
 // copies never overwrite each other's wins. A later copy asks the owner to
@@ -47,14 +65,15 @@ class SingleCopy final : public QObject {
   [[nodiscard]] OwnerLock& Lock() { return lock_; }
   [[nodiscard]] const OwnerLock& Lock() const { return lock_; }
 
-  // For the owner: answers later copies by calling toFront with the launch
-  // token each brought (empty for none), from the event loop, never waiting
-  // on one of them.
-  void Serve(std::function<void(const std::string& token)> toFront);
-  // For a later copy: asks the owner to come to the front, handing it this
-  // copy's launch token; false when it does not answer within the time.
-  [[nodiscard]] bool AskOwnerToFront(const std::string& token = {},
-                                     std::chrono::milliseconds within = AnswerTime) const;
+  // For the owner, on `displays`: answers later copies on the same display
+  // by calling toFront with the launch token each brought (empty for none),
+  // and tells one on another display where it runs; from the event loop,
+  // never waiting on one of them.
+  void Serve(std::function<void(const std::string& token)> toFront, std::string displays = {});
+  // For a later copy on `displays`: asks the owner to come to the front,
+  // handing it this copy's launch token.
+  [[nodiscard]] HandOver AskOwnerToFront(const std::string& token = {}, const std::string& displays = {},
+                                         std::chrono::milliseconds within = AnswerTime) const;
 
  private:
   struct Client {
@@ -75,14 +94,16 @@ class SingleCopy final : public QObject {
   std::string madeFolder_;  // ours to remove at exit
   FileDescriptor server_{-1};
   std::function<void(const std::string& token)> toFront_;
+  std::string displays_;
   std::map<std::uint64_t, Client> clients_;
   std::uint64_t lastClient_ = 0;
 };
 
 // What a later copy does: asks the owner to the front with the copy's launch
-// token, or says in a box that it does not answer. Gives the exit code.
+// token, or says in a box that it does not answer, or where it runs when
+// that is another display. Gives the exit code.
 int HandOverToOwner(const SingleCopy& copy, const std::string& settingsFile, ui::Platform& platform,
-                    const std::string& token);
+                    const std::string& token, const std::string& displays);
 
 // Where no lock can be had, says once that another copy may overwrite this
 // one's statistics; the game plays on.

@@ -54,10 +54,18 @@ for size in 16 22 24 32 48 64 128 256; do
 done
 grep -q '^GPL-3.0-or-later\|GNU GENERAL PUBLIC LICENSE' "$usr/share/doc/kriv/COPYING" || fail "COPYING is not the GPL"
 
-# The validators print nothing for a good file.
-out=$(desktop-file-validate "$usr/share/applications/io.github.kriv.Kriv.desktop" 2>&1) || fail "desktop entry: $out"
+# The validators print nothing for a good file. desktop-file-utils before
+# 0.27 does not know SingleMainWindow, which the entry format has had since
+# 1.5 and which tells a desktop to offer no "New Window"; that one line is let by.
+entry=$usr/share/applications/io.github.kriv.Kriv.desktop
+out=$(desktop-file-validate "$entry" 2>&1 | grep -v 'contains key "SingleMainWindow" in group "Desktop Entry", but keys extending the format should start with "X-"$') ||
+  true
 [ -z "$out" ] || fail "desktop entry: $out"
-grep -qx 'StartupWMClass=kriv' "$usr/share/applications/io.github.kriv.Kriv.desktop" || fail "no StartupWMClass=kriv"
+# A launcher hands the game a startup id or an activation token only for an
+# entry that asks for one, which the game hands on to a copy already running.
+for line in StartupWMClass=kriv StartupNotify=true SingleMainWindow=true; do
+  grep -qx "$line" "$entry" || fail "the desktop entry lacks $line"
+done
 out=$(appstreamcli validate --no-net "$usr/share/metainfo/io.github.kriv.Kriv.metainfo.xml" 2>&1) || fail "metainfo: $out"
 grep -q "<release version=\"$version\"" "$usr/share/metainfo/io.github.kriv.Kriv.metainfo.xml" ||
   fail "metainfo has no release $version"
