@@ -3,6 +3,8 @@
 
 #include "base/languages.h"
 
+#include <chrono>
+#include <cstdint>
 #include <string>
 
 namespace kriv::qt {
@@ -19,9 +21,21 @@ struct SessionBusPlaces {
 // to fail, and only after a fork of the whole game and a dozen failed execs.
 [[nodiscard]] bool SessionBusWithinReach(const SessionBusPlaces& places);
 
-// Before any thread starts: where no session bus can be had, the game (and
-// Qt's accessibility, which asks for one) is told so at once rather than
-// after that fork. True when a bus may be there.
+// Whether the bus at the places answers: libdbus waits on a bus with no end,
+// and Qt's accessibility, on the window's thread, waits on libdbus. A bus
+// that says nothing within the time (a stopped daemon, a silent socket),
+// or whose socket another user holds, is Silent. Only the Unix sockets are
+// asked; an address of another kind is NotAsked.
+enum class BusAnswer : std::uint8_t { Answers, Silent, NotAsked };
+// Long for a bus on the same machine, short for a player waiting.
+inline constexpr std::chrono::milliseconds BusAnswerTime{500};
+[[nodiscard]] BusAnswer AskSessionBus(const SessionBusPlaces& places, std::chrono::milliseconds within = BusAnswerTime);
+
+// Before any thread starts: where no session bus can be had, or the one
+// named does not answer, the game (and Qt's accessibility, which asks for
+// one) is told so at once rather than after that fork or without end. True
+// when a bus may be there. A screen reader on AT_SPI_BUS_ADDRESS, which Qt
+// takes before the session bus, is reached all the same.
 bool LeaveOutAnUnreachableSessionBus();
 
 }  // namespace kriv::qt

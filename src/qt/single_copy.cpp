@@ -2,6 +2,7 @@
 #include "qt/single_copy.h"
 
 #include "base/path_display.h"
+#include "base/ready_before.h"
 #include "base/translation.h"
 #include "qt/activation.h"
 #include "ui/platform.h"
@@ -76,17 +77,6 @@ std::optional<std::string> SocketInNote(const std::optional<std::string>& note) 
   return note->substr(space + 1);
 }
 
-bool ReadableBefore(int socket, Clock::time_point deadline) {
-  for (;;) {
-    const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now()).count();
-    if (left <= 0) return false;
-    pollfd entry{socket, POLLIN, 0};
-    const int result = ::poll(&entry, 1, static_cast<int>(left));
-    if (result < 0 && errno == EINTR) continue;
-    return result == 1;
-  }
-}
-
 // The token in a later copy's line, without its newline: empty for none, or
 // for one that is no token, as the copy is still answered; nothing when the
 // line asks for nothing.
@@ -140,7 +130,7 @@ Answer AskAt(const std::string& path, const std::string& line, Clock::time_point
   if (::send(socket.Get(), line.data(), line.size(), MSG_NOSIGNAL) != static_cast<ssize_t>(line.size())) return {};
   std::string reply;
   while (reply.find('\n') == std::string::npos) {
-    if (reply.size() > LongestReply || !ReadableBefore(socket.Get(), deadline)) return {};
+    if (reply.size() > LongestReply || !ReadyBefore(socket.Get(), POLLIN, deadline)) return {};
     char bytes[64];
     const ssize_t got = ::recv(socket.Get(), bytes, sizeof bytes, 0);
     if (got < 0 && (errno == EINTR || errno == EAGAIN)) continue;
