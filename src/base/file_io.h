@@ -86,12 +86,13 @@ enum class AtLink : std::uint8_t {
 // through, flushed to disk, then renamed over the old one. An existing file
 // keeps its mode (and its owner where allowed); a new one gets the umask's
 // mode. An existing file that may not be written is left alone, and so is
-// another user's file, or a file with more than one name, in a folder others
-// may write. Where no new file can be made or written (a folder we may not
-// write, a full disk), a file we may write is written over in place (one
-// write from the start, then cut to length), through the very file that was
-// opened and judged. Temporary files of our own that a killed save left
-// behind are removed. Throws FileError naming the path and the reason.
+// another user's file in a folder others may write, and a file with more
+// than one name in a folder that is not the player's alone. Where no new
+// file can be made or written (a folder we may not write, a full disk), a
+// file we may write is written over in place (one write from the start,
+// then cut to length), through the very file that was opened and judged.
+// Temporary files of our own that a killed save left behind are removed.
+// Throws FileError naming the path and the reason.
 void WriteFileAtomically(const std::string& path, std::string_view bytes, AtLink atLink = AtLink::Follow);
 
 // Makes a folder and any missing folders above it, each for its owner alone
