@@ -1,11 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Any bytes as KRIV.INI, loaded and saved as the game does. The first byte
 // picks what stands at the file's name (a file, a link to one, nothing, a
-// folder, a FIFO, a dangling link, and, run as root in a folder anyone may
-// write, a link another user planted); the rest is the file's contents. The
-// load must take a whole record exactly when there is one, the save must
-// write back the record byte for byte and keep a damaged file beside it, and
-// a planted link is never written through.
+// folder, a FIFO, a dangling link, a second name of another file, and, run
+// as root in a folder anyone may write, a link another user planted); the
+// rest is the file's contents. The load must take a whole record exactly
+// when there is one, the save must write back the record byte for byte and
+// keep a damaged file beside it, and neither a planted link nor a second
+// name in that folder is ever read as the record or written through.
 
 #include "base/file_io.h"
 #include "stats/ini.h"
@@ -39,8 +40,8 @@ class CountingPlatform final : public kriv::ui::Platform {
   int boxes = 0;
 };
 
-enum class Kind : std::uint8_t { File, Link, Missing, Folder, Fifo, DanglingLink, PlantedLink };
-constexpr int KindCount = 7;
+enum class Kind : std::uint8_t { File, Link, Missing, Folder, Fifo, DanglingLink, PlantedLink, HardLink };
+constexpr int KindCount = 8;
 // Neither the player nor the folder's owner.
 constexpr uid_t Intruder = 4242;
 
@@ -123,6 +124,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       if (::geteuid() == 0 && ::lchown(ini.c_str(), Intruder, Intruder) != 0) std::abort();
       regular = ::geteuid() != 0;
       break;
+    case Kind::HardLink:
+      // Anyone may write the folder, so the second name may be anyone's doing.
+      WriteFile(target, contents);
+      fs::create_hard_link(target, ini);
+      break;
   }
 
   CountingPlatform platform;
@@ -132,10 +138,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   kriv::TIniRecord::Bytes expected{};
   if (whole) std::copy_n(contents.begin(), expected.size(), expected.begin());
   const bool saved = settings.SaveQuietly();
-  // A folder, a FIFO or a planted link is never written over; anything else takes the record.
-  if (saved != (kind != Kind::Folder && kind != Kind::Fifo && !(kind == Kind::PlantedLink && !regular))) std::abort();
+  // A folder, a FIFO, a planted link or a second name is never written over;
+  // anything else takes the record.
+  const bool refused =
+      kind == Kind::Folder || kind == Kind::Fifo || kind == Kind::HardLink || (kind == Kind::PlantedLink && !regular);
+  if (saved == refused) std::abort();
   if (!saved) {
-    if (kind == Kind::PlantedLink && ReadFile(target) != contents) std::abort();
+    if ((kind == Kind::PlantedLink || kind == Kind::HardLink) && ReadFile(target) != contents) std::abort();
+    // Nor copied, as it was never read.
+    if (fs::exists(kriv::TIniClass::DamagedCopyName(ini.string()))) std::abort();
     return 0;
   }
   const bool linked = kind == Kind::Link || kind == Kind::DanglingLink || kind == Kind::PlantedLink;

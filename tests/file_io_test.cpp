@@ -160,6 +160,58 @@ TEST(WriteFileAtomically, InAFolderThatMayNotBeWrittenANewFileIsAFailure) {
   EXPECT_EQ(result, 1);
 }
 
+// Another user who may add names to a folder can, where the kernel lets
+// anyone link anyone's file (protected_hardlinks=0), give KRIV.INI a second
+// name in it that is another of the player's files: neither a write in
+// place nor a new file may then be had through it.
+TEST(WriteFileAtomically, AFileWithASecondNameIsWrittenOnlyWhereThePlayerAloneNamesFiles) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root, to play a player in a folder of root's";
+  const std::string fresh(405, 'n');
+  const std::string theirs(4053, 'o');
+  enum class Outcome { Refused, InPlace, NewFile };
+  struct Case {
+    const char* what;
+    mode_t folderMode;
+    bool players;  // the folder is the player's, else root's
+    Outcome outcome;
+  };
+  for (const Case& c : {Case{"a folder a group may write and the player may not", 02775, false, Outcome::Refused},
+                        Case{"a sticky folder anyone may write", 01777, false, Outcome::Refused},
+                        Case{"a folder of root's alone, which the player may not write", 0555, false, Outcome::InPlace},
+                        Case{"a folder of the player's alone", 0755, true, Outcome::NewFile}}) {
+    test::TempDir dir;
+    ASSERT_EQ(::chmod(dir.Path().c_str(), 0755), 0);
+    const fs::path folder = dir.Path() / "games";
+    fs::create_directory(folder);
+    // The player's own file elsewhere, linked into the folder as KRIV.INI.
+    const fs::path own = dir.Write("notes", theirs);
+    ASSERT_EQ(::chown(own.c_str(), test::ChildUser(), test::ChildUser()), 0);
+    const fs::path file = folder / "KRIV.INI";
+    fs::create_hard_link(own, file);
+    if (c.players) {
+      ASSERT_EQ(::chown(folder.c_str(), test::ChildUser(), test::ChildUser()), 0);
+    }
+    ASSERT_EQ(::chmod(folder.c_str(), c.folderMode), 0);
+    const int result = test::RunInChild(
+        [&] {
+          try {
+            WriteFileAtomically(file.string(), fresh);
+            return 0;
+          } catch (const FileError& error) {
+            return std::string(error.what()) ==
+                           file.string() + ": a file with more than one name, in a folder others may write"
+                       ? 1
+                       : 2;
+          }
+        },
+        true);
+    EXPECT_EQ(result, c.outcome == Outcome::Refused ? 1 : 0) << c.what;
+    EXPECT_EQ(ReadBytes(file), c.outcome == Outcome::Refused ? theirs : fresh) << c.what;
+    // A new file in its place parts the names; one written in place is still both.
+    EXPECT_EQ(ReadBytes(own), c.outcome == Outcome::InPlace ? fresh : theirs) << c.what;
+  }
+}
+
 TEST(WriteFileAtomically, StaleTemporaryFilesOfOursGoAndNothingElseDoes) {
   test::TempDir dir;
   const fs::path file = dir.Write("KRIV.INI", "old");

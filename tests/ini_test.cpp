@@ -166,6 +166,88 @@ TEST(SettingsFile, NothingAnotherUserPlantedInASharedFolderIsWrittenThrough) {
   }
 }
 
+// Where the kernel lets anyone link anyone's file (protected_hardlinks=0),
+// another user who may add names to the folder can make KRIV.INI a second
+// name of any file of the player's: it is then never read as the record,
+// copied as a damaged one, or written, in place or anew.
+TEST(SettingsFile, ASecondNameInAFolderOthersMayWriteIsNeverThePlayersRecord) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root, to play a player and another user beside them";
+  struct Case {
+    const char* what;
+    mode_t folderMode;
+    std::string own;  // the player's other file, which KRIV.INI becomes
+    bool inPlay;      // else before the start
+  };
+  const std::vector<Case> cases = {
+      {"linked before the start, in a folder a group may write and the player may not", 02775, std::string(4053, '#'),
+       false},
+      {"a short file linked before the start, in a sticky folder anyone may write", 01777,
+       "machine example.org password hunter2\n", false},
+      {"linked in play, in place of the player's record, in a folder a group may write and the player may not", 02775,
+       std::string(4053, '#'), true},
+  };
+  // The child is the player by its effective ids, so that it can be root
+  // for a moment to play the other user in play.
+  const auto player = [] { return ::setegid(test::ChildUser()) == 0 && ::seteuid(test::ChildUser()) == 0; };
+  const auto root = [] { return ::seteuid(0) == 0 && ::setegid(0) == 0; };
+  for (const Case& c : cases) {
+    test::TempDir dir;
+    ASSERT_EQ(::chmod(dir.Path().c_str(), 0755), 0);
+    const fs::path shared = dir.Path() / "games";
+    fs::create_directory(shared);
+    const fs::path own = dir.Write("notes", c.own);
+    ASSERT_EQ(::chown(own.c_str(), test::ChildUser(), test::ChildUser()), 0);
+    ASSERT_EQ(::chmod(own.c_str(), 0600), 0);
+    const fs::path file = shared / "KRIV.INI";
+    const fs::path aside = shared / "kept";
+    if (c.inPlay) {
+      dir.Write("games/KRIV.INI", RecordBytes(OneWin()));
+      ASSERT_EQ(::chown(file.c_str(), test::ChildUser(), test::ChildUser()), 0);
+    } else {
+      fs::create_hard_link(own, file);
+    }
+    ASSERT_EQ(::chmod(shared.c_str(), c.folderMode), 0);
+    const std::string why = file.string() + ": a file with more than one name, in a folder others may write";
+    const int result = test::RunInChild(
+        [&] {
+          if (!player()) return 90;
+          test::RecordingPlatform platform;
+          TIniClass ini(file.string(), platform);
+          if (c.inPlay ? !ini.IsLoaded() || !platform.boxes.empty()
+                       : ini.IsLoaded() || platform.boxes.size() != 1 ||
+                             platform.boxes[0].text != "Unable to read " + why +
+                                                           ".\rIt is left as it is, and this session's statistics "
+                                                           "will not be saved.") {
+            return 1;
+          }
+          ini.CounterSet().SetWins(false, 0, 7);
+          if (c.inPlay) {
+            if (!root()) return 91;
+            fs::rename(file, aside);
+            fs::create_hard_link(own, file);
+            if (!player()) return 90;
+          }
+          if (ini.SaveQuietly() || ini.Save()) return 2;
+          if (!Contains(platform.boxes.back().text, "Unable save stats and options to " + file.string() + ".\r" + why))
+            return 3;
+          if (!c.inPlay) return 0;
+          // Its own record back, the session's counters, kept meanwhile, are saved.
+          if (!root()) return 91;
+          fs::remove(file);
+          fs::rename(aside, file);
+          if (!player()) return 90;
+          return ini.Save() ? 0 : 4;
+        },
+        false);
+    EXPECT_EQ(result, 0) << c.what;
+    EXPECT_EQ(ReadBytes(own), c.own) << c.what;
+    EXPECT_FALSE(fs::exists(TIniClass::DamagedCopyName(file.string()))) << c.what;
+    if (c.inPlay) {
+      EXPECT_EQ(test::RecordOnDisk(file).WinsByType[0], 7) << c.what;
+    }
+  }
+}
+
 // A read lease held by another process, as a file server holds one: a
 // non-blocking open for writing fails until it is given back.
 class Lease {
@@ -304,6 +386,7 @@ TEST(SettingsFile, OnAFullDiskTheRecordIsWrittenOverTheOldOne) {
   {
     const fs::path file = disk / "KRIV.INI";
     std::ofstream(file, std::ios::binary) << RecordBytes(OneWin());
+    std::ofstream(disk / "notes", std::ios::binary) << std::string(4053, '#');
     // Filled to the last byte: no room for a second copy of the record.
     {
       std::ofstream filler(disk / "filler", std::ios::binary);
@@ -324,6 +407,15 @@ TEST(SettingsFile, OnAFullDiskTheRecordIsWrittenOverTheOldOne) {
     struct stat after {};
     ASSERT_EQ(::stat(file.c_str(), &after), 0);
     EXPECT_EQ(after.st_ino, before.st_ino);
+
+    // The disk's folder is anyone's to write: KRIV.INI made in play a second
+    // name of another file there is never written in place.
+    fs::remove(file);
+    fs::create_hard_link(disk / "notes", file);
+    ini.CounterSet().SetWins(false, 0, 3);
+    EXPECT_FALSE(ini.Save());
+    EXPECT_TRUE(Contains(platform.boxes.back().text, "a file with more than one name, in a folder others may write"));
+    EXPECT_EQ(ReadBytes(disk / "notes"), std::string(4053, '#'));
   }
   ASSERT_EQ(::umount(disk.c_str()), 0);
 }

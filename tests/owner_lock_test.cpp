@@ -127,6 +127,83 @@ TEST(OwnerLock, WhereNoLockCanBeHadBesideTheFileThePrivateFolderHoldsIt) {
   }
 }
 
+// Anyone who may write the folder may move the lock file aside and put
+// something a copy cannot lock in its place: the next copy then meets the
+// owner at its lock in the private folder, and reads its note there.
+TEST(OwnerLock, WhereOthersMayWriteTheFolderALockFileMovedAsideLetsNoSecondOwnerIn) {
+  struct Case {
+    const char* what;
+    mode_t folderMode;
+    std::function<void(const fs::path& lockFile)> put;  // in the lock file's place, once moved aside
+  };
+  const std::vector<Case> cases = {
+      {"a link, in a folder a group may write", 02775,
+       [](const fs::path& lockFile) { fs::create_symlink("/dev/null", lockFile); }},
+      {"a second name of another file, in a folder a group may write", 02775,
+       [](const fs::path& lockFile) {
+         std::ofstream(lockFile.parent_path() / "other") << "";
+         fs::create_hard_link(lockFile.parent_path() / "other", lockFile);
+       }},
+      {"a folder, in a sticky folder anyone may write", 01777,
+       [](const fs::path& lockFile) { fs::create_directory(lockFile); }},
+      {"nothing, in a folder anyone may write", 0777, [](const fs::path&) {}},
+  };
+  for (const Case& c : cases) {
+    test::TempDir dir;
+    test::TempDir own;
+    const fs::path folder = dir.Path() / "games";
+    fs::create_directory(folder);
+    ASSERT_EQ(::chmod(folder.c_str(), c.folderMode), 0);
+    const std::string file = (folder / "KRIV.INI").string();
+    OwnerLock first(file, own.Path().string());
+    ASSERT_EQ(first.Get(), OwnerLock::State::Held) << c.what;
+    EXPECT_EQ(first.Path(), (folder / ".KRIV.INI.lock").string()) << c.what;
+    EXPECT_FALSE(first.Movable()) << c.what;
+    ASSERT_TRUE(first.SetNote("1234 /run/user/1000/kriv.socket")) << c.what;
+    fs::rename(folder / ".KRIV.INI.lock", folder / "aside");
+    c.put(folder / ".KRIV.INI.lock");
+
+    const OwnerLock later(file, own.Path().string());
+    EXPECT_EQ(later.Get(), OwnerLock::State::HeldElsewhere) << c.what;
+    EXPECT_EQ(later.OwnersNote(), "1234 /run/user/1000/kriv.socket") << c.what;
+    // The owner still owns the file, and its saves go on.
+    EXPECT_TRUE(first.Confirm()) << c.what;
+    EXPECT_EQ(OwnerLock(file, own.Path().string()).Get(), OwnerLock::State::HeldElsewhere) << c.what;
+  }
+}
+
+TEST(OwnerLock, OnlyWhereOthersMayWriteTheFolderIsTheLockHeldInThePrivateFolderToo) {
+  for (const mode_t mode : std::initializer_list<mode_t>{0700, 0755, 02775, 01777}) {
+    test::TempDir dir;
+    test::TempDir own;
+    ASSERT_EQ(::chmod(dir.Path().c_str(), mode), 0);
+    const std::string file = (dir.Path() / "KRIV.INI").string();
+    const OwnerLock lock(file, own.Path().string());
+    ASSERT_EQ(lock.Get(), OwnerLock::State::Held) << std::oct << mode;
+    const bool shared = (mode & 022) != 0;
+    // No work in the private folder where the folder is the player's alone.
+    EXPECT_EQ(fs::is_empty(own.Path()), !shared) << std::oct << mode;
+    // With no private folder, a lock others may move is held, and said to be.
+    const OwnerLock alone((dir.Path() / "OTHER.INI").string(), "");
+    EXPECT_EQ(alone.Get(), OwnerLock::State::Held) << std::oct << mode;
+    EXPECT_EQ(alone.Movable(), shared) << std::oct << mode;
+  }
+}
+
+// Where the kernel lets anyone link anyone's file, another user can give the
+// lock file a second name from a folder of their own; where only the player
+// names files in its folder, the lock file is still the player's.
+TEST(OwnerLock, ASecondNameElsewhereLeavesTheLockWithItsOwner) {
+  test::TempDir dir;
+  test::TempDir own;
+  test::TempDir elsewhere;
+  const std::string file = (dir.Path() / "KRIV.INI").string();
+  const OwnerLock first(file, own.Path().string());
+  ASSERT_EQ(first.Get(), OwnerLock::State::Held);
+  fs::create_hard_link(first.Path(), elsewhere.Path() / "lock");
+  EXPECT_EQ(OwnerLock(file, own.Path().string()).Get(), OwnerLock::State::HeldElsewhere);
+}
+
 TEST(OwnerLock, ALaterCopyReadsTheOwnersNoteOnceWritten) {
   test::TempDir dir;
   const std::string file = (dir.Path() / "KRIV.INI").string();

@@ -293,6 +293,27 @@ TEST_F(SingleCopyTest, AnOlderOwnerIsAskedAgainWithoutTheToken) {
   EXPECT_EQ(heard, (std::vector<std::string>{"front-on :0| kriv-1234\n", "front kriv-1234\n", Request}));
 }
 
+// In a folder the player's group may write, another in the group moves the
+// lock file aside and puts a link in its place: a later copy still finds
+// the owner, by its lock and note in the private folder, and brings it up.
+TEST_F(SingleCopyTest, ALockFileMovedAsideInASharedFolderStillLeadsToTheOwner) {
+  TempDir games;
+  ASSERT_EQ(::chmod(games.Path().c_str(), 02775), 0);
+  const std::string shared = (games.Path() / "KRIV.INI").string();
+  qt::SingleCopy sharedOwner(shared, runtime.Path().string());
+  ASSERT_TRUE(sharedOwner.Owner());
+  std::vector<std::string> broughtUp;
+  sharedOwner.Serve([&broughtUp](const std::string& token) { broughtUp.push_back(token); }, OwnersDisplays);
+  fs::rename(games.Path() / ".KRIV.INI.lock", games.Path() / "aside");
+  fs::create_symlink("/dev/null", games.Path() / ".KRIV.INI.lock");
+
+  const qt::SingleCopy later(shared, runtime.Path().string());
+  EXPECT_FALSE(later.Owner());
+  WhileServing([&] { EXPECT_TRUE(later.AskOwnerToFront("kriv-5678", ":0|")); });
+  EXPECT_EQ(broughtUp, std::vector<std::string>{"kriv-5678"});
+  EXPECT_TRUE(sharedOwner.Lock().Confirm()) << "the owner's saves stopped";
+}
+
 TEST(LaunchToken, TheLaunchersTokenIfGoodWaylandsFirst) {
   const struct {
     const char* wayland;
@@ -405,6 +426,20 @@ TEST(SingleCopyUnlocked, SaysOnceThatAnotherCopyMayOverwriteAndPlaysOn) {
   const std::string lockable = (dir.Path() / "own" / "KRIV.INI").string();
   qt::WarnWhenUnlocked(qt::SingleCopy(lockable, ""), lockable, platform);
   EXPECT_EQ(platform.boxes.size(), 1U) << "a held lock needs no word";
+
+  // A lock that others may move aside, and no private folder to hold it too.
+  fs::create_directory(dir.Path() / "shared");
+  ASSERT_EQ(::chmod((dir.Path() / "shared").c_str(), 01777), 0);
+  const std::string movable = (dir.Path() / "shared" / "KRIV.INI").string();
+  qt::WarnWhenUnlocked(qt::SingleCopy(movable, ""), movable, platform);
+  ASSERT_EQ(platform.boxes.size(), 2U);
+  EXPECT_EQ(platform.boxes[1].text, "Others may write the folder of " + movable +
+                                        ",\rand Kriv has no private folder to keep its lock where they cannot move "
+                                        "it, so another copy of Kriv started on it may overwrite this one's "
+                                        "statistics.");
+  const TempDir runtime;
+  qt::WarnWhenUnlocked(qt::SingleCopy(movable, runtime.Path().string()), movable, platform);
+  EXPECT_EQ(platform.boxes.size(), 2U) << "a lock also held in the private folder needs no word";
 }
 
 }  // namespace

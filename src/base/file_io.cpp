@@ -25,10 +25,6 @@ namespace {
   Fail(path, std::strerror(code), code);
 }
 
-// Others than its owner may write the folder, so any name in it may have
-// been planted by any of them.
-bool OpenToOthers(const struct stat& folder) { return (folder.st_mode & (S_IWGRP | S_IWOTH)) != 0; }
-
 // The kernel's rule for links in shared folders, for links and files alike:
 // there, only the player's own and the folder owner's may be trusted.
 bool Trusted(uid_t owner, const struct stat& folder) {
@@ -45,6 +41,10 @@ void CheckTrusted(const std::string& path, const struct stat& entry, Entry what)
     Fail(path, what == Entry::Link ? Tr("a link of another user's, in a folder others may write")
                                    : Tr("a file of another user's, in a folder others may write"));
   }
+  // Whoever may add a name to the folder may have linked any file of the
+  // player's there, which is then the player's own by every other test.
+  if (what == Entry::File && !S_ISDIR(entry.st_mode) && entry.st_nlink != 1 && !PlayersAlone(folder))
+    Fail(path, Tr("a file with more than one name, in a folder others may write"));
 }
 
 bool WriteAll(int fd, std::string_view bytes) {
@@ -71,6 +71,12 @@ constexpr std::size_t TemporarySuffix = 6;
 constexpr std::time_t StaleAfterSeconds = 60;
 
 }  // namespace
+
+bool OpenToOthers(const struct stat& folder) { return (folder.st_mode & (S_IWGRP | S_IWOTH)) != 0; }
+
+bool PlayersAlone(const struct stat& folder) {
+  return !OpenToOthers(folder) && (folder.st_uid == ::geteuid() || folder.st_uid == 0);
+}
 
 bool FileDescriptor::Close() {
   const bool ok = fd_ < 0 || ::close(fd_) == 0;
@@ -140,10 +146,9 @@ namespace {
 
 // Writes over an existing file in place, for a folder we may not write: one
 // write of every byte from the start, so the file is never shorter than the
-// new contents, then the old tail cut off.
-bool WriteInPlace(const std::string& target, std::string_view bytes) {
-  FileDescriptor file(::open(target.c_str(), O_WRONLY | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW));
-  if (file.Get() < 0) return false;
+// new contents, then the old tail cut off. Through the file that was opened
+// and looked at, never one found again by its name.
+bool WriteInPlace(FileDescriptor& file, std::string_view bytes) {
   ssize_t moved = 0;
   do {
     moved = ::pwrite(file.Get(), bytes.data(), bytes.size(), 0);
@@ -185,10 +190,16 @@ void WriteFileAtomically(const std::string& path, std::string_view bytes, AtLink
   if (found) CheckTrusted(target, old, S_ISLNK(old.st_mode) ? Entry::Link : Entry::File);
   // A link that gives way keeps nothing of what it names.
   const bool exists = found && !S_ISLNK(old.st_mode);
+  FileDescriptor existing(-1);
   if (exists) {
     if (!S_ISREG(old.st_mode)) Fail(path, Tr("not a regular file"));
-    FileDescriptor probe(::open(target.c_str(), O_WRONLY | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW));
-    if (probe.Get() < 0) FailWithErrno(path);
+    existing = FileDescriptor(::open(target.c_str(), O_WRONLY | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW));
+    if (existing.Get() < 0) FailWithErrno(path);
+    // Judged again as opened: a name swapped since the look above must not
+    // lend its file to a write in place.
+    if (::fstat(existing.Get(), &old) != 0) FailWithErrno(path);
+    if (!S_ISREG(old.st_mode)) Fail(path, Tr("not a regular file"));
+    CheckTrusted(target, old, Entry::File);
     mode = old.st_mode & 07777;
   }
 
@@ -214,10 +225,11 @@ void WriteFileAtomically(const std::string& path, std::string_view bytes, AtLink
     // the write needs no room it cannot have.
     const bool full = error == ENOSPC || error == EDQUOT;
     const bool inPlace = exists && (!made || (full && static_cast<std::size_t>(old.st_size) >= bytes.size()));
-    if (inPlace && WriteInPlace(target, bytes)) return;
+    if (inPlace && WriteInPlace(existing, bytes)) return;
     errno = error;
     FailWithErrno(path);
   }
+  existing.Close();
   if (::rename(temporary.c_str(), target.c_str()) != 0) {
     const int error = errno;
     ::unlink(temporary.c_str());

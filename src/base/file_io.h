@@ -3,6 +3,8 @@
 
 #include "base/no_qt.h"
 
+#include <sys/stat.h>
+
 #include <cstddef>
 #include <cstdint>
 #include <stdexcept>
@@ -51,10 +53,19 @@ class FileDescriptor {
 // (a stray device or a huge file must not hang or exhaust the game).
 [[nodiscard]] std::string ReadWholeFile(const std::string& path, std::size_t maxBytes);
 
+// Others than its owner may write the folder, so any name in it may have
+// been planted by any of them.
+[[nodiscard]] bool OpenToOthers(const struct stat& folder);
+// Nobody but the player (or root) may add a name to the folder, so a file
+// there with other names elsewhere is still the one the player named.
+[[nodiscard]] bool PlayersAlone(const struct stat& folder);
+
 // A file opened by a path as FollowLinks follows it, with open(2)'s flags
 // (O_CLOEXEC and O_NOFOLLOW are added). Another user's file in a folder
-// that others may write is refused. Throws FileError naming the path and the
-// reason, with the errno as its code.
+// that others may write is refused, and so is any file with more than one
+// name (a hard link) in a folder that is not the player's alone, as judged
+// on the file opened. Throws FileError naming the path and the reason, with
+// the errno as its code.
 [[nodiscard]] FileDescriptor OpenFile(const std::string& path, int flags);
 
 // Where a path ends up once every symbolic link on its last part is
@@ -75,11 +86,13 @@ enum class AtLink : std::uint8_t {
 // through, flushed to disk, then renamed over the old one. An existing file
 // keeps its mode (and its owner where allowed); a new one gets the umask's
 // mode. An existing file that may not be written is left alone, and so is
-// another user's file in a folder others may write. Where no new file can be
-// made or written (a folder we may not write, a full disk), a file we may
-// write is written over in place (one write from the start, then cut to
-// length). Temporary files of our own that a killed save left behind are
-// removed. Throws FileError naming the path and the reason.
+// another user's file in a folder others may write, and a file with more
+// than one name in a folder that is not the player's alone. Where no new
+// file can be made or written (a folder we may not write, a full disk), a
+// file we may write is written over in place (one write from the start,
+// then cut to length), through the very file that was opened and judged.
+// Temporary files of our own that a killed save left behind are removed.
+// Throws FileError naming the path and the reason.
 void WriteFileAtomically(const std::string& path, std::string_view bytes, AtLink atLink = AtLink::Follow);
 
 // Makes a folder and any missing folders above it, each for its owner alone

@@ -25,6 +25,14 @@ std::string WithoutTrailingSlashes(std::string path) {
   return path;
 }
 
+// The lock is still on the file that the path names.
+bool StillNamed(const FileDescriptor& held, const std::string& path) {
+  struct stat open {};
+  struct stat named {};
+  return ::fstat(held.Get(), &open) == 0 && ::lstat(path.c_str(), &named) == 0 && open.st_dev == named.st_dev &&
+         open.st_ino == named.st_ino;
+}
+
 // A note is a line, so a reader can tell a whole one from one half written.
 constexpr char NoteEnd = '\n';
 constexpr std::size_t MaxNoteBytes = 4096;
@@ -48,10 +56,15 @@ OwnerLock::OwnerLock(const std::string& file, std::string privateFolder)
   Take();
 }
 
+bool OwnerLock::Movable() const { return state_ == State::Held && shared_ && private_.held.Get() < 0; }
+
+void OwnerLock::Settle(State state, const std::string& path) {
+  state_ = state;
+  path_ = path;
+}
+
 void OwnerLock::Take() {
-  state_ = State::Unavailable;
-  path_.clear();
-  lock_.Close();
+  Settle(State::Unavailable, {});
   std::string target = file_;
   try {
     target = FollowLinks(file_);
@@ -60,57 +73,91 @@ void OwnerLock::Take() {
   }
   const std::string folder = FolderOf(target);
   const std::string name = target.substr(target.rfind('/') + 1);
-  if (TakeAt(folder + "/." + name + ".lock", true)) return;
   struct stat identity {};
-  if (privateFolder_.empty() || ::stat(folder.c_str(), &identity) != 0) return;
-  // Named by the folder's identity, so every path to it meets at one lock.
-  TakeAt(privateFolder_ + "/kriv-" + std::to_string(identity.st_dev) + "-" + std::to_string(identity.st_ino) + "-" +
-             name + ".lock",
-         false);
-}
-
-// True once it is settled who owns the file; false where no lock can be had.
-bool OwnerLock::TakeAt(const std::string& lockFile, bool makeFolders) {
-  if (makeFolders) {
+  bool found = ::stat(folder.c_str(), &identity) == 0;
+  if (!found && errno == ENOENT) {
     try {
       // Made now, not at the first save: two copies started before the file
       // exists must still meet at one lock.
-      MakeFolders(FolderOf(lockFile));
+      MakeFolders(folder);
+      found = ::stat(folder.c_str(), &identity) == 0;
     } catch (const FileError&) {
-      return false;
+      // No folder, so no lock beside the file, nor one named by its folder.
     }
   }
-  FileDescriptor file(::open(lockFile.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK, 0600));
+  found = found && S_ISDIR(identity.st_mode);
+  shared_ = found && !PlayersAlone(identity);
+  const Outcome beside = found ? TakeAt(beside_, folder + "/." + name + ".lock", !shared_) : Outcome::None;
+  if (beside == Outcome::HeldElsewhere) {
+    private_.held.Close();
+    Settle(State::HeldElsewhere, beside_.path);
+    return;
+  }
+  Outcome own = Outcome::None;
+  if (found && !privateFolder_.empty() && (shared_ || beside == Outcome::None)) {
+    // Named by the folder's identity, so every path to it meets at one lock.
+    own = TakeAt(private_,
+                 privateFolder_ + "/kriv-" + std::to_string(identity.st_dev) + "-" + std::to_string(identity.st_ino) +
+                     "-" + name + ".lock",
+                 true);
+  } else {
+    private_.held.Close();
+  }
+  if (own == Outcome::HeldElsewhere) {
+    beside_.held.Close();
+    Settle(State::HeldElsewhere, private_.path);
+  } else if (beside == Outcome::Held) {
+    Settle(State::Held, beside_.path);
+  } else if (own == Outcome::Held) {
+    Settle(State::Held, private_.path);
+  }
+}
+
+// Held: this process holds the lock there now; None: no lock can be had there.
+OwnerLock::Outcome OwnerLock::TakeAt(LockFile& lock, std::string path, bool playersAlone) {
+  if (lock.held.Get() >= 0 && lock.path == path && StillNamed(lock.held, lock.path)) return Outcome::Held;
+  lock.held.Close();
+  lock.path = std::move(path);
+  FileDescriptor file(::open(lock.path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK, 0600));
   struct stat info {};
-  if (file.Get() < 0 || ::fstat(file.Get(), &info) != 0) return false;
-  // Planted by someone else (or linked to another name): not a lock of ours.
-  if (!S_ISREG(info.st_mode) || info.st_uid != ::geteuid() || info.st_nlink != 1) return false;
-  if ((info.st_mode & 077) != 0 && ::fchmod(file.Get(), 0600) != 0) return false;
+  if (file.Get() < 0 || ::fstat(file.Get(), &info) != 0) return Outcome::None;
+  // Planted by someone else, or another name for a file that someone else
+  // may have linked here: not a lock of ours. Where only the player names
+  // files, another name elsewhere is no reason to leave the lock to others.
+  if (!S_ISREG(info.st_mode) || info.st_uid != ::geteuid() || info.st_nlink == 0 ||
+      (info.st_nlink != 1 && !playersAlone)) {
+    return Outcome::None;
+  }
+  if ((info.st_mode & 077) != 0 && ::fchmod(file.Get(), 0600) != 0) return Outcome::None;
   int result = 0;
   do {
     result = ::flock(file.Get(), LOCK_EX | LOCK_NB);
   } while (result != 0 && errno == EINTR);
-  if (result != 0 && errno != EWOULDBLOCK) return false;  // a file system that cannot lock
-  path_ = lockFile;
-  if (result != 0) {
-    state_ = State::HeldElsewhere;
-    return true;
-  }
-  state_ = State::Held;
-  lock_ = std::move(file);
-  if (!note_.empty()) SetNote(note_);
-  return true;
+  if (result != 0) return errno == EWOULDBLOCK ? Outcome::HeldElsewhere : Outcome::None;
+  lock.held = std::move(file);
+  if (!note_.empty()) WriteNote(lock);
+  return Outcome::Held;
+}
+
+bool OwnerLock::WriteNote(const LockFile& lock) const {
+  const std::string line = note_ + NoteEnd;
+  ssize_t moved = 0;
+  do {
+    moved = ::pwrite(lock.held.Get(), line.data(), line.size(), 0);
+  } while (moved < 0 && errno == EINTR);
+  return moved == static_cast<ssize_t>(line.size()) &&
+         ::ftruncate(lock.held.Get(), static_cast<off_t>(line.size())) == 0;
 }
 
 bool OwnerLock::SetNote(std::string_view note) {
   note_ = std::string(note);
   if (state_ != State::Held) return false;
-  const std::string line = note_ + NoteEnd;
-  ssize_t moved = 0;
-  do {
-    moved = ::pwrite(lock_.Get(), line.data(), line.size(), 0);
-  } while (moved < 0 && errno == EINTR);
-  return moved == static_cast<ssize_t>(line.size()) && ::ftruncate(lock_.Get(), static_cast<off_t>(line.size())) == 0;
+  // Each lock file may be where a later copy finds the owner.
+  bool written = true;
+  for (const LockFile* lock : {&beside_, &private_}) {
+    if (lock->held.Get() >= 0) written = WriteNote(*lock) && written;
+  }
+  return written;
 }
 
 std::optional<std::string> OwnerLock::OwnersNote() const {
@@ -142,13 +189,10 @@ bool OwnerLock::Confirm() {
     case State::Held:
       break;
   }
-  struct stat held {};
-  struct stat named {};
-  if (::fstat(lock_.Get(), &held) == 0 && ::lstat(path_.c_str(), &named) == 0 && held.st_dev == named.st_dev &&
-      held.st_ino == named.st_ino) {
-    return true;
-  }
-  // Our lock file is gone with its folder: whoever locks the new one owns the file.
+  const auto kept = [](const LockFile& lock) { return lock.held.Get() < 0 || StillNamed(lock.held, lock.path); };
+  if (kept(beside_) && kept(private_)) return true;
+  // A lock file gone with its folder, or moved aside: whoever locks the new
+  // one owns the file, unless the other lock still says it is ours.
   Take();
   return state_ != State::HeldElsewhere;
 }

@@ -342,12 +342,20 @@ int HandOverToOwner(const SingleCopy& copy, const std::string& settingsFile, ui:
 }
 
 void WarnWhenUnlocked(const SingleCopy& copy, const std::string& settingsFile, ui::Platform& platform) {
-  if (copy.Lock().Get() != OwnerLock::State::Unavailable) return;
-  platform.MessageBox(
-      Format(GameLines(Tr("Kriv cannot lock %1,\nso another copy of Kriv started on it may overwrite this "
-                          "one's statistics.")),
-             {PathForDisplay(settingsFile)}),
-      MessageKind::Information, MessageButtons::Ok, 0, std::nullopt, std::nullopt);
+  std::string text;
+  if (copy.Lock().Get() == OwnerLock::State::Unavailable) {
+    text = Format(GameLines(Tr("Kriv cannot lock %1,\nso another copy of Kriv started on it may overwrite this "
+                               "one's statistics.")),
+                  {PathForDisplay(settingsFile)});
+  } else if (copy.Lock().Movable()) {
+    text = Format(GameLines(Tr("Others may write the folder of %1,\nand Kriv has no private folder to keep its lock "
+                               "where they cannot move it, so another copy of Kriv started on it may overwrite this "
+                               "one's statistics.")),
+                  {PathForDisplay(settingsFile)});
+  } else {
+    return;
+  }
+  platform.MessageBox(text, MessageKind::Information, MessageButtons::Ok, 0, std::nullopt, std::nullopt);
 }
 
 }  // namespace kriv::qt

@@ -51,8 +51,9 @@ class SingleCopy final : public QObject {
   // Far more copies than a player starts at once; any beyond are closed.
   static constexpr std::size_t MaxClients = 16;
 
-  // privateFolder holds the lock when none can be had beside the file, and
-  // the owner's socket; other users must not be able to enter it.
+  // privateFolder holds the lock when none can be had beside the file, or
+  // where others may write the file's folder, and the owner's socket; other
+  // users must not be able to enter it.
   explicit SingleCopy(const std::string& settingsFile, const std::string& privateFolder = PrivateRuntimeFolder());
   ~SingleCopy() override;
   SingleCopy(const SingleCopy&) = delete;
@@ -105,8 +106,9 @@ class SingleCopy final : public QObject {
 int HandOverToOwner(const SingleCopy& copy, const std::string& settingsFile, ui::Platform& platform,
                     const std::string& token, const std::string& displays);
 
-// Where no lock can be had, says once that another copy may overwrite this
-// one's statistics; the game plays on.
+// Where no lock can be had, or only one that another user may move aside,
+// says once that another copy may overwrite this one's statistics; the game
+// plays on.
 void WarnWhenUnlocked(const SingleCopy& copy, const std::string& settingsFile, ui::Platform& platform);
 
 }  // namespace qt

@@ -15,8 +15,7 @@ krivdat=$2
 
 e2e_name=hand_over_past_another_user
 . "$(dirname "$0")/lib.sh"
-# Only root can act as another user (CI runs as root); 77 tells CTest it was skipped.
-[ "$(id -u)" -eq 0 ] || { echo "$e2e_name: needs root to act as another user"; exit 77; }
+needs_root_for_another_user
 
 uid=$(id -u)
 fallback=/tmp/kriv-$uid
@@ -40,11 +39,7 @@ as_other_user() {
   disown  # its end is no news
 }
 
-cp "$kriv" "$work/kriv"
-write_signed_lists
-words Cat Cat. > "$work/music.txt"
-words Jaws Alien > "$work/movies.txt"
-build_puzzles "$krivdat" "$work/KRIV.DAT"
+game_with_cat_music "$kriv" "$krivdat"
 head -c 405 /dev/zero > "$work/KRIV.INI"
 # Readable by others, as a game unpacked in a home usually is.
 chmod 755 "$work"

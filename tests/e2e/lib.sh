@@ -159,6 +159,23 @@ build_puzzles() {
   "$1" build "$work"/{5,6,7,cliche,music,movies}.txt -o "$2"
 }
 
+# game_with_cat_music KRIV KRIVDAT: the game copied into $work, beside a
+# KRIV.DAT whose two Music entries are both won by typing "cat" (only the
+# letters are compared).
+game_with_cat_music() {
+  cp "$1" "$work/kriv"
+  write_signed_lists
+  words Cat Cat. > "$work/music.txt"
+  words Jaws Alien > "$work/movies.txt"
+  build_puzzles "$2" "$work/KRIV.DAT"
+}
+
+# Only root can act as another user (CI runs as root): elsewhere the run
+# ends at once with 77, which tells CTest it was skipped.
+needs_root_for_another_user() {
+  [ "$(id -u)" -eq 0 ] || { echo "$e2e_name: needs root to act as another user"; exit 77; }
+}
+
 # build_known_music KRIVDAT OUTPUT: every Music puzzle is "Cat", every
 # Movies one "Jaws". krivdat refuses an answer twice in a list, but the game
 # may draw either entry, so the second entry of each becomes the first.

@@ -18,12 +18,7 @@ krivdat=$2
 e2e_name=save_edges
 . "$(dirname "$0")/lib.sh"
 
-cp "$kriv" "$work/kriv"
-write_signed_lists
-# Two entries, both won by typing "cat": only the letters are compared.
-words Cat Cat. > "$work/music.txt"
-words Jaws Alien > "$work/movies.txt"
-build_puzzles "$krivdat" "$work/KRIV.DAT"
+game_with_cat_music "$kriv" "$krivdat"
 
 start_game() {
   "$work/kriv" > "$work/kriv.log" 2>&1 &
