@@ -14,8 +14,7 @@ namespace kriv {
 // deadline: a wait on another process always has an end.
 [[nodiscard]] inline bool ReadyBefore(int fd, short events, std::chrono::steady_clock::time_point deadline) {
   for (;;) {
-    const auto left =
-        std::chrono::ceil<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now()).count();
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now()).count();
     if (left <= 0) return false;
     pollfd entry{fd, events, 0};
     const int result = ::poll(&entry, 1, static_cast<int>(left));
