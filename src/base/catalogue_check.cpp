@@ -30,7 +30,21 @@ class PluralRule {
 
  private:
   enum class Token { End, Number, N, Not, Op, Question, Colon, Open, Close, Bad };
-  enum class Op { Or, And, Equal, NotEqual, Less, Greater, LessOrEqual, GreaterOrEqual, Plus, Minus, Times, Divide, Remainder };
+  enum class Op {
+    Or,
+    And,
+    Equal,
+    NotEqual,
+    Less,
+    Greater,
+    LessOrEqual,
+    GreaterOrEqual,
+    Plus,
+    Minus,
+    Times,
+    Divide,
+    Remainder
+  };
   struct Value {
     bool constant = true;
     unsigned long number = 0;
@@ -205,9 +219,7 @@ class PluralRule {
   Value Or() { return Binary({Op::Or}, &PluralRule::And); }
   Value And() { return Binary({Op::And}, &PluralRule::Equality); }
   Value Equality() { return Binary({Op::Equal, Op::NotEqual}, &PluralRule::Comparison); }
-  Value Comparison() {
-    return Binary({Op::Less, Op::Greater, Op::LessOrEqual, Op::GreaterOrEqual}, &PluralRule::Sum);
-  }
+  Value Comparison() { return Binary({Op::Less, Op::Greater, Op::LessOrEqual, Op::GreaterOrEqual}, &PluralRule::Sum); }
   Value Sum() { return Binary({Op::Plus, Op::Minus}, &PluralRule::Product); }
   Value Product() { return Binary({Op::Times, Op::Divide, Op::Remainder}, &PluralRule::Unary); }
   Value Unary() {

@@ -146,7 +146,11 @@ FileDescriptor OpenOutsideText(const std::string& folder, std::string_view below
     FileDescriptor next(
         ::openat(at.Get(), part.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | (last ? O_NONBLOCK : O_DIRECTORY)));
     if (next.Get() < 0) {
-      if (errno == ELOOP) Fail(path, Tr("a link, which is not followed here"));
+      const int error = errno;
+      struct stat link {};
+      if (::fstatat(at.Get(), part.c_str(), &link, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(link.st_mode))
+        Fail(path, Tr("a link, which is not followed here"));
+      errno = error;
       FailWithErrno(path);
     }
     struct stat info {};
