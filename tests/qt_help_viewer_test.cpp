@@ -626,7 +626,7 @@ TEST_F(QtHelpViewerTest, ATopicThatWouldTakeMinutesToLayOutOpensAtOnceAndSaysWhy
     const QString shown = help.Shown();
     EXPECT_TRUE(shown.startsWith(QStringLiteral("Contents\n"))) << c.what;
     EXPECT_TRUE(shown.contains(QString::fromLatin1(c.said))) << c.what << ": " << shown.left(300).toStdString();
-    EXPECT_EQ(shown.contains(ToQString(c.body.substr(0, 200))), c.plain) << c.what;
+    EXPECT_EQ(shown.contains(ToQString(c.body.substr(0, 80))), c.plain) << c.what;
     EXPECT_TRUE(Anchors(*help.Browser()->document()).empty()) << c.what;
     // The other topics show as ever.
     platform.ShowHelp(help::HowToPlay);

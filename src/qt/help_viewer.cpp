@@ -82,6 +82,25 @@ QString Literal(const QString& text) {
   return result;
 }
 
+// Text put in as it is, with each run of more than so many characters
+// without a blank broken into lines: wrapping one run that long to the
+// pane's width costs the square of its length.
+QString WithShortRuns(const QString& text) {
+  constexpr int LongestRun = 80;
+  QString result;
+  result.reserve(text.size() + text.size() / LongestRun);
+  int run = 0;
+  for (const QChar c : text) {
+    run = c.isSpace() ? 0 : run + 1;
+    if (run > LongestRun) {
+      result += QLatin1Char('\n');
+      run = 1;
+    }
+    result += c;
+  }
+  return result;
+}
+
 }  // namespace
 
 // The text pane: it fetches only the game's own pictures, never a file or
@@ -1035,11 +1054,11 @@ void HelpViewer::Render(bool sameText) {
   const Page shown = TopicPage(visit.Topic);
   page->setMarkdown(shown.Markdown, QTextDocument::MarkdownFeatures(Markdown));
   if (!shown.Plain.isEmpty()) {
-    // Put in as it is, which costs no more than its length.
+    // Put in as it is, which costs no more than its length once no run is long.
     QTextCursor end(page);
     end.movePosition(QTextCursor::End);
     end.insertBlock(QTextBlockFormat(), QTextCharFormat());
-    end.insertText(shown.Plain);
+    end.insertText(WithShortRuns(shown.Plain));
   }
   FitInlinePictures(*page);
   // The pane's first document is its own to delete; ours goes once a link

@@ -64,11 +64,7 @@ run() {
   game_pid=$!
   window=$(find_window '^Kriv #') ||
     fail "$what: no game window ($(kill -0 "$game_pid" 2>/dev/null && echo running || echo ended): $(cat "$log"))"
-  xdotool windowfocus --sync "$window" key F1
-  find_window '^Kriv Help: How to play$' > /dev/null ||
-    fail "$what: F1 opened no English help: $(xdotool search --onlyvisible --name 'Kriv' getwindowname %@ 2>/dev/null | tr '\n' '|')"
-  xdotool key Escape
-  wait_gone '^Kriv Help' || fail "$what: Esc did not close the help window"
+  open_help "$window" '^Kriv Help: How to play$' "$what"
   close_game "$window"
   game_pid=""
 }
