@@ -2,8 +2,9 @@
 # Sourced by the end-to-end runs once they have set e2e_name: a work folder
 # that goes when the run ends, together with the processes it started
 # ($game_pid, $other_pid, $xvfb_pid); fail(); finding windows and waiting for
-# them to go; opening help with F1 and closing it; waiting for the game's end and closing it; reading and checking
-# KRIV.INI; a display of the run's own, with openbox on it if asked, and a
+# them to go; opening help with F1 and closing it; waiting for the game's end
+# and closing it; reading and checking KRIV.INI; a display of the run's own,
+# with openbox on it if asked, and a
 # window's outer frame there; and the small puzzle lists the runs build their
 # KRIV.DAT from.
 
