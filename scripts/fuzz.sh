@@ -23,10 +23,10 @@ cp fuzz/corpus/puzzle_file/* "$corpus/puzzle_check/"
 
 # Inputs large enough for every section and a few entries each, small enough
 # to keep each run short: the engine does the same work on any longer file.
-declare -A max_len=([puzzle_file]=2048 [puzzle_check]=2048 [help_file]=4096 [settings]=512)
+declare -A max_len=([puzzle_file]=2048 [puzzle_check]=2048 [help_file]=4096 [settings]=512 [catalogue]=1024)
 declare -A extra=([puzzle_file]=-dict=fuzz/puzzle_file.dict [puzzle_check]=-dict=fuzz/puzzle_file.dict
-  [help_file]= [settings]=)
-for target in puzzle_file puzzle_check help_file settings; do
+  [help_file]= [settings]= [catalogue]=)
+for target in puzzle_file puzzle_check help_file settings catalogue; do
   # shellcheck disable=SC2086
   build-fuzz/fuzz/kriv_${target}_fuzz -max_total_time="$seconds" -runs="$runs" -max_len="${max_len[$target]}" \
     ${extra[$target]} -print_final_stats=1 "$corpus/$target"

@@ -191,6 +191,9 @@ TEST(WriteFileAtomically, AFileWithASecondNameIsWrittenOnlyWhereThePlayerAloneNa
     if (c.players) {
       ASSERT_EQ(::chown(folder.c_str(), test::ChildUser(), test::ChildUser()), 0);
     }
+    if ((c.folderMode & S_IWGRP) != 0) {
+      ASSERT_TRUE(test::GiveToAnotherGroup(folder));
+    }
     ASSERT_EQ(::chmod(folder.c_str(), c.folderMode), 0);
     const int result = test::RunInChild(
         [&] {

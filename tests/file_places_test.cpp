@@ -6,9 +6,11 @@
 #include "recording_platform.h"
 
 #include <gtest/gtest.h>
+
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <algorithm>
 
 #include <cstdlib>
 #include <filesystem>
@@ -202,6 +204,47 @@ TEST(FilePlaces, HelpInTheFirstLanguageThatHasOne) {
     const auto exists = [&c](const std::string& path) { return c.present.count(path) > 0; };
     const FilePlaces places = FindFilePlaces(c.program, {"", "/home/ann", c.languages}, Layout, exists);
     EXPECT_EQ(places.HelpFile, c.help) << c.name;
+  }
+}
+
+TEST(FilePlaces, AHelpFileThatMayNotBeReadIsPassedOverForTheNext) {
+  const std::string shared = "/usr/share/kriv/";
+  const std::string own = "/home/ann/.local/share/kriv/";
+  const std::string portable = "/tmp/shared/kriv/";
+  const struct {
+    const char* name;
+    std::string program;
+    std::set<std::string> present;
+    std::vector<std::string> refused;  // in the order they are asked about
+    std::string help;
+  } cases[] = {
+      {"the player's own German refused: the shared German",
+       "/usr/bin/kriv",
+       {own + "kriv.de.hlp", shared + "kriv.de.hlp"},
+       {own + "kriv.de.hlp"},
+       shared + "kriv.de.hlp"},
+      {"a planted German beside a portable game: its English",
+       portable + "kriv",
+       {portable + "KRIV.DAT", portable + "kriv.de.hlp", portable + "kriv.hlp"},
+       {portable + "kriv.de.hlp"},
+       portable + "kriv.hlp"},
+      {"every one refused: the shared English, which says why it is not shown",
+       portable + "kriv",
+       {portable + "KRIV.DAT", portable + "kriv.de.hlp", portable + "kriv.hlp"},
+       {portable + "kriv.de.hlp", portable + "kriv.hlp"},
+       portable + "kriv.hlp"},
+  };
+  for (const auto& c : cases) {
+    const auto exists = [&c](const std::string& path) { return c.present.count(path) > 0; };
+    const auto check = [&c](const std::string& path) -> std::optional<std::string> {
+      if (std::find(c.refused.begin(), c.refused.end(), path) == c.refused.end()) return std::nullopt;
+      return path + ": a file of another user's";
+    };
+    const FilePlaces places = FindFilePlaces(c.program, {"", "/home/ann", {"de"}}, Layout, exists, check);
+    EXPECT_EQ(places.HelpFile, c.help) << c.name;
+    std::vector<std::string> told;
+    for (const std::string& path : c.refused) told.push_back(path + ": a file of another user's");
+    EXPECT_EQ(places.PassedOver, told) << c.name;
   }
 }
 

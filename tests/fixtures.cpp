@@ -12,6 +12,7 @@
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
+#include <vector>
 
 namespace kriv::test {
 
@@ -79,6 +80,19 @@ int RunInChild(const std::function<int()>& fn, bool unprivileged) {
 }
 
 uid_t ChildUser() { return ::geteuid() == 0 ? 65534 : ::geteuid(); }
+
+bool GiveToAnotherGroup(const std::filesystem::path& folder) {
+  // Root may give it any group; "users", which neither root nor the child is in.
+  gid_t group = 100;
+  if (::geteuid() != 0) {
+    std::vector<gid_t> groups(static_cast<std::size_t>(std::max(::getgroups(0, nullptr), 0)));
+    groups.resize(static_cast<std::size_t>(std::max(::getgroups(static_cast<int>(groups.size()), groups.data()), 0)));
+    const auto other = std::find_if(groups.begin(), groups.end(), [](gid_t g) { return g != ::geteuid(); });
+    if (other == groups.end()) return false;
+    group = *other;
+  }
+  return ::chown(folder.c_str(), static_cast<uid_t>(-1), group) == 0;
+}
 
 std::string ReadBytes(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);

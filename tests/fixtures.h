@@ -82,6 +82,10 @@ class TempDir {
 int RunInChild(const std::function<int()>& fn, bool unprivileged);
 // The user id a child of RunInChild(..., true) runs as.
 [[nodiscard]] uid_t ChildUser();
+// Gives a folder a group other than its owner's own private one, the group
+// of a shared games folder, so that its group write bit lets others in;
+// false where the test's user is in no such group.
+bool GiveToAnotherGroup(const std::filesystem::path& folder);
 // Gives a file to that child and takes the right to write its folder from
 // everybody: a shared game folder of root's with the player's own KRIV.INI.
 void GiveToTheChildInALockedFolder(const std::filesystem::path& file);

@@ -86,5 +86,53 @@ TEST(HelpFile, TopicsByNumberAndAnythingElseSkipped) {
   EXPECT_TRUE(ParseHelpFile(std::string("\0\0@", 3)).empty());
 }
 
+// The help files that once froze the game on F1 for minutes, each a topic
+// of its own: emphasis marks that never close, and links back to back.
+std::string Repeated(std::string_view part, std::size_t times) {
+  std::string text;
+  for (std::size_t i = 0; i < times; ++i) text += part;
+  return text;
+}
+
+TEST(HelpFile, ATopicTooCostlyToLayOutIsToldApartAndTheShippedOnesAreNot) {
+  for (const std::string& file : ShippedHelpFiles()) {
+    for (const HelpTopic& topic : ParseHelpFile(Read(file))) {
+      EXPECT_EQ(CheckTopic(topic), std::nullopt) << file << " " << topic.Number;
+      // Room to spare, so a longer topic written later still shows.
+      EXPECT_LT(TopicMarkupCost(topic) * 4, TopicMarkupBudget) << file << " " << topic.Number;
+    }
+  }
+  const struct {
+    const char* what;
+    HelpTopic topic;
+    std::optional<TopicFault> fault;
+  } cases[] = {
+      {"20 kB of *_", {1001, "Contents", Repeated("*_", 10'000)}, TopicFault::TooMuchMarkup},
+      {"40 kB of *_", {1001, "Contents", Repeated("*_", 20'000)}, TopicFault::TooMuchMarkup},
+      {"80 kB of *_", {1001, "Contents", Repeated("*_", 40'000)}, TopicFault::TooLong},
+      {"320 kB of links", {1001, "Contents", Repeated("[a](topic:1001) ", 20'000)}, TopicFault::TooLong},
+      {"40 kB of links", {1001, "Contents", Repeated("[a](topic:1001) ", 2'500)}, TopicFault::TooMuchMarkup},
+      {"a list of 1,000 items, each a paragraph",
+       {1001, "Contents", Repeated("- item\n\n", 1'000)},
+       TopicFault::TooMuchMarkup},
+      {"the longest title, all markup", {1001, Repeated("*_", MaxHelpTitleBytes / 2), "Text."}, std::nullopt},
+      {"the same links a paragraph each", {1001, "Contents", Repeated("[a](topic:1001)\n\n", 2'500)}, std::nullopt},
+      {"64 kB of plain words",
+       {1001, "Contents", Repeated("word word word word word word word\n\n", 1'800)},
+       std::nullopt},
+  };
+  for (const auto& c : cases) EXPECT_EQ(CheckTopic(c.topic), c.fault) << c.what;
+}
+
+TEST(HelpFile, TheListKeepsItsFirstTopicsAndShortTitles) {
+  std::string text = "KRIV HELP 2\n";
+  for (std::size_t i = 1; i <= MaxHelpTopics + 5; ++i) text += "@" + std::to_string(i) + " Topic\nText.\n";
+  text += "@1 " + std::string(1000, 'T') + "\n";
+  const auto topics = ParseHelpFile(text);
+  ASSERT_EQ(topics.size(), MaxHelpTopics);
+  EXPECT_EQ(topics.back().Number, static_cast<std::int32_t>(MaxHelpTopics));
+  EXPECT_EQ(ParseHelpFile("@7 " + std::string(1000, 'T') + "\n").front().Title.size(), MaxHelpTitleBytes);
+}
+
 }  // namespace
 }  // namespace kriv

@@ -206,6 +206,9 @@ TEST(SettingsFile, ASecondNameInAFolderOthersMayWriteIsNeverThePlayersRecord) {
     } else {
       fs::create_hard_link(own, file);
     }
+    if ((c.folderMode & S_IWGRP) != 0) {
+      ASSERT_TRUE(test::GiveToAnotherGroup(shared));
+    }
     ASSERT_EQ(::chmod(shared.c_str(), c.folderMode), 0);
     const std::string why = file.string() + ": a file with more than one name, in a folder others may write";
     const int result = test::RunInChild(

@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -34,6 +36,9 @@ TEST(PreferredLanguages, FollowGettextsOrder) {
       {{{"LC_ALL", "fr_FR.UTF-8"}, {"LC_MESSAGES", "de_DE.UTF-8"}, {"LANG", "de_DE.UTF-8"}}, {"fr_FR", "fr"}},
       {{{"LC_ALL", ""}, {"LC_MESSAGES", "fr_CA.UTF-8"}, {"LANG", "de_DE.UTF-8"}}, {"fr_CA", "fr"}},
       {{{"LANG", "de_DE.UTF-8"}, {"LANGUAGE", "../../x:de/../y:fr"}}, {"fr"}},
+      // A variable that names no locale counts as unset.
+      {{{"LC_ALL", "../../../../tmp/x"}, {"LANG", "fr_FR.UTF-8"}}, {"fr_FR", "fr"}},
+      {{{"LANG", "../../../../tmp/x"}, {"LANGUAGE", "de"}}, {}},
   };
   for (const auto& c : cases) {
     const auto lookup = [&c](const char* name) -> const char* {
@@ -44,6 +49,65 @@ TEST(PreferredLanguages, FollowGettextsOrder) {
     for (const auto& [name, value] : c.set) named += name + "=" + value + " ";
     EXPECT_EQ(PreferredLanguages(lookup), c.languages) << named;
   }
+}
+
+TEST(LanguageNames, OnlyPlainNamesPassAndAListKeepsItsGoodOnes) {
+  for (const char* good :
+       {"de", "de_DE.UTF-8", "sr_RS@latin", "ca_ES.UTF-8@valencia", "C", "C.UTF-8", "es_419", "en_US.ISO-8859-15"}) {
+    EXPECT_TRUE(IsLanguageName(good)) << good;
+  }
+  for (const char* bad :
+       {"", "../../x", "de/..", "de..x", "/tmp/x", ".de", "-de", "_de", "8", "de:fr", "de x", "de\\x", "de%2f"}) {
+    EXPECT_FALSE(IsLanguageName(bad)) << bad;
+  }
+  EXPECT_FALSE(IsLanguageName(std::string(65, 'a')));
+  EXPECT_EQ(ReducedLanguageList("../../../../tmp/x:fr::de/../y:de_AT"), "fr:de_AT");
+  EXPECT_EQ(ReducedLanguageList("../x"), "");
+}
+
+// The variables for one test, each set or unset; as they were after.
+class ScopedVariables {
+ public:
+  explicit ScopedVariables(const std::map<std::string, const char*>& set) {
+    for (const auto& [name, value] : set) {
+      const char* old = std::getenv(name.c_str());
+      old_[name] = old == nullptr ? std::nullopt : std::optional<std::string>(old);
+      if (value == nullptr) {
+        ::unsetenv(name.c_str());
+      } else {
+        ::setenv(name.c_str(), value, 1);
+      }
+    }
+  }
+  ~ScopedVariables() {
+    for (const auto& [name, value] : old_) {
+      if (value) {
+        ::setenv(name.c_str(), value->c_str(), 1);
+      } else {
+        ::unsetenv(name.c_str());
+      }
+    }
+  }
+  ScopedVariables(const ScopedVariables&) = delete;
+  ScopedVariables& operator=(const ScopedVariables&) = delete;
+
+ private:
+  std::map<std::string, std::optional<std::string>> old_;
+};
+
+TEST(LanguageNames, TheEnvironmentIsReducedBeforeGettextAndQtReadIt) {
+  const ScopedVariables set({{"LANGUAGE", "../../../../tmp/x:fr:de/../y"},
+                             {"LC_ALL", "../../../../tmp/x"},
+                             {"LC_MESSAGES", "/tmp/x"},
+                             {"LANG", "de_DE.UTF-8"}});
+  ReduceLanguageVariables();
+  EXPECT_STREQ(std::getenv("LANGUAGE"), "fr");
+  EXPECT_EQ(std::getenv("LC_ALL"), nullptr);
+  EXPECT_EQ(std::getenv("LC_MESSAGES"), nullptr);
+  EXPECT_STREQ(std::getenv("LANG"), "de_DE.UTF-8");
+  const ScopedVariables none(std::map<std::string, const char*>{{"LANGUAGE", "../x"}});
+  ReduceLanguageVariables();
+  EXPECT_EQ(std::getenv("LANGUAGE"), nullptr);
 }
 
 }  // namespace

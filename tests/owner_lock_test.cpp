@@ -153,6 +153,7 @@ TEST(OwnerLock, WhereOthersMayWriteTheFolderALockFileMovedAsideLetsNoSecondOwner
     test::TempDir own;
     const fs::path folder = dir.Path() / "games";
     fs::create_directory(folder);
+    if ((c.folderMode & S_IWGRP) != 0 && !test::GiveToAnotherGroup(folder)) continue;  // no group to share with
     ASSERT_EQ(::chmod(folder.c_str(), c.folderMode), 0);
     const std::string file = (folder / "KRIV.INI").string();
     OwnerLock first(file, own.Path().string());
@@ -176,6 +177,7 @@ TEST(OwnerLock, OnlyWhereOthersMayWriteTheFolderIsTheLockHeldInThePrivateFolderT
   for (const mode_t mode : std::initializer_list<mode_t>{0700, 0755, 02775, 01777}) {
     test::TempDir dir;
     test::TempDir own;
+    if ((mode & S_IWGRP) != 0 && !test::GiveToAnotherGroup(dir.Path())) continue;  // no group to share with
     ASSERT_EQ(::chmod(dir.Path().c_str(), mode), 0);
     const std::string file = (dir.Path() / "KRIV.INI").string();
     const OwnerLock lock(file, own.Path().string());

@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "about/help_file.h"
 #include "about/help_topics.h"
+#include "app/file_places.h"
 #include "qt/help_viewer.h"
+#include "qt/text.h"
 #include "qt/widgets.h"
 #include "qt_fixtures.h"
 #include "qt_heard.h"
@@ -23,9 +26,14 @@
 #include <algorithm>
 #include <functional>
 #include <set>
+#include <sstream>
+#include <string_view>
 
 namespace kriv {
 namespace {
+
+namespace fs = std::filesystem;
+using qt::ToQString;
 
 // Contents with a numbered line that once became a dead link, a cross
 // reference inside a paragraph, a picture and a table.
@@ -586,6 +594,79 @@ TEST_F(QtHelpViewerTest, NoHelpFileIsSaidInTheWindowAndAFifoNeverBlocks) {
   EXPECT_TRUE(help.Shown().contains(QStringLiteral("Click letters."))) << help.Shown().toStdString();
   platform.ShowHelp(4242);
   EXPECT_TRUE(help.Shown().contains(QStringLiteral("4242")));
+}
+
+std::string Repeated(std::string_view part, std::size_t times) {
+  std::string text;
+  for (std::size_t i = 0; i < times; ++i) text += part;
+  return text;
+}
+
+TEST_F(QtHelpViewerTest, ATopicThatWouldTakeMinutesToLayOutOpensAtOnceAndSaysWhy) {
+  const struct {
+    const char* what;
+    std::string body;
+    const char* said;
+    bool plain;  // the topic's own text follows, as it is
+  } cases[] = {
+      {"40 kB of *_", Repeated("*_", 20'000), "shown as plain text", true},
+      {"80 kB of *_", Repeated("*_", 40'000), "is not shown: it is longer than any help needs (79 KB, where 64 KB",
+       false},
+      {"320 kB of links", Repeated("[Contents](topic:1001) ", 14'000), "is not shown", false},
+      {"40 kB of links", Repeated("[a](topic:1001) ", 2'500), "shown as plain text", true},
+  };
+  for (const auto& c : cases) {
+    dir.Write("kriv.hlp", "KRIV HELP 2\n@1001 Contents\n" + c.body + "\n@1002 How to play\nClick letters.\n");
+    QElapsedTimer clock;
+    clock.start();
+    // Laid out unguarded, the first took 5 s here and 113 s on a slower machine.
+    platform.ShowHelp(help::Contents);
+    EXPECT_LT(clock.elapsed(), 10'000) << c.what;
+    qt::HelpViewer& help = *platform.Help();
+    const QString shown = help.Shown();
+    EXPECT_TRUE(shown.startsWith(QStringLiteral("Contents\n"))) << c.what;
+    EXPECT_TRUE(shown.contains(QString::fromLatin1(c.said))) << c.what << ": " << shown.left(300).toStdString();
+    EXPECT_EQ(shown.contains(ToQString(c.body.substr(0, 80))), c.plain) << c.what;
+    EXPECT_TRUE(Anchors(*help.Browser()->document()).empty()) << c.what;
+    // The other topics show as ever.
+    platform.ShowHelp(help::HowToPlay);
+    EXPECT_TRUE(help.Shown().contains(QStringLiteral("Click letters."))) << c.what;
+  }
+}
+
+// The game's own help, every topic in every language, shows exactly as its
+// Markdown lays out.
+TEST_F(QtHelpViewerTest, TheGamesOwnHelpShowsAsItsMarkdownLaysOut) {
+  std::vector<std::string> files{KRIV_SHIPPED_HELP};
+  std::istringstream languages(KRIV_SHIPPED_HELP_LANGUAGES);
+  for (std::string language; languages >> language;)
+    files.push_back(ProgramDirOf(KRIV_SHIPPED_HELP) + HelpFileNameFor(language));
+  for (const std::string& file : files) {
+    const std::string bytes = test::ReadBytes(file);
+    dir.Write("kriv.hlp", bytes);
+    const std::vector<HelpTopic> topics = ParseHelpFile(bytes);
+    ASSERT_FALSE(topics.empty()) << file;
+    for (const HelpTopic& topic : topics) {
+      platform.ShowHelp(topic.Number);
+      QTextDocument expected;
+      expected.setMarkdown(
+          ToQString("# " + topic.Title + "\n\n" + topic.Body),
+          QTextDocument::MarkdownFeatures(QTextDocument::MarkdownDialectGitHub | QTextDocument::MarkdownNoHTML));
+      EXPECT_EQ(platform.Help()->Shown(), expected.toPlainText()) << file << " " << topic.Number;
+      EXPECT_EQ(Anchors(*platform.Help()->Browser()->document()), Anchors(expected)) << file << " " << topic.Number;
+    }
+  }
+}
+
+TEST_F(QtHelpViewerTest, AHelpFileAnotherUserCouldHavePlantedIsNotShown) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root, to plant as another user";
+  fs::permissions(dir.Path(), fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                  fs::perms::others_read | fs::perms::others_exec);
+  ASSERT_EQ(::chown((dir.Path() / "kriv.hlp").c_str(), 4242, 4242), 0);
+  qt::HelpViewer& help = Open(help::HowToPlay);
+  EXPECT_TRUE(help.Shown().contains(QStringLiteral("could not be opened (a file of another user's)")))
+      << help.Shown().toStdString();
+  EXPECT_FALSE(help.Shown().contains(QStringLiteral("Click letters.")));
 }
 
 TEST_F(QtHelpViewerTest, TheWindowOpensBesideTheGameOnTheScreen) {

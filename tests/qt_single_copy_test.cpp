@@ -298,6 +298,7 @@ TEST_F(SingleCopyTest, AnOlderOwnerIsAskedAgainWithoutTheToken) {
 // the owner, by its lock and note in the private folder, and brings it up.
 TEST_F(SingleCopyTest, ALockFileMovedAsideInASharedFolderStillLeadsToTheOwner) {
   TempDir games;
+  if (!GiveToAnotherGroup(games.Path())) GTEST_SKIP() << "the test's user is in no group to share a folder with";
   ASSERT_EQ(::chmod(games.Path().c_str(), 02775), 0);
   const std::string shared = (games.Path() / "KRIV.INI").string();
   qt::SingleCopy sharedOwner(shared, runtime.Path().string());

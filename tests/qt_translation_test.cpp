@@ -2,6 +2,7 @@
 // The windows in each language: Qt's texts and the game's come out
 // translated, and no text overflows the fixed place of its control.
 
+#include "fixtures.h"
 #include "language.h"
 #include "play/round.h"
 #include "qt/help_viewer.h"
@@ -296,6 +297,24 @@ class TextsFit : public QtIn<Language> {
 using TextsFitInEnglish = TextsFit<English>;
 using TextsFitInGerman = TextsFit<German>;
 using TextsFitInFrench = TextsFit<French>;
+// Qt reads the language variables itself (its system locale, and through
+// the catalogue's language, its own translations): it sees them as gettext
+// does, reduced, and speaks the language of the catalogue the game chose.
+TEST(QtLanguage, QtSeesTheLanguageReducedAsTheGameDoes) {
+  const int result = RunInChild(
+      [] {
+        for (const char* name : {"LC_ALL", "LC_MESSAGES"}) ::unsetenv(name);
+        ::setenv("LANG", "C.UTF-8", 1);
+        ::setenv("LANGUAGE", "../../../../tmp/x:fr", 1);
+        if (!UsePlayersLanguage(KRIV_BUILT_CATALOGUES).empty()) return 1;
+        qt::UseQtTranslations();
+        if (qgetenv("LANGUAGE") != "fr" || CatalogueLanguage() != "fr") return 2;
+        return QCoreApplication::translate("QPlatformTheme", "Cancel") == QStringLiteral("Annuler") ? 0 : 3;
+      },
+      false);
+  EXPECT_EQ(result, 0);
+}
+
 TEST_F(TextsFitInEnglish, EveryWindow) { CheckEveryWindow(); }
 TEST_F(TextsFitInGerman, EveryWindow) { CheckEveryWindow(); }
 TEST_F(TextsFitInFrench, EveryWindow) { CheckEveryWindow(); }

@@ -3,13 +3,22 @@
 
 #include "app/command_line.h"
 #include "app/file_places.h"
+#include "base/catalogue_check.h"
 #include "base/path_display.h"
+#include "fixtures.h"
 #include "language.h"
 #include "puzzle/game_types.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <map>
 #include <vector>
 
 namespace kriv {
@@ -107,6 +116,279 @@ TEST(Translation, FrenchTexts) {
         "faut\n"},
        {"and so is zero", [] { return TrN("You scored %1 points.", "You scored %1 points.", 0); },
         "Vous marquez %1 point."}});
+}
+
+namespace fs = std::filesystem;
+
+// A catalogue as msgfmt writes one: the texts in order, each with its NUL,
+// and a hash table of a prime size that gettext searches. A text with a
+// plural is written "one\0many".
+std::string MoBytes(const std::map<std::string, std::string>& texts) {
+  const auto word = [](std::string& out, std::uint32_t value) {
+    for (int shift = 0; shift < 32; shift += 8) out += static_cast<char>((value >> shift) & 0xFF);
+  };
+  const auto count = static_cast<std::uint32_t>(texts.size());
+  std::uint32_t hashSize = count * 4 / 3 + 3;
+  const auto prime = [](std::uint32_t n) {
+    for (std::uint32_t d = 2; d * d <= n; ++d)
+      if (n % d == 0) return false;
+    return true;
+  };
+  while (!prime(hashSize)) ++hashSize;
+  const std::uint32_t originals = 28;
+  const std::uint32_t translations = originals + 8 * count;
+  const std::uint32_t hashTable = translations + 8 * count;
+  std::uint32_t strings = hashTable + 4 * hashSize;
+  std::string head;
+  for (const std::uint32_t value : {0x950412deU, 0U, count, originals, translations, hashSize, hashTable})
+    word(head, value);
+  std::string originalTable;
+  std::string translationTable;
+  std::string data;
+  std::vector<std::uint32_t> hash(hashSize, 0);
+  std::uint32_t index = 0;
+  for (const auto& [original, translation] : texts) {
+    word(originalTable, static_cast<std::uint32_t>(original.size()));
+    word(originalTable, strings + static_cast<std::uint32_t>(data.size()));
+    data += original + '\0';
+    word(translationTable, static_cast<std::uint32_t>(translation.size()));
+    word(translationTable, strings + static_cast<std::uint32_t>(data.size()));
+    data += translation + '\0';
+    // gettext's own hash of the key, up to its first NUL.
+    std::uint32_t value = 0;
+    for (const char c : std::string_view(original.c_str())) {
+      value = (value << 4) + static_cast<unsigned char>(c);
+      if (const std::uint32_t high = value & (0xFU << 28); high != 0) value ^= (high >> 24) ^ high;
+    }
+    std::uint32_t at = value % hashSize;
+    const std::uint32_t step = 1 + value % (hashSize - 2);
+    while (hash[at] != 0) at = at >= hashSize - step ? at - (hashSize - step) : at + step;
+    hash[at] = ++index;
+  }
+  std::string hashBytes;
+  for (const std::uint32_t entry : hash) word(hashBytes, entry);
+  return head + originalTable + translationTable + hashBytes + data;
+}
+
+std::string Header(const std::string& plural) {
+  return "Content-Type: text/plain; charset=UTF-8\nLanguage: de\nPlural-Forms: nplurals=2; plural=" + plural + ";\n";
+}
+
+// A German catalogue whose texts show where they came from.
+std::string PlantedCatalogue(const std::string& plural, const std::string& name = "PLANTED") {
+  return MoBytes({{"", Header(plural)},
+                  {"Play &same", name},
+                  {std::string("%1 fault\n") + '\0' + "%1 faults\n", name + " one" + '\0' + name + " many"}});
+}
+
+TEST(CatalogueCheck, PluralRulesThatCannotDivideByZeroPassAndOthersAreRefused) {
+  const char* safe[] = {
+      "0",
+      "n != 1",
+      "n>1",
+      "(n != 1)",
+      "n%10==1 && n%100!=11 ? 0 : n != 0 ? 1 : 2",
+      "n==1 ? 0 : n==2 ? 1 : 2",
+      "n%10==1 && n%100!=11 ? 0 : n%10>=2 && n%10<=4 && (n%100<10 || n%100>=20) ? 1 : 2",
+      "(n==1) ? 0 : (n>=2 && n<=4) ? 1 : 2",
+      "n%100==1 ? 0 : n%100==2 ? 1 : n%100==3 || n%100==4 ? 2 : 3",
+      "n==0 ? 0 : n==1 ? 1 : n==2 ? 2 : n%100>=3 && n%100<=10 ? 3 : n%100>=11 ? 4 : 5",
+      "!(n == 1)",
+      "n / (4 - 2) % 3",
+      "n != 1; trailing text gettext never reads",
+  };
+  for (const char* rule : safe) EXPECT_EQ(PluralRuleFault(rule), std::nullopt) << rule;
+  const std::string divides = "its plural rule may divide by zero";
+  const std::string unreadable = "its plural rule is not one the game can check";
+  const std::pair<std::string, std::string> refused[] = {
+      {"n/0", divides},
+      {"n%0", divides},
+      {"n % (2 - 2)", divides},
+      {"n / n", divides},
+      {"n % (n + 1)", divides},
+      {"n == 1 ? 0 : 1 / 0", divides},
+      // gettext's numbers wrap: 2 to the 64th is 0.
+      {"n % 18446744073709551616", divides},
+      {"n = 1", unreadable},
+      {"n !! 1", unreadable},
+      {"", unreadable},
+      {"(n != 1", unreadable},
+      {"n != 1 ? 0", unreadable},
+      {"n\r", unreadable},
+      {"-n", unreadable},
+      {std::string(300, '(') + "n" + std::string(300, ')'), unreadable},
+  };
+  for (const auto& [rule, reason] : refused) EXPECT_EQ(PluralRuleFault(rule), reason) << rule;
+}
+
+TEST(CatalogueCheck, TheBuiltCataloguesPassAndDamagedOnesAreRefused) {
+  for (const char* language : {"de", "fr"}) {
+    const std::string built = test::ReadBytes(fs::path(KRIV_BUILT_CATALOGUES) / language / "LC_MESSAGES/kriv.mo");
+    ASSERT_FALSE(built.empty()) << language;
+    EXPECT_EQ(CatalogueFault(built), std::nullopt) << language;
+  }
+  const std::string good = PlantedCatalogue("n != 1");
+  EXPECT_EQ(CatalogueFault(good), std::nullopt);
+  const auto with = [&good](std::size_t at, std::uint32_t value) {
+    std::string bytes = good;
+    for (int shift = 0; shift < 32; shift += 8) bytes[at++] = static_cast<char>((value >> shift) & 0xFF);
+    return bytes;
+  };
+  const std::string damaged = "a damaged catalogue";
+  const std::string notOne = "not a gettext catalogue";
+  const std::pair<std::string, std::string> cases[] = {
+      {"", notOne},
+      {"KRIV HELP 2\n@1001 Contents\nnot a catalogue at all", notOne},
+      {with(4, 1U << 16), notOne},
+      {with(4, 1), notOne},
+      {with(8, 1000), damaged},          // more texts than the file holds
+      {with(12, 0xFFFFFFF0U), damaged},  // the originals' table outside the file
+      {with(28, 0xFFFFFF), damaged},     // a text longer than the file
+      {with(32, 1), damaged},            // a text over the magic number, with no NUL at its end
+      {with(20, 4), damaged},            // a hash table whose size is no prime
+      {with(52, 7), damaged},            // a hash table pointing past the texts
+      {good.substr(0, good.size() - 1), damaged},
+      {MoBytes({{"", Header("n/0")}}), "its plural rule may divide by zero"},
+      {PlantedCatalogue("n%0"), "its plural rule may divide by zero"},
+      // gettext takes the first "plural=" of the header, wherever it stands.
+      {MoBytes({{"", "X-Note: plural=n/0\n" + Header("n != 1")}}), "its plural rule may divide by zero"},
+      // A second key gettext's search would take for the header.
+      {MoBytes({{"", Header("n != 1")}, {std::string("\0x", 2), Header("n/0")}}), damaged},
+  };
+  for (const auto& [bytes, reason] : cases) EXPECT_EQ(CatalogueFault(bytes), reason) << bytes.size();
+  // A hash table with no empty place never ends a search for a text not in it.
+  std::string full = MoBytes({{"", Header("n != 1")}, {"a", "b"}});
+  const std::size_t hashAt = 28 + 2 * 8 * 2;
+  const std::uint32_t size = static_cast<unsigned char>(full[20]);
+  for (std::uint32_t i = 0; i < size; ++i) full[hashAt + 4 * i] = 1;
+  EXPECT_EQ(CatalogueFault(full), damaged);
+}
+
+// A portable game's folder, with German and French catalogues of its own
+// that name themselves.
+struct PortableFolder {
+  test::TempDir dir;
+  fs::path Catalogue(const std::string& language) const {
+    return dir.Path() / "locale" / language / "LC_MESSAGES" / "kriv.mo";
+  }
+  void Plant(const std::string& language, const std::string& bytes) const {
+    fs::create_directories(Catalogue(language).parent_path());
+    std::ofstream(Catalogue(language), std::ios::binary) << bytes;
+  }
+  [[nodiscard]] std::string Locale() const { return (dir.Path() / "locale").string() + "/"; }
+};
+
+// In a child of its own, as the game starts: the environment, the language
+// chosen, then what the texts come out as; its exit code tells the test.
+int StartIn(const std::map<std::string, std::string>& set, const std::string& locale,
+            const std::function<bool(const std::vector<std::string>&)>& check) {
+  return test::RunInChild(
+      [&] {
+        for (const char* name : {"LANGUAGE", "LC_ALL", "LC_MESSAGES", "LANG"}) ::unsetenv(name);
+        for (const auto& [name, value] : set) ::setenv(name.c_str(), value.c_str(), 1);
+        return check(UsePlayersLanguage(locale)) ? 0 : 1;
+      },
+      false);
+}
+
+bool Says(const std::vector<std::string>& lines, const std::string& part) {
+  return std::any_of(lines.begin(), lines.end(),
+                     [&](const std::string& line) { return line.find(part) != std::string::npos; });
+}
+
+TEST(PlayersLanguage, ACatalogueThatDividesByZeroIsPassedOverAndTheGameSpeaksEnglish) {
+  for (const char* plural : {"n/0", "n%0", "(n%(n-n))"}) {
+    PortableFolder folder;
+    folder.Plant("de", PlantedCatalogue(plural));
+    // A plural text makes gettext work out the rule: unguarded, the child dies of SIGFPE.
+    const int result = StartIn({{"LANG", "C.UTF-8"}, {"LANGUAGE", "de"}}, folder.Locale(), [&](const auto& passedOver) {
+      return Format(TrN("%1 fault\n", "%1 faults\n", 5), {"5"}) == "5 faults\n" && Tr("Play &same") == "Play &same" &&
+             CatalogueLanguage().empty() &&
+             Says(passedOver, folder.Catalogue("de").string() + ": its plural rule may divide by zero");
+    });
+    EXPECT_EQ(result, 0) << plural;
+  }
+}
+
+TEST(PlayersLanguage, TheNextLanguageStandsInForOnePassedOver) {
+  PortableFolder folder;
+  folder.Plant("de", PlantedCatalogue("n/0"));
+  folder.Plant("fr", PlantedCatalogue("n > 1", "FRENCH"));
+  EXPECT_EQ(
+      StartIn({{"LANG", "C.UTF-8"}, {"LANGUAGE", "de:fr"}}, folder.Locale(),
+              [](const auto&) { return Tr("Play &same") == "FRENCH" && std::string(std::getenv("LANGUAGE")) == "fr"; }),
+      0);
+}
+
+TEST(PlayersLanguage, ALanguageNameThatLeadsOutOfTheFolderReadsNothingThere) {
+  PortableFolder folder;
+  folder.Plant("de", PlantedCatalogue("n != 1", "GERMAN"));
+  // Planted somewhere else, reached only by a name with "..".
+  test::TempDir elsewhere;
+  fs::create_directories(elsewhere.Path() / "x/LC_MESSAGES");
+  std::ofstream(elsewhere.Path() / "x/LC_MESSAGES/kriv.mo", std::ios::binary) << PlantedCatalogue("n != 1");
+  const std::string up = "../../../../../../../../../.." + (elsewhere.Path() / "x").string();
+  const struct {
+    std::map<std::string, std::string> set;
+    std::string expected;
+  } cases[] = {
+      {{{"LANG", "C.UTF-8"}, {"LANGUAGE", up}}, "Play &same"},
+      {{{"LANG", "C.UTF-8"}, {"LANGUAGE", up + ":de"}}, "GERMAN"},
+      {{{"LANG", "C.UTF-8"}, {"LANGUAGE", "de/../" + up}}, "Play &same"},
+      {{{"LC_ALL", up}, {"LANG", "C.UTF-8"}, {"LANGUAGE", "de"}}, "GERMAN"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(StartIn(c.set, folder.Locale(), [&](const auto&) { return Tr("Play &same") == c.expected; }), 0)
+        << c.set.rbegin()->second;
+  }
+}
+
+// Someone other than the player and the folder's owner (root).
+constexpr uid_t Intruder = 4242;
+
+TEST(PlayersLanguage, ACatalogueAnotherUserCouldHavePlantedIsPassedOver) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root, to plant as another user";
+  const struct {
+    const char* what;
+    std::function<void(const PortableFolder&)> plant;
+    std::string reason;  // "" when the catalogue is read
+  } cases[] = {
+      {"the player's own, in a folder of theirs", [](const PortableFolder&) {}, ""},
+      {"the catalogue another user's",
+       [](const PortableFolder& f) { ASSERT_EQ(::chown(f.Catalogue("de").c_str(), Intruder, Intruder), 0); },
+       "kriv.mo: a file of another user's"},
+      {"the locale folder another user's, in a sticky folder anyone may write",
+       [](const PortableFolder& f) {
+         ASSERT_EQ(::chmod(f.dir.Path().c_str(), 01777), 0);
+         for (const fs::path& part : {f.dir.Path() / "locale", f.dir.Path() / "locale/de",
+                                      f.dir.Path() / "locale/de/LC_MESSAGES", f.Catalogue("de")})
+           ASSERT_EQ(::chown(part.c_str(), Intruder, Intruder), 0);
+       },
+       "/locale: a folder of another user's"},
+      {"a folder on the way that anyone may write",
+       [](const PortableFolder& f) { ASSERT_EQ(::chmod((f.dir.Path() / "locale/de").c_str(), 0777), 0); },
+       "LC_MESSAGES: others may write the folder it lies in"},
+      {"a catalogue anyone may write",
+       [](const PortableFolder& f) { ASSERT_EQ(::chmod(f.Catalogue("de").c_str(), 0666), 0); },
+       "kriv.mo: others may write it"},
+      {"a link on the way",
+       [](const PortableFolder& f) {
+         fs::rename(f.dir.Path() / "locale/de", f.dir.Path() / "locale/elsewhere");
+         fs::create_directory_symlink("elsewhere", f.dir.Path() / "locale/de");
+       },
+       "/locale/de: a link, which is not followed here"},
+  };
+  for (const auto& c : cases) {
+    PortableFolder folder;
+    ASSERT_EQ(::chmod(folder.dir.Path().c_str(), 0755), 0);
+    folder.Plant("de", PlantedCatalogue("n != 1", "GERMAN"));
+    c.plant(folder);
+    const int result = StartIn({{"LANG", "C.UTF-8"}, {"LANGUAGE", "de"}}, folder.Locale(), [&](const auto& passedOver) {
+      if (c.reason.empty()) return Tr("Play &same") == "GERMAN" && passedOver.empty();
+      return Tr("Play &same") == "Play &same" && Says(passedOver, c.reason);
+    });
+    EXPECT_EQ(result, 0) << c.what;
+  }
 }
 
 }  // namespace

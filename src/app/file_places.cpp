@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/file_places.h"
 
+#include "base/file_io.h"
 #include "base/languages.h"
 #include "base/path_display.h"
 
@@ -8,6 +9,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <optional>
 
@@ -90,8 +92,17 @@ UserEnvironment ReadUserEnvironment() {
   return user;
 }
 
+std::optional<std::string> OutsideTextFault(const std::string& path) {
+  try {
+    static_cast<void>(OpenOutsideText(FolderOf(path), path.substr(path.rfind('/') + 1)));
+  } catch (const FileError& error) {
+    if (error.Code() != ENOENT) return PathForDisplay(error.what());
+  }
+  return std::nullopt;
+}
+
 FilePlaces FindFilePlaces(std::string_view programFile, const UserEnvironment& user, const InstallLayout& layout,
-                          const PathExists& exists) {
+                          const PathExists& exists, const OutsideTextCheck& check) {
   FilePlaces places;
   places.ProgramDir = ProgramDirOf(programFile);
   const bool installed = !exists(places.ProgramDir + std::string(PuzzleFileName)) && !places.ProgramDir.empty() &&
@@ -115,16 +126,26 @@ FilePlaces FindFilePlaces(std::string_view programFile, const UserEnvironment& u
   };
   const auto pick = [&](std::string_view name) { return own(name).value_or(places.SharedDir + std::string(name)); };
   places.PuzzleFile = pick(PuzzleFileName);
-  places.HelpFile = pick(HelpFileName);
-  // A language without a help of its own reads the English.
-  for (const std::string& language : user.Languages) {
-    const std::string name = HelpFileNameFor(language);
-    if (auto path = own(name)) {
-      places.HelpFile = *path;
+  // The first help there that may be read: each language's own copy, then
+  // its shared one; a language without a help of its own reads the English.
+  const auto usable = [&](const std::string& path) {
+    const std::optional<std::string> fault = check ? check(path) : std::nullopt;
+    if (fault) places.PassedOver.push_back(*fault);
+    return !fault;
+  };
+  std::vector<std::string> names;
+  for (const std::string& language : user.Languages) names.push_back(HelpFileNameFor(language));
+  names.emplace_back(HelpFileName);
+  places.HelpFile = places.SharedDir + std::string(HelpFileName);
+  for (const std::string& name : names) {
+    const std::optional<std::string> ownPath = own(name);
+    if (ownPath && usable(*ownPath)) {
+      places.HelpFile = *ownPath;
       break;
     }
-    if (exists(places.SharedDir + name)) {
-      places.HelpFile = places.SharedDir + name;
+    const std::string shared = places.SharedDir + name;
+    if (exists(shared) && usable(shared)) {
+      places.HelpFile = shared;
       break;
     }
   }
@@ -133,10 +154,13 @@ FilePlaces FindFilePlaces(std::string_view programFile, const UserEnvironment& u
 }
 
 FilePlaces FindFilePlaces(std::string_view programFile) {
-  return FindFilePlaces(programFile, ReadUserEnvironment(), BuiltInstallLayout(), [](const std::string& path) {
-    struct stat info {};
-    return ::lstat(path.c_str(), &info) == 0;
-  });
+  return FindFilePlaces(
+      programFile, ReadUserEnvironment(), BuiltInstallLayout(),
+      [](const std::string& path) {
+        struct stat info {};
+        return ::lstat(path.c_str(), &info) == 0;
+      },
+      OutsideTextFault);
 }
 
 }  // namespace kriv

@@ -4,6 +4,7 @@
 #include "puzzle/clue.h"
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -57,6 +58,9 @@ struct FilePlaces {
   // The translations: a "locale" folder beside the program, or the system's
   // one in the install's prefix.
   std::string LocaleDir;
+  // Help files there but not read (another user's, in a folder others may
+  // write): each path and why, for the game to tell.
+  std::vector<std::string> PassedOver = {};
 
   // How a message names the puzzle file: its bare name beside the program,
   // its full path once installed, where more than one may be in play, shown
@@ -67,8 +71,17 @@ struct FilePlaces {
 // Whether anything at all (a file, a folder, a dangling link) lies at a path.
 using PathExists = std::function<bool(const std::string&)>;
 
+// Why a file of text from outside may not be read, as ReadOutsideText
+// refuses it; nothing when it may.
+using OutsideTextCheck = std::function<std::optional<std::string>(const std::string&)>;
+
+// A help file that `check` refuses is passed over for the next one of the
+// player's languages, and at last the shared English.
 [[nodiscard]] FilePlaces FindFilePlaces(std::string_view programFile, const UserEnvironment& user,
-                                        const InstallLayout& layout, const PathExists& exists);
+                                        const InstallLayout& layout, const PathExists& exists,
+                                        const OutsideTextCheck& check = {});
+// The check of this process: ReadOutsideText's rule, the file in its folder.
+[[nodiscard]] std::optional<std::string> OutsideTextFault(const std::string& path);
 // The same for this process, this build's layout and the real file system.
 [[nodiscard]] FilePlaces FindFilePlaces(std::string_view programFile);
 

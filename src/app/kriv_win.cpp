@@ -70,6 +70,8 @@ void TFrmMain::FormCreate(const FilePlaces& places, std::future<LineList> puzzle
   SeedRandomFromClock();
   Files = places;
   platform_.SetHelpFile(Files.HelpFile);
+  for (const std::string& passedOver : Files.PassedOver)
+    platform_.ReportError(Format(Tr("not using %1"), {passedOver}));
 
   try {
     StatsObj = std::make_unique<TStatsClass>();

@@ -47,6 +47,32 @@ void CheckTrusted(const std::string& path, const struct stat& entry, Entry what)
     Fail(path, Tr("a file with more than one name, in a folder others may write"));
 }
 
+// Whether another user could replace an entry of theirs in the folder by
+// one of their own: not where the sticky bit keeps each entry its owner's.
+bool OthersMayReplace(const struct stat& folder) { return OpenToOthers(folder) && (folder.st_mode & S_ISVTX) == 0; }
+
+// Reads an open regular file whole; a FIFO or a device is refused unread.
+std::string ReadAll(const FileDescriptor& file, const std::string& path, std::size_t maxBytes) {
+  struct stat info {};
+  if (::fstat(file.Get(), &info) != 0) FailWithErrno(path);
+  if (!S_ISREG(info.st_mode)) Fail(path, Tr("not a regular file"));
+  if (static_cast<unsigned long long>(info.st_size) > maxBytes) Fail(path, Tr("file too large"));
+
+  std::string bytes(static_cast<std::size_t>(info.st_size), '\0');
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t got = ::read(file.Get(), bytes.data() + done, bytes.size() - done);
+    if (got < 0) {
+      if (errno == EINTR) continue;
+      FailWithErrno(path);
+    }
+    if (got == 0) break;  // the file shrank while we read it
+    done += static_cast<std::size_t>(got);
+  }
+  bytes.resize(done);
+  return bytes;
+}
+
 bool WriteAll(int fd, std::string_view bytes) {
   std::size_t done = 0;
   while (done < bytes.size()) {
@@ -72,7 +98,10 @@ constexpr std::time_t StaleAfterSeconds = 60;
 
 }  // namespace
 
-bool OpenToOthers(const struct stat& folder) { return (folder.st_mode & (S_IWGRP | S_IWOTH)) != 0; }
+bool OpenToOthers(const struct stat& entry) {
+  const bool groupOfOthers = (entry.st_mode & S_IWGRP) != 0 && entry.st_gid != entry.st_uid;
+  return groupOfOthers || (entry.st_mode & S_IWOTH) != 0;
+}
 
 bool PlayersAlone(const struct stat& folder) {
   return !OpenToOthers(folder) && (folder.st_uid == ::geteuid() || folder.st_uid == 0);
@@ -99,24 +128,53 @@ std::string ReadWholeFile(const std::string& path, std::size_t maxBytes) {
   // O_NONBLOCK keeps a FIFO in the file's place from blocking the open.
   FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
   if (file.Get() < 0) FailWithErrno(path);
-  struct stat info {};
-  if (::fstat(file.Get(), &info) != 0) FailWithErrno(path);
-  if (!S_ISREG(info.st_mode)) Fail(path, Tr("not a regular file"));
-  if (static_cast<unsigned long long>(info.st_size) > maxBytes) Fail(path, Tr("file too large"));
+  return ReadAll(file, path, maxBytes);
+}
 
-  std::string bytes(static_cast<std::size_t>(info.st_size), '\0');
-  std::size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t got = ::read(file.Get(), bytes.data() + done, bytes.size() - done);
-    if (got < 0) {
-      if (errno == EINTR) continue;
+FileDescriptor OpenOutsideText(const std::string& folder, std::string_view below) {
+  std::string path = folder;
+  FileDescriptor at(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (at.Get() < 0) FailWithErrno(folder);
+  struct stat held {};
+  if (::fstat(at.Get(), &held) != 0) FailWithErrno(folder);
+  while (!below.empty()) {
+    const std::size_t slash = below.find('/');
+    const std::string part(below.substr(0, slash));
+    below = slash == std::string_view::npos ? std::string_view() : below.substr(slash + 1);
+    if (part.empty()) continue;
+    const bool last = below.empty();
+    if (!path.empty() && path.back() != '/') path += '/';
+    path += part;
+    // Each part opened from the folder already checked, so nothing swapped
+    // in on the way is met; O_NONBLOCK: a FIFO never holds up the open.
+    FileDescriptor next(
+        ::openat(at.Get(), part.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | (last ? O_NONBLOCK : O_DIRECTORY)));
+    if (next.Get() < 0) {
+      const int error = errno;
+      struct stat link {};
+      if (::fstatat(at.Get(), part.c_str(), &link, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(link.st_mode))
+        Fail(path, Tr("a link, which is not followed here"));
+      errno = error;
       FailWithErrno(path);
     }
-    if (got == 0) break;  // the file shrank while we read it
-    done += static_cast<std::size_t>(got);
+    struct stat info {};
+    if (::fstat(next.Get(), &info) != 0) FailWithErrno(path);
+    if (info.st_uid != ::geteuid() && info.st_uid != 0 && info.st_uid != held.st_uid)
+      Fail(path, last ? Tr("a file of another user's") : Tr("a folder of another user's"));
+    if (OthersMayReplace(held)) Fail(path, Tr("others may write the folder it lies in"));
+    if (last && OpenToOthers(info)) Fail(path, Tr("others may write it"));
+    at = std::move(next);
+    held = info;
   }
-  bytes.resize(done);
-  return bytes;
+  if (S_ISDIR(held.st_mode)) Fail(path, Tr("not a regular file"));
+  return at;
+}
+
+std::string ReadOutsideText(const std::string& folder, std::string_view below, std::size_t maxBytes) {
+  const FileDescriptor file = OpenOutsideText(folder, below);
+  std::string path = folder;
+  if (!path.empty() && path.back() != '/') path += '/';
+  return ReadAll(file, path + std::string(below), maxBytes);
 }
 
 std::string FolderOf(const std::string& path) {

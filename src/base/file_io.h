@@ -53,12 +53,25 @@ class FileDescriptor {
 // (a stray device or a huge file must not hang or exhaust the game).
 [[nodiscard]] std::string ReadWholeFile(const std::string& path, std::size_t maxBytes);
 
-// Others than its owner may write the folder, so any name in it may have
-// been planted by any of them.
+// Others than its owner may write it (a folder: any name in it may have
+// been planted by any of them). A group of the owner's own number is the
+// owner's private group, as Debian makes one for each user, whose umask
+// then lets the group write.
 [[nodiscard]] bool OpenToOthers(const struct stat& folder);
 // Nobody but the player (or root) may add a name to the folder, so a file
 // there with other names elsewhere is still the one the player named.
 [[nodiscard]] bool PlayersAlone(const struct stat& folder);
+// Text from outside the program (a catalogue, a help file), opened for
+// reading at `below` (parts split by "/") inside `folder`, only where no one
+// but the player, root and the folder's owner could have put it or changed
+// it: each folder on the way and the file itself belong to one of them, no
+// folder may be written by others unless its sticky bit keeps their names
+// apart, the file may be written by no one else, and no link is followed
+// inside `folder`. Throws FileError naming the part refused and the reason,
+// with ENOENT as its code where a part is missing.
+[[nodiscard]] FileDescriptor OpenOutsideText(const std::string& folder, std::string_view below);
+// The whole of such a file, read as ReadWholeFile reads one.
+[[nodiscard]] std::string ReadOutsideText(const std::string& folder, std::string_view below, std::size_t maxBytes);
 
 // A file opened by a path as FollowLinks follows it, with open(2)'s flags
 // (O_CLOEXEC and O_NOFOLLOW are added). Another user's file in a folder

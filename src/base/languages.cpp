@@ -8,9 +8,25 @@
 namespace kriv {
 namespace {
 
+// Longer than any locale the system could have.
+constexpr std::size_t LongestLanguageName = 64;
+
+constexpr const char* LocaleVariables[] = {"LC_ALL", "LC_MESSAGES", "LANG"};
+
+bool IsLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+
 std::string_view Variable(const EnvironmentLookup& lookup, const char* name) {
   const char* value = lookup(name);
-  return value == nullptr ? std::string_view() : std::string_view(value);
+  return value == nullptr || !IsLanguageName(value) ? std::string_view() : std::string_view(value);
+}
+
+template <typename Fn>
+void ForEachListed(std::string_view list, Fn fn) {
+  while (!list.empty()) {
+    const std::size_t colon = list.find(':');
+    fn(list.substr(0, colon));
+    list = colon == std::string_view::npos ? std::string_view() : list.substr(colon + 1);
+  }
 }
 
 // Names become file names, so only letters, digits and "_" pass.
@@ -34,22 +50,52 @@ void AddLocaleName(std::vector<std::string>& languages, std::string_view name) {
 
 }  // namespace
 
+bool IsLanguageName(std::string_view name) {
+  if (name.empty() || name.size() > LongestLanguageName || !IsLetter(name.front())) return false;
+  if (name.find("..") != std::string_view::npos) return false;
+  return std::all_of(name.begin(), name.end(), [](char c) {
+    return IsLetter(c) || (c >= '0' && c <= '9') || c == '_' || c == '@' || c == '.' || c == '-';
+  });
+}
+
+std::string ReducedLanguageList(std::string_view list) {
+  std::string reduced;
+  ForEachListed(list, [&reduced](std::string_view name) {
+    if (!IsLanguageName(name)) return;
+    if (!reduced.empty()) reduced += ':';
+    reduced += name;
+  });
+  return reduced;
+}
+
+void ReduceLanguageVariables() {
+  for (const char* name : LocaleVariables) {
+    const char* value = std::getenv(name);
+    if (value != nullptr && *value != '\0' && !IsLanguageName(value)) ::unsetenv(name);
+  }
+  if (const char* list = std::getenv("LANGUAGE"); list != nullptr) {
+    const std::string reduced = ReducedLanguageList(list);
+    if (reduced.empty()) {
+      ::unsetenv("LANGUAGE");
+    } else if (reduced != list) {
+      ::setenv("LANGUAGE", reduced.c_str(), 1);
+    }
+  }
+}
+
 std::vector<std::string> PreferredLanguages(const EnvironmentLookup& lookup) {
   std::string_view locale;
-  for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+  for (const char* name : LocaleVariables) {
     locale = Variable(lookup, name);
     if (!locale.empty()) break;
   }
   std::vector<std::string> languages;
   // gettext keeps the C locale's messages in English whatever LANGUAGE asks.
   if (locale.empty() || locale == "C" || locale == "POSIX") return languages;
-  std::string_view list = Variable(lookup, "LANGUAGE");
+  const char* listed = lookup("LANGUAGE");
+  std::string list = listed == nullptr ? std::string() : ReducedLanguageList(listed);
   if (list.empty()) list = locale;
-  while (!list.empty()) {
-    const std::size_t colon = list.find(':');
-    AddLocaleName(languages, list.substr(0, colon));
-    list = colon == std::string_view::npos ? std::string_view() : list.substr(colon + 1);
-  }
+  ForEachListed(list, [&languages](std::string_view name) { AddLocaleName(languages, name); });
   return languages;
 }
 

@@ -1,12 +1,18 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "base/translation.h"
 
+#include "base/catalogue_check.h"
+#include "base/file_io.h"
+#include "base/languages.h"
 #include "base/path_display.h"
 
 #include <libintl.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <clocale>
+#include <cstdlib>
+#include <utility>
 
 namespace kriv {
 namespace {
@@ -33,6 +39,18 @@ std::string Latin1ToUtf8(std::string_view text) {
 // The key as the catalogue holds it: UTF-8.
 std::string Key(std::string_view english) { return IsUtf8(english) ? std::string(english) : Latin1ToUtf8(english); }
 
+// Bound while the game speaks English: no file lies below it, so gettext
+// finds no catalogue whatever the locale names.
+constexpr const char* NoCatalogues = "/dev/null";
+
+// "/g/locale/" gives "/g" and "locale".
+std::pair<std::string, std::string> ParentAndName(std::string folder) {
+  while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+  const std::size_t slash = folder.rfind('/');
+  if (slash == std::string::npos) return {".", folder};
+  return {slash == 0 ? "/" : folder.substr(0, slash), folder.substr(slash + 1)};
+}
+
 }  // namespace
 
 void BindCatalogues(const std::string& folder) {
@@ -40,9 +58,32 @@ void BindCatalogues(const std::string& folder) {
   ::bind_textdomain_codeset(TextDomain, "UTF-8");
 }
 
-void UsePlayersLanguage(const std::string& folder) {
+std::vector<std::string> UsePlayersLanguage(const std::string& folder) {
+  ReduceLanguageVariables();
   std::setlocale(LC_ALL, "");
-  BindCatalogues(folder);
+  // Until a catalogue passes, even the reasons for passing one over are English.
+  BindCatalogues(NoCatalogues);
+  std::vector<std::string> passedOver;
+  const auto [parent, name] = ParentAndName(folder);
+  for (const std::string& language : PreferredLanguages()) {
+    const std::string below = name + "/" + language + "/LC_MESSAGES/" + TextDomain + ".mo";
+    try {
+      const std::string bytes = ReadOutsideText(parent, below, MaxCatalogueBytes);
+      if (const auto fault = CatalogueFault(bytes)) {
+        passedOver.push_back(PathForDisplay((parent == "/" ? "" : parent) + "/" + below) + ": " + *fault);
+        continue;
+      }
+    } catch (const FileError& error) {
+      // A missing catalogue is the usual case: the next language, or English.
+      if (error.Code() != ENOENT) passedOver.push_back(PathForDisplay(error.what()));
+      continue;
+    }
+    // gettext reads this name alone, so it opens the file checked and no other.
+    ::setenv("LANGUAGE", language.c_str(), 1);
+    BindCatalogues(folder);
+    return passedOver;
+  }
+  return passedOver;
 }
 
 std::string Tr(std::string_view english) {
@@ -102,7 +143,11 @@ std::string CatalogueLanguage() {
   for (std::size_t at = 0; at < header.size();) {
     const std::size_t end = std::min(header.find('\n', at), header.size());
     const std::string_view line = header.substr(at, end - at);
-    if (line.starts_with(Field)) return std::string(line.substr(Field.size()));
+    // Qt's translations are found by it, so it must be a plain name.
+    if (line.starts_with(Field)) {
+      const std::string_view language = line.substr(Field.size());
+      return IsLanguageName(language) ? std::string(language) : std::string();
+    }
     at = end + 1;
   }
   return {};

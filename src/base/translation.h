@@ -3,9 +3,11 @@
 
 #include "base/no_qt.h"
 
+#include <cstddef>
 #include <initializer_list>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace kriv {
 
@@ -19,8 +21,15 @@ inline constexpr const char* TextDomain = "kriv";
 void BindCatalogues(const std::string& folder);
 // The player's language, as desktop programs take it (LANGUAGE, LC_ALL,
 // LC_MESSAGES, LANG, else English), with the catalogues in FOLDER. Called
-// first thing, before any text is made; numbers follow the locale too.
-void UsePlayersLanguage(const std::string& folder);
+// first thing, before any text is made and before the first thread; numbers
+// follow the locale too. The variables are first reduced to plain names,
+// and gettext is handed only a catalogue that ReadOutsideText may read from
+// FOLDER's parent and CatalogueFault passes, named by the language found;
+// with none, the game speaks English. Gives a line for each catalogue
+// passed over: its path and why.
+[[nodiscard]] std::vector<std::string> UsePlayersLanguage(const std::string& folder);
+// A catalogue is a few dozen kilobytes; anything this big is not one.
+inline constexpr std::size_t MaxCatalogueBytes = 4u << 20;
 
 // Texts may be Latin-1, like the accented type name: the catalogues key them
 // in UTF-8, and an untranslated text keeps its own bytes.
@@ -47,7 +56,8 @@ constexpr const char* TrMarkC(const char* /*context*/, const char* english) { re
 [[nodiscard]] std::string Format(std::string_view pattern, std::initializer_list<std::string_view> args);
 
 // The language of the catalogue in use, as its header names it ("de",
-// "fr"); empty while the game speaks English.
+// "fr"); empty while the game speaks English, or where the header names
+// something other than a language.
 [[nodiscard]] std::string CatalogueLanguage();
 
 }  // namespace kriv

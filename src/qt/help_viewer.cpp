@@ -82,6 +82,25 @@ QString Literal(const QString& text) {
   return result;
 }
 
+// Text put in as it is, with each run of more than so many characters
+// without a blank broken into lines: wrapping one run that long to the
+// pane's width costs the square of its length.
+QString WithShortRuns(const QString& text) {
+  constexpr int LongestRun = 80;
+  QString result;
+  result.reserve(text.size() + text.size() / LongestRun);
+  int run = 0;
+  for (const QChar c : text) {
+    run = c.isSpace() ? 0 : run + 1;
+    if (run > LongestRun) {
+      result += QLatin1Char('\n');
+      run = 1;
+    }
+    result += c;
+  }
+  return result;
+}
+
 }  // namespace
 
 // The text pane: it fetches only the game's own pictures, never a file or
@@ -772,8 +791,11 @@ void HelpViewer::Load() {
   topics_.clear();
   problem_.clear();
   // Read as the puzzle file is: no waiting on a FIFO or a device, no huge file.
+  // Held to the rule for text from outside: another user's file, or one in a
+  // folder others may write, is said to be refused, and not shown.
   try {
-    const std::string bytes = ReadWholeFile(helpFile_, MaxHelpBytes);
+    const std::string bytes =
+        ReadOutsideText(FolderOf(helpFile_), helpFile_.substr(helpFile_.rfind('/') + 1), MaxHelpBytes);
     topics_ = ParseHelpFile(bytes);
   } catch (const FileError& error) {
     std::string_view reason = error.what();
@@ -974,6 +996,31 @@ void HelpViewer::Escape() {
   close();
 }
 
+HelpViewer::Page HelpViewer::TopicPage(std::int32_t topic) const {
+  const auto found = FindTopic(topics_, topic);
+  const std::optional<TopicFault> fault = found ? CheckTopic(*found) : std::nullopt;
+  if (!fault) return {TopicMarkdown(topic), {}};
+  const QString file = Literal(ToQString(PathForDisplay(helpFile_)));
+  const QString title = Literal(ToQString(found->Title));
+  switch (*fault) {
+    case TopicFault::TooLong:
+      // TRANSLATORS: Markdown: the first line is the heading, the topic's title.
+      return {ToQString(Tr("# %1\n\nThis topic of %2 is not shown: it is longer than any help needs "
+                           "(%3 KB, where %4 KB is the most).\n"))
+                  .arg(title, file)
+                  .arg((found->Title.size() + found->Body.size() + 1023) / 1024)
+                  .arg(MaxTopicBytes / 1024),
+              {}};
+    case TopicFault::TooMuchMarkup:
+      // TRANSLATORS: Markdown: the first line is the heading, the topic's title.
+      return {ToQString(Tr("# %1\n\nThis topic of %2 holds more markup than any help needs, and laying it out "
+                           "could hold up the game for minutes, so it is shown as plain text.\n"))
+                  .arg(title, file),
+              ToQString(found->Body)};
+  }
+  return {TopicMarkdown(topic), {}};
+}
+
 QString HelpViewer::TopicMarkdown(std::int32_t topic) const {
   const QString file = Literal(ToQString(PathForDisplay(helpFile_)));
   if (!problem_.isEmpty()) {
@@ -1004,13 +1051,21 @@ void HelpViewer::Render(bool sameText) {
   page->setUndoRedoEnabled(false);
   page->setDefaultFont(browser_->font());
   constexpr auto Markdown = QTextDocument::MarkdownDialectGitHub | QTextDocument::MarkdownNoHTML;
-  page->setMarkdown(TopicMarkdown(visit.Topic), QTextDocument::MarkdownFeatures(Markdown));
+  const Page shown = TopicPage(visit.Topic);
+  page->setMarkdown(shown.Markdown, QTextDocument::MarkdownFeatures(Markdown));
+  if (!shown.Plain.isEmpty()) {
+    // Put in as it is, which costs no more than its length once no run is long.
+    QTextCursor end(page);
+    end.movePosition(QTextCursor::End);
+    end.insertBlock(QTextBlockFormat(), QTextCharFormat());
+    end.insertText(WithShortRuns(shown.Plain));
+  }
   FitInlinePictures(*page);
   // The pane's first document is its own to delete; ours goes once a link
   // clicked in it is done with.
-  QTextDocument* shown = browser_->document()->parent() == browser_ ? browser_->document() : nullptr;
+  QTextDocument* before = browser_->document()->parent() == browser_ ? browser_->document() : nullptr;
   browser_->ShowPage(page, sameText);
-  if (shown != nullptr) shown->deleteLater();
+  if (before != nullptr) before->deleteLater();
   fittedWidth_ = browser_->viewport()->width();
   browser_->verticalScrollBar()->setValue(visit.Scroll);
   UpdateControls();

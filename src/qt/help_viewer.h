@@ -90,6 +90,12 @@ class HelpViewer final : public QWidget {
   void UpdateControls();
   void Escape();
   [[nodiscard]] QString TopicMarkdown(std::int32_t topic) const;
+  // What a topic shows: Markdown, then any text put in as it is.
+  struct Page {
+    QString Markdown;
+    QString Plain;
+  };
+  [[nodiscard]] Page TopicPage(std::int32_t topic) const;
 
   std::string helpFile_;
   std::vector<HelpTopic> topics_;

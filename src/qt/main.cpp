@@ -44,7 +44,8 @@ bool DisplayNamed(int argc, char** argv) {
 
 int main(int argc, char** argv) {
   const kriv::FilePlaces places = kriv::FindFilePlaces(kriv::ui::RunningProgramFile());
-  kriv::UsePlayersLanguage(places.LocaleDir);
+  for (const std::string& passedOver : kriv::UsePlayersLanguage(places.LocaleDir))
+    std::cerr << "kriv: " << kriv::Format(kriv::Tr("not using %1"), {passedOver}) << "\n";
   // --help and --version need no display, so they come before Qt.
   if (const auto done = kriv::HandleCommandLine(argc, argv, std::cout, std::cerr)) return *done;
   if (!DisplayNamed(argc, argv)) {

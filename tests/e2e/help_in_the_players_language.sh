@@ -21,10 +21,6 @@ cd /
 env -u LANGUAGE -u LC_ALL -u LC_MESSAGES LANG=de_DE.UTF-8 "$work/kriv" > "$work/kriv.log" 2>&1 &
 game_pid=$!
 window=$(find_window '^Kriv #') || fail "no game window"
-xdotool windowfocus --sync "$window" key F1
-find_window ': Spielanleitung$' > /dev/null ||
-  fail "F1 opened no German help: $(xdotool search --onlyvisible --name 'Kriv' getwindowname %@ 2>/dev/null | tr '\n' '|')"
-xdotool key Escape
-wait_gone ': Spielanleitung$' || fail "Esc did not close the help window"
+open_help "$window" ': Spielanleitung$' "German"
 close_game "$window"
 echo "help_in_the_players_language: with LANG=de_DE.UTF-8, F1 opened the help at Spielanleitung"

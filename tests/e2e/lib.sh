@@ -2,8 +2,9 @@
 # Sourced by the end-to-end runs once they have set e2e_name: a work folder
 # that goes when the run ends, together with the processes it started
 # ($game_pid, $other_pid, $xvfb_pid); fail(); finding windows and waiting for
-# them to go; waiting for the game's end and closing it; reading and checking
-# KRIV.INI; a display of the run's own, with openbox on it if asked, and a
+# them to go; opening help with F1 and closing it; waiting for the game's end
+# and closing it; reading and checking KRIV.INI; a display of the run's own,
+# with openbox on it if asked, and a
 # window's outer frame there; and the small puzzle lists the runs build their
 # KRIV.DAT from.
 
@@ -71,6 +72,16 @@ expect_game_in_front() {
   kill "$other_pid" 2>/dev/null || true
   wait "$other_pid" 2>/dev/null || true
   other_pid=""
+}
+
+# open_help WINDOW TITLE WHAT: F1 in WINDOW must open the help window whose
+# name matches TITLE, and Esc close it again; WHAT names the run in a failure.
+open_help() {
+  xdotool windowfocus --sync "$1" key F1
+  find_window "$2" > /dev/null ||
+    fail "$3: F1 opened no help named '$2': $(xdotool search --onlyvisible --name 'Kriv' getwindowname %@ 2>/dev/null | tr '\n' '|')"
+  xdotool key Escape
+  wait_gone "$2" || fail "$3: Esc did not close the help window"
 }
 
 # Waits up to 10 seconds for the game to end (WHAT names the moment in the

@@ -171,7 +171,8 @@ int Dump(const std::vector<std::string_view>& args) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  UsePlayersLanguage(FindFilePlaces(ui::RunningProgramFile()).LocaleDir);
+  for (const std::string& passedOver : UsePlayersLanguage(FindFilePlaces(ui::RunningProgramFile()).LocaleDir))
+    std::cerr << "krivdat: " << Format(Tr("not using %1"), {passedOver}) << "\n";
   const std::vector<std::string_view> all(argv + 1, argv + argc);
   if (all.empty()) return UsageError(Tr("no command"), Tr(MainHelp));
   const std::vector<std::string_view> rest(all.begin() + 1, all.end());
