@@ -46,7 +46,7 @@ KRIV_GAME_PACKAGES=(cmake ninja-build g++ qt6-base-dev qt6-svg-dev libqt6svg6 fo
 # What the tests and benchmarks add: the test and benchmark libraries, a
 # display to drive, the validators of the installed files, and the tools
 # that make and check the Debian package.
-KRIV_TEST_PACKAGES=(libgtest-dev libbenchmark-dev xvfb xdotool x11-utils desktop-file-utils appstream man-db
+KRIV_TEST_PACKAGES=(libgtest-dev libbenchmark-dev xvfb xdotool x11-utils desktop-file-utils appstream appstream-util man-db
   dpkg-dev file
   dbus-daemon at-spi2-core python3-pyatspi  # the screen reader's view of the game
   orca speech-dispatcher  # and the screen reader itself, speaking through a synthesiser that says nothing
