@@ -10,6 +10,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 . scripts/packages.sh
 kriv_need_packages "${KRIV_GAME_PACKAGES[@]}" "${KRIV_PACKAGE_PACKAGES[@]}"
+kriv_need_build_depends
 
 in_git=""
 git rev-parse --is-inside-work-tree > /dev/null 2>&1 && in_git=yes

@@ -27,6 +27,17 @@ kriv_need_packages() {
     $sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends $missing >&2
 }
 
+# The Debian package's build dependencies, from debian/control in the
+# current folder, installed with apt when dpkg-checkbuilddeps finds any missing.
+kriv_need_build_depends() {
+  dpkg-checkbuilddeps > /dev/null 2>&1 && return 0
+  local sudo=""
+  [ "$(id -u)" -ne 0 ] && sudo="sudo"
+  echo "kriv: installing the package's build dependencies" >&2
+  $sudo env DEBIAN_FRONTEND=noninteractive apt-get update -q >&2 &&
+    $sudo env DEBIAN_FRONTEND=noninteractive apt-get build-dep -y -q --no-install-recommends ./ >&2
+}
+
 # What the game and its puzzle-file tool build and run with.
 KRIV_GAME_PACKAGES=(cmake ninja-build g++ qt6-base-dev qt6-svg-dev libqt6svg6 fonts-dejavu-core fonts-liberation2
   libxcb1-dev  # asks the window manager for the frame before the first show
@@ -35,7 +46,7 @@ KRIV_GAME_PACKAGES=(cmake ninja-build g++ qt6-base-dev qt6-svg-dev libqt6svg6 fo
 # What the tests and benchmarks add: the test and benchmark libraries, a
 # display to drive, the validators of the installed files, and the tools
 # that make and check the Debian package.
-KRIV_TEST_PACKAGES=(libgtest-dev libbenchmark-dev xvfb xdotool x11-utils desktop-file-utils appstream man-db
+KRIV_TEST_PACKAGES=(libgtest-dev libbenchmark-dev xvfb xdotool x11-utils desktop-file-utils appstream appstream-util man-db
   dpkg-dev file
   dbus-daemon at-spi2-core python3-pyatspi  # the screen reader's view of the game
   orca speech-dispatcher  # and the screen reader itself, speaking through a synthesiser that says nothing

@@ -303,19 +303,19 @@ TEST(FilePlaces, AHomeThatIsNotAnAbsolutePathGivesWayToThePasswordEntrys) {
   }
 }
 
-// A game installed under a prefix of its own, played by a player whose data
-// home is another folder.
+// A game installed under a prefix of its own, in the folders this build
+// installs in, played by a player whose data home is another folder.
 class InstalledGameTest : public ::testing::Test {
  public:
   void SetUp() override {
-    fs::create_directories(prefix() / "bin");
+    fs::create_directories(prefix() / KRIV_TEST_INSTALL_BINDIR);
     fs::create_directories(shared());
     std::ofstream(shared() / "KRIV.DAT", std::ios::binary) << test::PuzzleText(test::GoodSections());
     std::ofstream(shared() / "kriv.hlp", std::ios::binary) << "KRIV HELP 2\n";
-    platform.programFile = (prefix() / "bin" / "kriv").string();
+    platform.programFile = (prefix() / KRIV_TEST_INSTALL_BINDIR / "kriv").string();
   }
   [[nodiscard]] fs::path prefix() const { return root.Path() / "usr"; }
-  [[nodiscard]] fs::path shared() const { return prefix() / "share" / "kriv"; }
+  [[nodiscard]] fs::path shared() const { return prefix() / KRIV_TEST_INSTALL_DATADIR / "kriv"; }
   [[nodiscard]] fs::path own() const { return root.Path() / "data" / "kriv"; }
 
   // Every path under the prefix with its size and time, to see that nothing changed.
@@ -402,7 +402,7 @@ TEST_F(InstalledGameTest, AMissingSharedPuzzleFileIsNamedInFull) {
   EXPECT_EQ(platform.boxes.back().text,
             "Unable to find or load puzzles from " + (shared() / "KRIV.DAT").string() + " - halting!");
   // Nothing lands in the program's folder, whatever went wrong.
-  EXPECT_FALSE(fs::exists(prefix() / "bin" / "KRIV.INI"));
+  EXPECT_FALSE(fs::exists(prefix() / KRIV_TEST_INSTALL_BINDIR / "KRIV.INI"));
 }
 
 TEST_F(InstalledGameTest, ASettingsFolderThatCannotBeMadeIsReportedAtExit) {

@@ -66,9 +66,19 @@ out=$(desktop-file-validate "$entry" 2>&1 | grep -v 'contains key "SingleMainWin
 for line in StartupWMClass=kriv StartupNotify=true SingleMainWindow=true; do
   grep -qx "$line" "$entry" || fail "the desktop entry lacks $line"
 done
-out=$(appstreamcli validate --no-net "$usr/share/metainfo/io.github.kriv.Kriv.metainfo.xml" 2>&1) || fail "metainfo: $out"
-grep -q "<release version=\"$version\"" "$usr/share/metainfo/io.github.kriv.Kriv.metainfo.xml" ||
-  fail "metainfo has no release $version"
+# The metainfo as software centres' validators read it, pedantic. Two hints
+# stay: bookworm's appstreamcli (0.16) knows no <developer> element yet, and
+# would have the component ID in lower case; and appstream-util's full check
+# wants a home page, which the project has none of yet. Any other fails.
+metainfo="$usr/share/metainfo/io.github.kriv.Kriv.metainfo.xml"
+out=$(appstreamcli validate --pedantic --no-net "$metainfo" 2>&1) || fail "metainfo: $out"
+hints=$(grep -E '^[EWIP]: ' <<< "$out" | grep -v -e ': cid-contains-uppercase-letter ' -e ': unknown-tag developer$' || true)
+[ -z "$hints" ] || fail "metainfo, appstreamcli: $hints"
+out=$(appstream-util validate-relax "$metainfo" 2>&1) || fail "metainfo, appstream-util validate-relax: $out"
+out=$(appstream-util validate "$metainfo" 2>&1) || true
+hints=$(grep '^• ' <<< "$out" | grep -v '^• tag-missing *: <url> is not present$' || true)
+[ -z "$hints" ] || fail "metainfo, appstream-util validate: $hints"
+grep -q "<release version=\"$version\"" "$metainfo" || fail "metainfo has no release $version"
 for page in man6/kriv.6.gz man1/krivdat.1.gz; do
   warnings=$(MANWIDTH=80 man --warnings -l "$usr/share/man/$page" 2>&1 > /dev/null)
   [ -z "$warnings" ] || fail "$page: $warnings"
@@ -102,7 +112,9 @@ for catalogue in "$usr"/share/locale/*/LC_MESSAGES/kriv.mo; do
   ! grep -q 'unknown option' <<< "$err" || fail "the installed kriv does not speak $language: $err"
   grep -q "^Comment\[$language\]=" "$usr/share/applications/io.github.kriv.Kriv.desktop" ||
     fail "the desktop entry has no $language comment"
-  grep -q "<summary xml:lang=\"$language\">" "$usr/share/metainfo/io.github.kriv.Kriv.metainfo.xml" ||
-    fail "the metainfo has no $language summary"
+  grep -q "<summary xml:lang=\"$language\">" "$metainfo" || fail "the metainfo has no $language summary"
+  # The release notes are translated with the rest.
+  grep -q "<p xml:lang=\"$language\">" <<< "$(sed -n '/<releases>/,/<\/releases>/p' "$metainfo")" ||
+    fail "the metainfo's release notes have no $language text"
 done
 echo "check_staged_install: $(wc -l <<< "$found") files where the $bindir layout puts them, validated, version $version"

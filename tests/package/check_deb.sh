@@ -3,9 +3,9 @@
 # Checks a built Debian package: lintian finds neither an error nor a
 # warning, hardening-check passes both programs, its files lie in Debian's
 # games layout, dependencies are read from the real libraries, an install
-# with apt, a game played by an ordinary player, and a removal that leaves
-# nothing behind. Run as root, on a machine that may have the package
-# installed and removed (CI).
+# with apt, the autopkgtest's script (a game played by an ordinary player),
+# and a removal that leaves nothing behind. Run as root, on a machine that
+# may have the package installed and removed (CI).
 #   check_deb.sh KRIV.DEB
 set -euo pipefail
 deb=$(readlink -f "$1")
@@ -13,8 +13,13 @@ here=$(dirname "$(readlink -f "$0")")
 fail() { echo "check_deb: $*" >&2; exit 1; }
 [ "$(id -u)" -eq 0 ] || fail "must run as root, to install the package"
 dpkg -s kriv > /dev/null 2>&1 && fail "kriv is installed already; remove it first"
-. "$here/../../scripts/packages.sh"
-kriv_need_packages "${KRIV_PACKAGE_CHECK_PACKAGES[@]}"
+top=$(cd "$here/../.." && pwd)
+. "$top/scripts/packages.sh"
+# What the autopkgtest needs besides the package, as its control file names it.
+test_depends=$(sed -n '/^Depends:/,/^[^ ]/{s/^Depends://;p}' "$top/debian/tests/control" | tr ',' '\n' |
+  awk '$1 != "" && $1 != "kriv" && $1 !~ /:$/ {print $1}')
+# shellcheck disable=SC2086
+kriv_need_packages "${KRIV_PACKAGE_CHECK_PACKAGES[@]}" $test_depends
 
 # Every tag lintian shows, infos too; an error or a warning fails.
 tags=$(lintian --pedantic --info --display-experimental --fail-on none "$deb" 2>&1 |
@@ -68,7 +73,8 @@ DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "$c
 /usr/games/kriv --version | grep -qx "Kriv $(dpkg-deb -f "$deb" Version)" || fail "kriv --version does not give the package's version"
 MANWIDTH=80 man -w kriv > /dev/null 2>&1 || fail "man kriv finds no page"
 
-"$here/../e2e/installed_game.sh" --installed /usr
+# The package's autopkgtest, on the package just installed; root plays as nobody.
+(cd "$top" && debian/tests/installed-game) || fail "the autopkgtest failed"
 
 DEBIAN_FRONTEND=noninteractive apt-get remove -y -q kriv > "$copy/apt.log" 2>&1 || { cat "$copy/apt.log" >&2; fail "apt could not remove the package"; }
 dpkg -s kriv > /dev/null 2>&1 && [ "$(dpkg-query -W -f='${Status}' kriv)" != "deinstall ok config-files" ] && fail "kriv is still installed"
