@@ -77,8 +77,8 @@ TEST_F(QtWindowTest, AMessageBoxAppearsAtTheGivenCornerOrCentred) {
 }
 
 // Under Wayland Qt draws the title bars, with a maximise button on every
-// window and none on a sheet: the game's boxes are dialogs with their titles,
-// and its fixed windows come straight back from maximised.
+// window and none on a sheet: the game's boxes are dialogs with their titles.
+// Elsewhere its fixed windows come straight back from maximised.
 TEST_F(QtWindowTest, BoxesAreTitledDialogsAndFixedWindowsStayUnmaximised) {
   const QSize size = view->size();
   view->setWindowState(Qt::WindowMaximized);
