@@ -53,6 +53,7 @@ KRIV_TEST_PACKAGES=(libgtest-dev libbenchmark-dev xvfb xdotool x11-utils desktop
   openbox  # a window manager that frames the windows, for placement by the frame
   libgtk-3-bin  # gtk-launch, a desktop's launcher, which starts a copy from the desktop entry
   weston qt6-wayland  # a Wayland compositor with no screen, and Qt's platform for it
+  imagemagick  # screenshots of the compositor's output, to find its windows
   qt6-base-private-dev  # the Qt tests switch accessibility on without a screen reader
   python3 wamerican  # the check of the puzzle lists, and the dictionary it looks words up in
   locales)  # the German and French locales the translation tests play in

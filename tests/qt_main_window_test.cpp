@@ -10,6 +10,7 @@
 #include <QContextMenuEvent>
 #include <QKeySequence>
 #include <QLabel>
+#include <QLayout>
 #include <QMenu>
 #include <QScreen>
 
@@ -76,8 +77,8 @@ TEST_F(QtWindowTest, AMessageBoxAppearsAtTheGivenCornerOrCentred) {
 }
 
 // Under Wayland Qt draws the title bars, with a maximise button on every
-// window and none on a sheet: the game's boxes are dialogs with their titles,
-// and its fixed windows come straight back from maximised.
+// window and none on a sheet: the game's boxes are dialogs with their titles.
+// Elsewhere its fixed windows come straight back from maximised.
 TEST_F(QtWindowTest, BoxesAreTitledDialogsAndFixedWindowsStayUnmaximised) {
   const QSize size = view->size();
   view->setWindowState(Qt::WindowMaximized);
@@ -97,6 +98,82 @@ TEST_F(QtWindowTest, BoxesAreTitledDialogsAndFixedWindowsStayUnmaximised) {
     QCoreApplication::processEvents();
     EXPECT_FALSE(box->isMaximized());
     box->button(QMessageBox::Ok)->click();
+    checked = true;
+  });
+  window->PutMessage("Well Done!", MessageKind::Custom, MessageButtons::Ok, 0);
+  EXPECT_TRUE(checked);
+}
+
+// The Wayland way: a maximised window takes the size it is given, as the
+// compositor insists, with its face centred, and its own size again once
+// restored. The title bar maximises a window through its QWindow.
+class QtWaylandWindowTest : public test::QtWindowWithDialogsTest {
+ protected:
+  void SetUp() override {
+    platform.TakeGivenSizeWhenMaximised(true);
+    QtWindowWithDialogsTest::SetUp();
+  }
+
+  static void SetState(QWidget& window, Qt::WindowStates state) {
+    window.windowHandle()->setWindowStates(state);
+    ASSERT_TRUE(QTest::qWaitFor([&window, state] { return window.windowState() == state; }, 5000));
+  }
+};
+
+TEST_F(QtWaylandWindowTest, AMaximisedWindowCentresItsFaceAndTakesItsSizeBack) {
+  statsView->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(statsView.get()));
+  for (qt::FormView* shown : {view.get(), statsView.get()}) {
+    SCOPED_TRACE(shown->objectName().toStdString());
+    const QSize face = shown->size();
+    std::vector<std::pair<QWidget*, QPoint>> places;
+    for (QWidget* child : shown->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+      if (!child->isWindow()) places.emplace_back(child, child->pos());
+    }
+    ASSERT_FALSE(places.empty());
+
+    SetState(*shown, Qt::WindowMaximized);
+    ASSERT_TRUE(QTest::qWaitFor([shown, face] { return shown->width() > face.width(); }, 5000));
+    const QPoint corner((shown->width() - face.width()) / 2, (shown->height() - face.height()) / 2);
+    for (const auto& [child, place] : places)
+      EXPECT_EQ(child->pos(), place + corner) << child->objectName().toStdString();
+    // Painted from the face's corner, the window's own lines move with it.
+    const QImage large = shown->grab().toImage();
+
+    SetState(*shown, Qt::WindowNoState);
+    ASSERT_TRUE(QTest::qWaitFor([shown, face] { return shown->maximumSize() == face; }, 5000));
+    EXPECT_EQ(shown->size(), face);
+    EXPECT_EQ(shown->minimumSize(), face);
+    for (const auto& [child, place] : places) EXPECT_EQ(child->pos(), place) << child->objectName().toStdString();
+    EXPECT_EQ(large.copy(QRect(corner, face)), shown->grab().toImage());
+  }
+}
+
+TEST_F(QtWaylandWindowTest, AMaximisedBoxKeepsItsLayoutCentred) {
+  bool checked = false;
+  QTimer::singleShot(0, [&checked] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    ASSERT_NE(box, nullptr);
+    QAbstractButton* ok = box->button(QMessageBox::Ok);
+    // A failure here still answers the box, so the game goes on.
+    const auto check = [box, ok] {
+      const QSize size = box->size();
+      const QRect place(ok->mapTo(box, QPoint()), ok->size());
+
+      SetState(*box, Qt::WindowMaximized);
+      ASSERT_TRUE(QTest::qWaitFor([box, size] { return box->width() > size.width(); }, 5000));
+      QCoreApplication::processEvents();  // the layout follows the new size
+      const QPoint corner((box->width() - size.width()) / 2, (box->height() - size.height()) / 2);
+      EXPECT_EQ(QRect(ok->mapTo(box, QPoint()), ok->size()), place.translated(corner));
+
+      SetState(*box, Qt::WindowNoState);
+      ASSERT_TRUE(QTest::qWaitFor([box, size] { return box->maximumSize() == size; }, 5000));
+      QCoreApplication::processEvents();
+      EXPECT_EQ(box->size(), size);
+      EXPECT_EQ(QRect(ok->mapTo(box, QPoint()), ok->size()), place);
+    };
+    check();
+    ok->click();
     checked = true;
   });
   window->PutMessage("Well Done!", MessageKind::Custom, MessageButtons::Ok, 0);

@@ -324,8 +324,7 @@ void PaintedTableArea::Refresh() {
   ui::TextTable now = source_();
   if (now == table_) return;
   const ui::TextTable before = std::exchange(table_, std::move(now));
-  const QRect area(table_.Left, table_.Top, table_.Width, table_.Height);
-  if (geometry() != area) setGeometry(area);
+  if (const QRect area = Place(); geometry() != area) setGeometry(area);
   const bool moved = before.CurrentRow != table_.CurrentRow || before.CurrentColumn != table_.CurrentColumn;
   if (moved || before.Boxes != table_.Boxes) update();
   if (moved) TellCurrentCell();
@@ -343,6 +342,15 @@ void PaintedTableArea::Refresh() {
       QAccessible::updateAccessibility(&changed);
     }
   }
+}
+
+QRect PaintedTableArea::Place() const {
+  return {table_.Left + corner_.x(), table_.Top + corner_.y(), table_.Width, table_.Height};
+}
+
+void PaintedTableArea::SetCorner(QPoint corner) {
+  corner_ = corner;
+  setGeometry(Place());
 }
 
 void PaintedTableArea::TellCurrentCell() {

@@ -27,6 +27,8 @@ class PaintedTableArea final : public QWidget {
   // Takes the form's table again, and tells a screen reader of each cell
   // whose text changed, and of the current cell when it moved.
   void Refresh();
+  // Where the form's corner lies in its window (away from it in a maximised one).
+  void SetCorner(QPoint corner);
 
  protected:
   void paintEvent(QPaintEvent* event) override;
@@ -36,8 +38,11 @@ class PaintedTableArea final : public QWidget {
  private:
   void TellCurrentCell();
 
+  [[nodiscard]] QRect Place() const;
+
   std::function<ui::TextTable()> source_;
   ui::TextTable table_;
+  QPoint corner_;
 };
 
 }  // namespace kriv::qt

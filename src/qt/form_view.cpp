@@ -3,6 +3,7 @@
 
 #include "qt/accessible.h"
 #include "qt/canvas_qt.h"
+#include "qt/fixed_size.h"
 #include "qt/frame_extents.h"
 #include "qt/platform_qt.h"
 #include "qt/text.h"
@@ -109,6 +110,8 @@ FormView::FormView(ui::Form& form, QtPlatform& platform, QWidget* parent)
       platform_(platform) {
   setObjectName(QString::fromStdString(form.Name));
   setFixedSize(form.ClientWidth, form.ClientHeight);
+  fixed_ = new FixedSize(*this, platform.MaximisedTakesGivenSize());
+  fixed_->CornerMoved = [this] { FollowCorner(); };
   // The board keeps the keyboard on the window; a dialog's focus is always
   // on one of its buttons, so Tab never lands on nothing.
   setFocusPolicy(form.KeyPreview ? Qt::StrongFocus : Qt::NoFocus);
@@ -298,8 +301,7 @@ void FormView::UseFrame(const QMargins& frame) {
 }
 
 void FormView::SyncControl(const ui::Control& control, QWidget& widget) {
-  const QRect geometry(control.Left, control.Top, control.Width, control.Height);
-  if (widget.geometry() != geometry) widget.setGeometry(geometry);
+  if (const QRect geometry = PlaceOf(control); widget.geometry() != geometry) widget.setGeometry(geometry);
   if (widget.isVisibleTo(widget.parentWidget()) != control.Visible) widget.setVisible(control.Visible);
   Apply(widget, control.Enabled, &QWidget::isEnabled, &QWidget::setEnabled);
   // A disabled widget swallows the mouse; let a right click on a blank
@@ -491,7 +493,6 @@ void FormView::showEvent(QShowEvent* event) {
 
 void FormView::changeEvent(QEvent* event) {
   QWidget::changeEvent(event);
-  KeepUnmaximised(*this, *event);
   // Coming back to a window is an activation too, as when it is first shown.
   if (event->type() == QEvent::ActivationChange && isActiveWindow() && isVisible()) {
     Dispatch([this] { form_.FormActivate(); });
@@ -503,10 +504,25 @@ void FormView::changeEvent(QEvent* event) {
 void FormView::paintEvent(QPaintEvent* /*event*/) {
   QPainter painter(this);
   painter.fillRect(rect(), palette().color(QPalette::Window));
+  painter.translate(fixed_->Corner());
   QtCanvas canvas(painter);
   form_.FormPaint(canvas);
   // The table learns where its cells now stand, which the paint has measured.
   if (table_ != nullptr) table_->Refresh();
+}
+
+// The window's own controls stand on its face, which a maximised window centres.
+QRect FormView::PlaceOf(const ui::Control& control) const {
+  const QPoint corner = control.Parent == nullptr ? fixed_->Corner() : QPoint();
+  return {control.Left + corner.x(), control.Top + corner.y(), control.Width, control.Height};
+}
+
+void FormView::FollowCorner() {
+  for (const auto& [control, widget] : widgets_) {
+    if (control->Parent == nullptr) widget->setGeometry(PlaceOf(*control));
+  }
+  if (table_ != nullptr) table_->SetCorner(fixed_->Corner());
+  update();
 }
 
 void FormView::contextMenuEvent(QContextMenuEvent* event) {

@@ -17,6 +17,7 @@ class QMenu;
 
 namespace kriv::qt {
 
+class FixedSize;
 class PaintedTableArea;
 class QtPlatform;
 
@@ -60,6 +61,9 @@ class FormView final : public QWidget {
   bool PreviewKey(QKeyEvent* event);
   bool DialogKey(QKeyEvent* event, QWidget* focus);
   void OpenMenuFromKeyboard();
+  [[nodiscard]] QRect PlaceOf(const ui::Control& control) const;
+  // Moves the window's own controls with its face's corner.
+  void FollowCorner();
   // What the form has asked a screen reader to say, said once the window is active.
   void SayWhenActive();
   void SayNow();
@@ -71,6 +75,7 @@ class FormView final : public QWidget {
   std::unordered_map<const QWidget*, ui::Control*> controlOf_;
   QMenu* menu_ = nullptr;
   PaintedTableArea* table_ = nullptr;
+  FixedSize* fixed_ = nullptr;
   QAction* highlighted_ = nullptr;
   int appliedLeft_ = 0;
   int appliedTop_ = 0;

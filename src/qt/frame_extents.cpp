@@ -167,13 +167,4 @@ QPoint Scaled(QPoint place, bool toScreen) {
 QPoint ToScreenPixels(QPoint place) { return Scaled(place, true); }
 QPoint FromScreenPixels(QPoint place) { return Scaled(place, false); }
 
-void KeepUnmaximised(QWidget& window, const QEvent& event) {
-  if (event.type() != QEvent::WindowStateChange || !window.isMaximized() ||
-      window.minimumSize() != window.maximumSize())
-    return;
-  // Not from within the state change itself, which Qt is still delivering.
-  QMetaObject::invokeMethod(
-      &window, [&window] { window.setWindowState(window.windowState() & ~Qt::WindowMaximized); }, Qt::QueuedConnection);
-}
-
 }  // namespace kriv::qt

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include <QEvent>
 #include <QMargins>
 #include <QPoint>
 #include <QRect>
@@ -63,10 +62,5 @@ void PlaceCorner(QWidget& window, QPoint corner, const std::optional<QMargins>& 
 [[nodiscard]] QPoint ToScreenPixels(QPoint place);
 [[nodiscard]] QPoint FromScreenPixels(QPoint place);
 [[nodiscard]] QRect ScreenPixels(const QScreen& screen);
-
-// Takes a fixed-size window out of the maximised state it was put in on the
-// way to an event (the state change): the title bar Qt draws under Wayland
-// has a maximise button whatever the window says.
-void KeepUnmaximised(QWidget& window, const QEvent& event);
 
 }  // namespace kriv::qt

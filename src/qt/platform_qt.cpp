@@ -6,6 +6,7 @@
 #include "base/path_display.h"
 #include "base/translation.h"
 #include "qt/accessible.h"
+#include "qt/fixed_size.h"
 #include "qt/form_view.h"
 #include "qt/help_viewer.h"
 #include "qt/text.h"
@@ -53,8 +54,11 @@ QString WithLongRunsBroken(const QString& text) {
 // box is shown: centred on the screen, or at the corner given.
 class PlacedBox final : public QMessageBox {
  public:
-  PlacedBox(QWidget* owner, std::optional<int> left, std::optional<int> top)
-      : QMessageBox(owner), left_(left), top_(top) {}
+  PlacedBox(QWidget* owner, std::optional<int> left, std::optional<int> top, bool takeGivenSize)
+      : QMessageBox(owner), left_(left), top_(top), fixed_(new FixedSize(*this, takeGivenSize)) {
+    // Maximised, the box keeps its layout, centred.
+    fixed_->CornerMoved = [this] { setContentsMargins(fixed_->Room()); };
+  }
 
   // Shown broken where it must be to fit; read and copied whole.
   void SetWholeText(const QString& text) {
@@ -94,9 +98,11 @@ class PlacedBox final : public QMessageBox {
                         top_.value_or(screen.y() + (screen.height() - outer.height()) / 2));
     PlaceCorner(*this, corner, measured ? std::nullopt : frame_);
   }
-  void changeEvent(QEvent* event) override {
-    QMessageBox::changeEvent(event);
-    KeepUnmaximised(*this, *event);
+  // A box fits itself to its text again whenever its layout changes, which
+  // a maximised one must not: it keeps the size it is given.
+  bool event(QEvent* event) override {
+    if (event->type() == QEvent::LayoutRequest && fixed_->Free()) return QDialog::event(event);
+    return QMessageBox::event(event);
   }
   void keyPressEvent(QKeyEvent* event) override {
     // The text as a whole, not as it is broken on the screen.
@@ -131,6 +137,7 @@ class PlacedBox final : public QMessageBox {
   std::optional<int> top_;
   std::optional<QMargins> frame_;
   QString whole_;
+  FixedSize* fixed_;
 };
 
 // While a modal window shows, a click on a window it holds may make that
@@ -173,7 +180,7 @@ int BoxWidthForTitle(const QString& title, const QFont& font) {
   return metrics.horizontalAdvance(title) + TitleBarLines * metrics.height();
 }
 
-QtPlatform::QtPlatform() { InstallAccessibility(); }
+QtPlatform::QtPlatform() : takeGivenSize_(FixedSize::TakesGivenSize()) { InstallAccessibility(); }
 QtPlatform::~QtPlatform() = default;
 
 void QtPlatform::RemoveView(FormView* view) {
@@ -206,7 +213,7 @@ ui::ModalResult QtPlatform::MessageBox(std::string_view text, MessageKind kind, 
     if (left) left = corner.x() + (*left - main->Form().Left);
     if (top) top = corner.y() + (*top - main->Form().Top);
   }
-  PlacedBox box(owner, left, top);
+  PlacedBox box(owner, left, top, takeGivenSize_);
   // QMessageBox makes a window-modal box a sheet, which Wayland shows with
   // no title bar; as a dialog it keeps its title there too.
   if (owner != nullptr) box.QWidget::setWindowModality(Qt::WindowModal);

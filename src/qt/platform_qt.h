@@ -43,6 +43,10 @@ class QtPlatform final : public ui::Platform {
 
   // Tests run the game from a folder of their own.
   void UseProgramFile(std::string path) { programFile_ = std::move(path); }
+  // Whether a maximised window takes the size it is given, its face
+  // centred, as under Wayland; tests take either way.
+  [[nodiscard]] bool MaximisedTakesGivenSize() const { return takeGivenSize_; }
+  void TakeGivenSizeWhenMaximised(bool take) { takeGivenSize_ = take; }
 
   // The views whose widgets must be up to date before a modal box runs.
   void AddView(FormView* view) { views_.push_back(view); }
@@ -72,6 +76,7 @@ class QtPlatform final : public ui::Platform {
   std::unique_ptr<HelpViewer> help_;
   std::vector<QPointer<QWidget>> boxes_;
   bool stopping_ = false;
+  bool takeGivenSize_;
 };
 
 }  // namespace kriv::qt

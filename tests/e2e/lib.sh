@@ -3,10 +3,9 @@
 # that goes when the run ends, together with the processes it started
 # ($game_pid, $other_pid, $xvfb_pid); fail(); finding windows and waiting for
 # them to go; opening help with F1 and closing it; waiting for the game's end
-# and closing it; reading and checking KRIV.INI; a display of the run's own,
-# with openbox on it if asked, and a
-# window's outer frame there; and the small puzzle lists the runs build their
-# KRIV.DAT from.
+# and closing it; writing, reading and checking KRIV.INI; a display of the
+# run's own, with openbox on it if asked, and a window's outer frame there;
+# weston; and the small puzzle lists the runs build their KRIV.DAT from.
 
 work=$(mktemp -d)
 xvfb_pid=""
@@ -135,6 +134,17 @@ start_openbox() {
   xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id' || fail "openbox did not start"
 }
 
+# Starts weston ($other_pid) with the options given, on a runtime folder of
+# the run's own ($runtime), and waits for its socket, kriv-e2e.
+start_weston() {
+  runtime="$work/runtime"
+  mkdir -m 700 "$runtime"
+  XDG_RUNTIME_DIR="$runtime" weston --socket=kriv-e2e "$@" > "$work/weston.log" 2>&1 &
+  other_pid=$!
+  for _ in $(seq 100); do [ -S "$runtime/kriv-e2e" ] && break; sleep 0.1; done
+  [ -S "$runtime/kriv-e2e" ] || { cat "$work/weston.log" >&2; fail "weston did not start"; }
+}
+
 # The outer frame of a window, "x y width height", once the window manager
 # has framed it and it has stopped moving.
 outer() {
@@ -154,6 +164,15 @@ outer() {
 }
 
 words() { printf '%s\n' "$@"; }
+
+# write_placed_record LEFT TOP: the run's KRIV.INI, all zeros but for the
+# main window's place.
+write_placed_record() {
+  /usr/bin/python3 -c 'import struct, sys
+record = bytearray(405)
+struct.pack_into("<hh", record, 49, int(sys.argv[3]), int(sys.argv[2]))
+open(sys.argv[1], "wb").write(record)' "$work/KRIV.INI" "$1" "$2"
+}
 
 # The four signed lists, in $work; each run writes its own music.txt and
 # movies.txt, then calls build_puzzles.

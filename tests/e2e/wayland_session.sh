@@ -19,18 +19,9 @@ e2e_name=wayland_session
 cp "$kriv" "$work/kriv"
 build_known_music "$krivdat" "$work/KRIV.DAT"
 # A place an X session chose: left 100, top 200.
-/usr/bin/python3 -c 'import struct, sys
-record = bytearray(405)
-struct.pack_into("<hh", record, 49, 200, 100)
-open(sys.argv[1], "wb").write(record)' "$work/KRIV.INI"
+write_placed_record 100 200
 
-runtime="$work/runtime"
-mkdir -m 700 "$runtime"
-XDG_RUNTIME_DIR="$runtime" weston --backend=headless-backend.so --socket=kriv-e2e --width=1024 --height=768 \
-  --idle-time=0 > "$work/weston.log" 2>&1 &
-other_pid=$!
-for _ in $(seq 100); do [ -S "$runtime/kriv-e2e" ] && break; sleep 0.1; done
-[ -S "$runtime/kriv-e2e" ] || { cat "$work/weston.log" >&2; fail "weston did not start"; }
+start_weston --backend=headless-backend.so --width=1024 --height=768 --idle-time=0
 
 # A sanitizer build unwinds each allocation in full, so a leak in a library
 # Mesa has unloaded by the exit still meets its suppression by the frames
