@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "base/languages.h"
 
+#include "base/letters.h"
+
 #include <algorithm>
 #include <cstdlib>
 #include <string_view>
@@ -12,8 +14,6 @@ namespace {
 constexpr std::size_t LongestLanguageName = 64;
 
 constexpr const char* LocaleVariables[] = {"LC_ALL", "LC_MESSAGES", "LANG"};
-
-bool IsLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 
 std::string_view Variable(const EnvironmentLookup& lookup, const char* name) {
   const char* value = lookup(name);
