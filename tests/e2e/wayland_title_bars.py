@@ -274,7 +274,9 @@ def locate(window, beside=()):
                 2.0):
             window.corner = (x - round(on[1]), y - round(on[2]))
             return window.corner + window.size()
-    fail(f"the pointer in the middle of {box} is not on {window.title!r} but on {log.pointer}")
+    known = {log.surface_of.get(log.xdg_of.get(top)): name for top, name in log.titles.items()}
+    fail(f"the pointer in the middle of {box} is not on {window.title!r} (surface {window.surface}) but on "
+         f"{log.pointer}; the windows' surfaces: {known}")
 
 
 def probe(window, under):
