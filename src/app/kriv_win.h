@@ -196,7 +196,7 @@ class TFrmMain : public ui::Form, public MessageTarget {
     ui::Button* Button;
     ui::MenuItem* Item;
   };
-  [[nodiscard]] std::array<OptionControl, 3> OptionControls() const;
+  [[nodiscard]] std::array<OptionControl, OptionCount - 1> OptionControls() const;
 
   void CreateLetterButtons();
   void ConnectHandlers();

@@ -160,7 +160,7 @@ TFrmMain::TFrmMain(ui::Platform& platform)
   PnlGames.Font = PnlOptions.Font;
 
   // Two columns of three: the word types, then the phrase types.
-  const std::array<TypeControl, TypeCount> types = TypeControls();
+  const auto types = TypeControls();
   for (std::size_t i = 0; i < types.size(); ++i) {
     ui::Button& button = *types[i].Button;
     const int column = static_cast<int>(i / 3);
@@ -172,9 +172,11 @@ TFrmMain::TFrmMain(ui::Platform& platform)
     button.Checkable = true;
   }
 
-  const std::array<OptionControl, 3> options = OptionControls();
+  const auto options = OptionControls();
   // TRANSLATORS: short names of De-Vowel, Wild Card and Hangman, on narrow buttons.
-  const std::array<std::string, 3> optionCaptions = {Tr("DVwl"), Tr("Wild"), Tr("Hang")};
+  const auto optionCaptions = std::to_array<std::string>({Tr("DVwl"), Tr("Wild"), Tr("Hang")});
+  static_assert(std::tuple_size_v<decltype(optionCaptions)> == std::tuple_size_v<decltype(options)>,
+                "a caption for every option button");
   for (std::size_t i = 0; i < options.size(); ++i) {
     ui::Button& button = *options[i].Button;
     button.SetBounds(4, 5 + 30 * static_cast<int>(i), 45, 27);
@@ -250,19 +252,25 @@ ui::Button& TFrmMain::LetterButton(int n) const {
   return static_cast<ui::Button&>(*FindComponent("btn" + std::to_string(n)));
 }
 
+// Sized by their entries, so that a kind without its controls stops the build.
 std::array<TFrmMain::TypeControl, TypeCount> TFrmMain::TypeControls() const {
-  return {{{PuzzleType::FiveLetter, &btn5Letter, &mnu5Letter},
-           {PuzzleType::SixLetter, &btn6Letter, &mnu6Letter},
-           {PuzzleType::SevenLetter, &btn7Letter, &mnu7Letter},
-           {PuzzleType::Cliche, &btnCliche, &mnuCliche},
-           {PuzzleType::Music, &btnMusic, &mnuMusic},
-           {PuzzleType::Movies, &btnMovie, &mnuMovies}}};
+  const auto controls = std::to_array<TypeControl>({{PuzzleType::FiveLetter, &btn5Letter, &mnu5Letter},
+                                                    {PuzzleType::SixLetter, &btn6Letter, &mnu6Letter},
+                                                    {PuzzleType::SevenLetter, &btn7Letter, &mnu7Letter},
+                                                    {PuzzleType::Cliche, &btnCliche, &mnuCliche},
+                                                    {PuzzleType::Music, &btnMusic, &mnuMusic},
+                                                    {PuzzleType::Movies, &btnMovie, &mnuMovies}});
+  static_assert(std::tuple_size_v<decltype(controls)> == TypeCount, "a button and a menu item for every type");
+  return controls;
 }
 
-std::array<TFrmMain::OptionControl, 3> TFrmMain::OptionControls() const {
-  return {{{PlayOption::DeVowel, &btnDVwl, &mnuDevowel},
-           {PlayOption::WildCard, &btnWild, &mnuWildCard},
-           {PlayOption::Hangman, &btnHang, &mnuHangman}}};
+std::array<TFrmMain::OptionControl, OptionCount - 1> TFrmMain::OptionControls() const {
+  const auto controls = std::to_array<OptionControl>({{PlayOption::DeVowel, &btnDVwl, &mnuDevowel},
+                                                      {PlayOption::WildCard, &btnWild, &mnuWildCard},
+                                                      {PlayOption::Hangman, &btnHang, &mnuHangman}});
+  static_assert(std::tuple_size_v<decltype(controls)> == OptionCount - 1,
+                "a button and a menu item for every option but Standard");
+  return controls;
 }
 
 void TFrmMain::ConnectHandlers() {

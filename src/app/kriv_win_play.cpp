@@ -170,9 +170,10 @@ void TFrmMain::btnDVwlClick(ui::Control* sender) {
 
 void TFrmMain::btnRandomClick(ui::Control* /*sender*/) {
   // Standard comes up twice as often as each other option.
-  static constexpr std::array<PlayOption, 5> Options = {PlayOption::Standard, PlayOption::Standard, PlayOption::DeVowel,
-                                                        PlayOption::WildCard, PlayOption::Hangman};
-  ClueObj->ToggleOption(Options[static_cast<std::size_t>(Random(5))]);
+  static constexpr std::array Options = {PlayOption::Standard, PlayOption::Standard, PlayOption::DeVowel,
+                                         PlayOption::WildCard, PlayOption::Hangman};
+  static_assert(Options.size() == OptionCount + 1, "every option, and Standard twice");
+  ClueObj->ToggleOption(Options[static_cast<std::size_t>(Random(static_cast<int>(Options.size())))]);
   ShowStatus();
   btn5LetterClick(TypeControls()[static_cast<std::size_t>(Random(TypeCount))].Button);
 }

@@ -18,21 +18,25 @@ namespace {
 
 // Whole words, so that another language need not end its adverbs in -ly.
 constexpr const char* Praise = "praise";
-constexpr std::array<const char*, 15> PraiseAdverbs = {
-    TrMarkC("praise", "Wonderfully"), TrMarkC("praise", "Truly"),      TrMarkC("praise", "Absolutely"),
-    TrMarkC("praise", "Amazingly"),   TrMarkC("praise", "Stunningly"), TrMarkC("praise", "Wildly"),
-    TrMarkC("praise", "Brilliantly"), TrMarkC("praise", "Superbly"),   TrMarkC("praise", "Fantastically"),
-    TrMarkC("praise", "Awesomely"),   TrMarkC("praise", "Totally"),    TrMarkC("praise", "Madly"),
-    TrMarkC("praise", "Perfectly"),   TrMarkC("praise", "Coolly"),     TrMarkC("praise", "Stunningly")};
+// Each list is drawn from with Random(15), so the seeded tests' draws hold.
+constexpr std::size_t PraiseChoices = 15;
+using PraiseList = std::array<const char*, PraiseChoices>;
+constexpr auto PraiseAdverbs = std::to_array<const char*>(
+    {TrMarkC("praise", "Wonderfully"), TrMarkC("praise", "Truly"),      TrMarkC("praise", "Absolutely"),
+     TrMarkC("praise", "Amazingly"),   TrMarkC("praise", "Stunningly"), TrMarkC("praise", "Wildly"),
+     TrMarkC("praise", "Brilliantly"), TrMarkC("praise", "Superbly"),   TrMarkC("praise", "Fantastically"),
+     TrMarkC("praise", "Awesomely"),   TrMarkC("praise", "Totally"),    TrMarkC("praise", "Madly"),
+     TrMarkC("praise", "Perfectly"),   TrMarkC("praise", "Coolly"),     TrMarkC("praise", "Stunningly")});
 
-constexpr std::array<const char*, 15> PraiseWords = {
-    TrMarkC("praise", "Performed"),    TrMarkC("praise", "Right"),     TrMarkC("praise", "Correct"),
-    TrMarkC("praise", "Good Show"),    TrMarkC("praise", "Amazing"),   TrMarkC("praise", "Excellent"),
-    TrMarkC("praise", "Hip"),          TrMarkC("praise", "Well Done"), TrMarkC("praise", "Brilliant"),
-    TrMarkC("praise", "Superb"),       TrMarkC("praise", "Executed"),  TrMarkC("praise", "OK"),
-    TrMarkC("praise", "Accomplished"), TrMarkC("praise", "Solved"),    TrMarkC("praise", "Wonderful")};
+constexpr auto PraiseWords = std::to_array<const char*>(
+    {TrMarkC("praise", "Performed"),    TrMarkC("praise", "Right"),     TrMarkC("praise", "Correct"),
+     TrMarkC("praise", "Good Show"),    TrMarkC("praise", "Amazing"),   TrMarkC("praise", "Excellent"),
+     TrMarkC("praise", "Hip"),          TrMarkC("praise", "Well Done"), TrMarkC("praise", "Brilliant"),
+     TrMarkC("praise", "Superb"),       TrMarkC("praise", "Executed"),  TrMarkC("praise", "OK"),
+     TrMarkC("praise", "Accomplished"), TrMarkC("praise", "Solved"),    TrMarkC("praise", "Wonderful")});
+static_assert(PraiseAdverbs.size() == PraiseChoices && PraiseWords.size() == PraiseChoices);
 
-std::string Pick(const std::array<const char*, 15>& words) {
+std::string Pick(const PraiseList& words) {
   return TrC(Praise, words[static_cast<std::size_t>(Random(static_cast<int>(words.size())))]);
 }
 

@@ -48,15 +48,16 @@ struct Row {
 // The table's own labels: no accent, and one word for the wild card. They
 // stand in a narrow column, so they are translated apart from the names.
 constexpr const char* Table = "statistics";
-constexpr std::array<Row, 9> Rows = {{{TrMarkC("statistics", "5 Letter"), false, Number(PuzzleType::FiveLetter)},
-                                      {TrMarkC("statistics", "6 Letter"), false, Number(PuzzleType::SixLetter)},
-                                      {TrMarkC("statistics", "7 Letter"), false, Number(PuzzleType::SevenLetter)},
-                                      {TrMarkC("statistics", "Cliche"), false, Number(PuzzleType::Cliche)},
-                                      {TrMarkC("statistics", "Music"), false, Number(PuzzleType::Music)},
-                                      {TrMarkC("statistics", "Movies"), false, Number(PuzzleType::Movies)},
-                                      {TrMarkC("statistics", "De-Vowel"), true, Number(PlayOption::DeVowel)},
-                                      {TrMarkC("statistics", "Wildcard"), true, Number(PlayOption::WildCard)},
-                                      {TrMarkC("statistics", "Hangman"), true, Number(PlayOption::Hangman)}}};
+constexpr auto Rows = std::to_array<Row>({{TrMarkC("statistics", "5 Letter"), false, Number(PuzzleType::FiveLetter)},
+                                          {TrMarkC("statistics", "6 Letter"), false, Number(PuzzleType::SixLetter)},
+                                          {TrMarkC("statistics", "7 Letter"), false, Number(PuzzleType::SevenLetter)},
+                                          {TrMarkC("statistics", "Cliche"), false, Number(PuzzleType::Cliche)},
+                                          {TrMarkC("statistics", "Music"), false, Number(PuzzleType::Music)},
+                                          {TrMarkC("statistics", "Movies"), false, Number(PuzzleType::Movies)},
+                                          {TrMarkC("statistics", "De-Vowel"), true, Number(PlayOption::DeVowel)},
+                                          {TrMarkC("statistics", "Wildcard"), true, Number(PlayOption::WildCard)},
+                                          {TrMarkC("statistics", "Hangman"), true, Number(PlayOption::Hangman)}});
+static_assert(Rows.size() == TypeCount + OptionCount - 1, "a row for every type and every option but Standard");
 
 // The font at its own size, or else the largest smaller size at which
 // every text fits the room: a value too wide for its cell is never cut, nor
@@ -270,7 +271,8 @@ void TFrmStats::DrawStats(ui::Canvas& canvas) {
 
   // Each cell reaches to the next column, the last to the frame, and its
   // text keeps a gap before the next.
-  static constexpr std::array<int, StatsColumns + 1> Edges = {20, 80, 130, 180, 230, 295, 350};
+  static constexpr std::array Edges = {20, 80, 130, 180, 230, 295, 350};
+  static_assert(Edges.size() == StatsColumns + 1, "where each column starts, and the frame");
   const auto room = [&X](std::size_t column) { return X(Edges[column + 1]) - X(Edges[column]) - X(StatsCellGap); };
   const std::size_t totals = rows.size() - 1;
   // The labels share one size, the largest at which all of them fit.
