@@ -3,7 +3,9 @@
 
 #include "base/letters.h"
 #include "base/random.h"
+#include "board.h"
 #include "fixtures.h"
+#include "language.h"
 
 #include <gtest/gtest.h>
 
@@ -37,25 +39,13 @@ class RoundTest : public ::testing::Test {
     if (change.End) ends.push_back(*change.End);
     return change;
   }
-  // The lowest-numbered free cell that shows c; 0 when there is none.
-  [[nodiscard]] int Find(char c) const {
-    for (int n = 1; n <= LetterButtonCount; ++n) {
-      if (round->At(n).Free() && round->At(n).Char == c) return n;
-    }
-    return 0;
-  }
   void Click(char c) {
-    const int n = Find(c);
+    const int n = board.Find(c);
     ASSERT_NE(n, 0) << c;
     Keep(round->Click(n));
   }
   void Type(std::string_view text) {
     for (const char c : text) Keep(round->TypeLetter(c));
-  }
-  [[nodiscard]] std::string Row(int row) const {
-    std::string text;
-    for (int n = row * LetterColumns + 1; n <= (row + 1) * LetterColumns; ++n) text += round->At(n).Char;
-    return text;
   }
   [[nodiscard]] std::string LastNotice() const { return notices.empty() ? "" : notices.back(); }
   [[nodiscard]] std::string LastMessage() const { return ends.empty() ? "" : ends.back().Message; }
@@ -63,6 +53,7 @@ class RoundTest : public ::testing::Test {
 
   std::unique_ptr<test::Game> game;
   std::unique_ptr<Round> round;
+  const test::Board board{[this](int n) { return round->At(n).Char; }, [this](int n) { return round->At(n).Free(); }};
   int starts = 0;
   std::vector<std::string> notices;
   std::vector<Outcome> ends;
@@ -77,8 +68,8 @@ TEST_F(RoundTest, AStandardWinByClicks) {
   EXPECT_EQ(round->Display(), WelcomeText);
   EXPECT_FALSE(round->Active());
   Next();
-  EXPECT_TRUE(IsScrambled(Row(0).substr(0, 3), "CAT"));
-  EXPECT_EQ(Row(0).substr(3), std::string(7, ' '));
+  EXPECT_TRUE(IsScrambled(board.Row(0).substr(0, 3), "CAT"));
+  EXPECT_EQ(board.Row(0).substr(3), std::string(7, ' '));
   EXPECT_FALSE(round->At(4).Laid);
   EXPECT_EQ(round->Display(), "");
   Click('C');
@@ -86,12 +77,12 @@ TEST_F(RoundTest, AStandardWinByClicks) {
   EXPECT_EQ(round->Display(), "ca");
   EXPECT_EQ(round->UndoCount(), 2);
   EXPECT_EQ(starts, 1);  // counted at the first letter only
-  EXPECT_EQ(Find('C'), 0);
-  EXPECT_EQ(Find('A'), 0);
+  EXPECT_EQ(board.Find('C'), 0);
+  EXPECT_EQ(board.Find('A'), 0);
 
   Keep(round->TakeBack());
   EXPECT_EQ(round->Display(), "c");
-  EXPECT_NE(Find('A'), 0);
+  EXPECT_NE(board.Find('A'), 0);
   Click('A');
   Click('T');
   ASSERT_EQ(ends.size(), 1u);
@@ -103,7 +94,7 @@ TEST_F(RoundTest, AStandardWinByClicks) {
   EXPECT_EQ(round->DisplayTone(), Tone::Won);
   EXPECT_FALSE(round->Active());
   // The letters are all given back, though the puzzle is over.
-  EXPECT_NE(Find('C'), 0);
+  EXPECT_NE(board.Find('C'), 0);
 
   // After the end, clicks and take-backs only say so.
   Click('C');
@@ -128,20 +119,44 @@ TEST_F(RoundTest, PraiseHasTwoStemsForShortWordsAndThreeForSevenLettersAndOption
     long stems;
   };
   for (const Case& c :
-       {Case{PuzzleType::SixLetter, PlayOption::Standard, 2}, Case{PuzzleType::SevenLetter, PlayOption::Standard, 3},
-        Case{PuzzleType::Music, PlayOption::WildCard, 3}}) {
+       {Case{PuzzleType::FiveLetter, PlayOption::Standard, 2}, Case{PuzzleType::SixLetter, PlayOption::Standard, 2},
+        Case{PuzzleType::SevenLetter, PlayOption::Standard, 3}, Case{PuzzleType::Music, PlayOption::Standard, 2},
+        Case{PuzzleType::Music, PlayOption::DeVowel, 3}, Case{PuzzleType::Music, PlayOption::WildCard, 3},
+        Case{PuzzleType::Music, PlayOption::Hangman, 3}}) {
     Deal({"Cat"});
     Next(c.option, c.type);
     Type(Answer());
+    ASSERT_EQ(round->Display(), Answer() + "!") << OptionName(c.option);
     EXPECT_EQ(stems(LastMessage()), c.stems) << LastMessage();
   }
+}
+
+// The praise is a sentence: in French, whose adverbs are written in lower
+// case, it still opens with a capital, an accented one too.
+TEST_F(RoundTest, FrenchPraiseOpensWithACapitalAccentedOrNot) {
+  const test::ScopedLanguage french("fr_FR.UTF-8", "fr");
+  ASSERT_TRUE(french.Ready()) << "scripts/test.sh makes the locale";
+  const std::string capitalE = "\xC3\x89";
+  Deal({"Cat"});
+  int accented = 0;
+  for (std::uint32_t seed = 0; seed < 100; ++seed) {
+    Next();
+    SeedRandom(seed);
+    Type("cat");
+    const std::string praise = LastMessage();
+    ASSERT_FALSE(praise.empty());
+    const bool capitalAccent = praise.rfind(capitalE, 0) == 0;
+    EXPECT_TRUE(capitalAccent || (praise[0] >= 'A' && praise[0] <= 'Z')) << praise;
+    accented += capitalAccent ? 1 : 0;
+  }
+  EXPECT_GT(accented, 0);
 }
 
 TEST_F(RoundTest, TypedLettersTheSpaceBarAndLettersWithoutBlanks) {
   Deal({"Top Gun"}, PuzzleType::Movies);
   Next(PlayOption::Standard, PuzzleType::Movies);
-  EXPECT_EQ(Row(0).substr(3, 1), " ");  // the blank after "Top"
-  Type("1z");                           // nothing carries these
+  EXPECT_EQ(board.Row(0).substr(3, 1), " ");  // the blank after "Top"
+  Type("1z");                                 // nothing carries these
   EXPECT_EQ(round->UndoCount(), 0);
   EXPECT_TRUE(notices.empty());
   Type("top gun");
@@ -160,7 +175,7 @@ TEST_F(RoundTest, ALetterTypedMoreOftenThanTheBoardShowsItUsesOnlyFreeCells) {
   // Two O's on the board: the third finds none, and the guess and the grid agree.
   EXPECT_EQ(round->Display(), "oo");
   EXPECT_EQ(round->UndoCount(), 2);
-  EXPECT_EQ(Find('O'), 0);
+  EXPECT_EQ(board.Find('O'), 0);
   Keep(round->TakeBackAll());
   EXPECT_EQ(round->Display(), "");
   for (int n = 1; n <= 4; ++n) EXPECT_TRUE(round->At(n).Free()) << n;
@@ -178,36 +193,42 @@ TEST_F(RoundTest, TakingBackAndClearing) {
   Keep(round->TakeBackAll());
   EXPECT_EQ(round->Display(), "");
   EXPECT_EQ(round->UndoCount(), 0);
-  EXPECT_NE(Find('T'), 0);
-  EXPECT_NE(Find('O'), 0);
+  EXPECT_NE(board.Find('T'), 0);
+  EXPECT_NE(board.Find('O'), 0);
   EXPECT_EQ(starts, 1);
 }
 
 TEST_F(RoundTest, DeVowelPlaceholdersAndTheVowelRow) {
   Deal({"Top Gun"}, PuzzleType::Movies);
   Next(PlayOption::DeVowel, PuzzleType::Movies);
-  EXPECT_EQ(Row(4), "AEIOU     ");
-  const std::string words = Row(0) + Row(1);
+  EXPECT_EQ(board.Row(4), "AEIOU     ");
+  const std::string words = board.Row(0) + board.Row(1);
   EXPECT_EQ(std::count(words.begin(), words.end(), '*'), 2);
   Click('*');
   EXPECT_EQ(LastNotice(), "Click on desired vowel button below");
   EXPECT_EQ(round->UndoCount(), 0);
   EXPECT_EQ(starts, 0);
 
-  const int e = Find('E');
+  const int e = board.Find('E');
   const int lowest = round->FindPlaceholder(true, true);
+  const int highest = round->FindPlaceholder(false, true);
+  ASSERT_LT(lowest, highest);
   Keep(round->Click(e));
   EXPECT_EQ(round->Display(), "e");
   EXPECT_TRUE(round->At(e).Free());
   EXPECT_FALSE(round->At(lowest).Free());  // the lowest "*" is used up
+  EXPECT_TRUE(round->At(highest).Free());
   Keep(round->Click(e));
   Keep(round->Click(e));  // every "*" is used: the letter still counts, nothing else changes
   EXPECT_EQ(round->Display(), "eee");
   EXPECT_EQ(round->UndoCount(), 3);
   EXPECT_EQ(round->FindPlaceholder(true, true), 0);
+  Keep(round->TakeBack());  // a vowel taken back frees the highest used "*", the lowest stays used
+  EXPECT_TRUE(round->At(highest).Free());
+  EXPECT_FALSE(round->At(lowest).Free());
+  EXPECT_TRUE(round->At(e).Free());
   Keep(round->TakeBack());
-  Keep(round->TakeBack());
-  EXPECT_NE(round->FindPlaceholder(false, true), 0);  // the highest "*" is back
+  EXPECT_TRUE(round->At(lowest).Free());
   Keep(round->TakeBackAll());
 
   Type("top gun");
@@ -219,7 +240,7 @@ TEST_F(RoundTest, DeVowelPlaceholdersAndTheVowelRow) {
 TEST_F(RoundTest, WildCardCandidatesAndTheFiftyFirstClick) {
   Deal({"Cat"});
   Next(PlayOption::WildCard);
-  EXPECT_EQ(Row(4), std::string(game->clue.GetWildLetters()));
+  EXPECT_EQ(board.Row(4), std::string(game->clue.GetWildLetters()));
   Click('?');
   EXPECT_EQ(LastNotice(), "Click on a possible wild card letter below");
 
@@ -263,9 +284,9 @@ TEST_F(RoundTest, TheLastButtonOfTheWordRowsIsALetterOfTheAnswer) {
 TEST_F(RoundTest, HangmanGuessesAndTheSeventhWrongGuess) {
   Deal({"Moon"});
   Next(PlayOption::Hangman);
-  EXPECT_EQ(Row(0), "ABCDEFGHIJ");
-  EXPECT_EQ(Row(2).substr(0, 6), "UVWXYZ");
-  EXPECT_EQ(Row(2).substr(6), "    ");
+  EXPECT_EQ(board.Row(0), "ABCDEFGHIJ");
+  EXPECT_EQ(board.Row(2).substr(0, 6), "UVWXYZ");
+  EXPECT_EQ(board.Row(2).substr(6), "    ");
   EXPECT_EQ(round->Display(), "####");
 
   Click('O');
@@ -300,6 +321,7 @@ TEST_F(RoundTest, AHangmanWinTellsItsWrongGuesses) {
   };
   // Fewer than four earn one "!" each below four; four or more end in ".".
   for (const Case& c : {Case{"mon", "0 wrong guesses!!!!", 24}, Case{"xmon", "1 wrong guess!!!", 21},
+                        Case{"xymon", "2 wrong guesses!!", 18}, Case{"xyzmon", "3 wrong guesses!", 15},
                         Case{"xyzqmon", "4 wrong guesses.", 12}, Case{"xyzqvmon", "5 wrong guesses.", 9}}) {
     Deal({"Moon"});
     Next(PlayOption::Hangman);
@@ -344,7 +366,7 @@ TEST_F(RoundTest, TheFirstAndLastLetterFinish) {
   Click('A');
   Keep(round->BeginFinish());  // entered letters are taken back first
   EXPECT_EQ(round->UndoCount(), 0);
-  EXPECT_NE(Find('A'), 0);
+  EXPECT_NE(board.Find('A'), 0);
   EXPECT_EQ(round->Display(), "Click first and last letters: ");
   EXPECT_EQ(round->DisplayTone(), Tone::Prompt);
   Click('A');
@@ -415,6 +437,9 @@ TEST_F(RoundTest, GivingUp) {
   Keep(round->GiveUp());  // before any puzzle: the empty answer, and nothing ends
   EXPECT_EQ(LastNotice(), "The answer was:");
   EXPECT_TRUE(ends.empty());
+  game->clue.SetGameType(PuzzleType::Movies);  // a phrase type restored from the last session
+  Keep(round->GiveUp());
+  EXPECT_EQ(LastNotice(), "The answer was:\r");
   Next(PlayOption::Standard, PuzzleType::Movies);
   Type("und");
   Keep(round->GiveUp());
@@ -422,11 +447,111 @@ TEST_F(RoundTest, GivingUp) {
   EXPECT_EQ(ends[0].Kind, Ending::GivenUp);
   EXPECT_EQ(ends[0].Message, "The answer was:\rUnder the weather again");
   EXPECT_EQ(round->Display(), "Game over");
-  const std::string board = Row(0) + Row(1);
+  const std::string laid = board.Rows(0, 1);
   Keep(round->GiveUp());  // once more: the box again, no second end, the board as it was
   EXPECT_EQ(LastNotice(), "The answer was:\rUnder the weather again");
   EXPECT_EQ(ends.size(), 1u);
-  EXPECT_EQ(Row(0) + Row(1), board);
+  EXPECT_EQ(board.Rows(0, 1), laid);
+
+  // A word's answer follows the colon on its line.
+  Deal({"plumb"}, PuzzleType::FiveLetter);
+  Next(PlayOption::Standard, PuzzleType::FiveLetter);
+  Keep(round->GiveUp());
+  EXPECT_EQ(LastMessage(), "The answer was:Plumb");
+}
+
+// The display says "Game over" in the colour it had; the puzzle is over for
+// every command that works on letters.
+TEST_F(RoundTest, AfterGivingUpTheLettersAreOver) {
+  Deal({"Top Gun"}, PuzzleType::Movies);
+  Next(PlayOption::Standard, PuzzleType::Movies);
+  Type("to");
+  Keep(round->GiveUp());
+  EXPECT_EQ(round->DisplayTone(), Tone::Guess);
+  EXPECT_EQ(round->UndoCount(), 2);  // the board stays as played
+  EXPECT_FALSE(round->At(board.Find('G')).Used);
+  const Change back = Keep(round->TakeBack());
+  EXPECT_TRUE(back.Refused);
+  EXPECT_EQ(LastNotice(), "Sorry - game over!");
+  EXPECT_EQ(round->Display(), "Game over");
+  EXPECT_EQ(round->UndoCount(), 2);
+  Keep(round->BeginFinish());
+  EXPECT_EQ(notices.size(), 2u);
+  EXPECT_EQ(round->GotItStep(), 0);
+  Type("p");
+  EXPECT_EQ(notices.size(), 3u);
+  EXPECT_EQ(round->Display(), "Game over");
+  Keep(round->TakeBackAll());  // Esc outside play only empties the display
+  EXPECT_EQ(round->Display(), "");
+  EXPECT_EQ(notices.size(), 3u);
+  EXPECT_EQ(round->UndoCount(), 2);
+
+  // Given up during the finish, the display keeps the finish's colour.
+  Next(PlayOption::Standard, PuzzleType::Movies);
+  Keep(round->BeginFinish());
+  Keep(round->GiveUp());
+  EXPECT_EQ(round->Display(), "Game over");
+  EXPECT_EQ(round->DisplayTone(), Tone::Prompt);
+  EXPECT_TRUE(ends.back().Kind == Ending::GivenUp);
+}
+
+// A cell that shows nothing, or one the guess already holds, is no button
+// to press: a click there changes nothing and says nothing, in play or not.
+TEST_F(RoundTest, ACellThatCannotBePressedIgnoresAClick) {
+  Deal({"Cat"});
+  Next();
+  Click('C');
+  const int used = round->UndoCount() == 1 ? [this] {
+    for (int n = 1; n <= 3; ++n)
+      if (round->At(n).Used) return n;
+    return 0;
+  }() : 0;
+  ASSERT_NE(used, 0);
+  for (const int n : {used, 4, LetterButtonCount, 0, LetterButtonCount + 1}) {
+    const Change change = Keep(round->Click(n));
+    EXPECT_FALSE(change.Took || change.Started || change.Refused || change.Notice || change.End) << n;
+    EXPECT_EQ(change.Said, "") << n;
+    EXPECT_EQ(round->Display(), "c") << n;
+    EXPECT_EQ(round->UndoCount(), 1) << n;
+    EXPECT_FALSE(round->At(4).Laid || round->At(4).Used);
+  }
+  EXPECT_TRUE(notices.empty());
+  Type("at");
+  ASSERT_FALSE(round->Active());
+  const Change after = Keep(round->Click(4));
+  EXPECT_FALSE(after.Refused || after.Notice) << "an empty cell after the end";
+}
+
+// A loss tells why and the answer: a phrase's on a line of its own.
+TEST_F(RoundTest, TheLossMessages) {
+  struct Case {
+    const char* answer;
+    PuzzleType type;
+    PlayOption option;
+    const char* typed;  // after the finish begins, outside Hangman play
+    const char* message;
+  };
+  const Case cases[] = {
+      {"Cat", PuzzleType::FiveLetter, PlayOption::Hangman, "bdefghi",
+       "Sorry! Only 7 wrong guesses\rallowed in Hangman play.\r The answer was Cat."},
+      {"Top Gun", PuzzleType::Movies, PlayOption::Hangman, "bcdefhi",
+       "Sorry! Only 7 wrong guesses\rallowed in Hangman play.\r The answer was \rTop Gun."},
+      {"Cat", PuzzleType::FiveLetter, PlayOption::DeVowel, "ta", "Sorry!\r The answer was Cat."},
+      {"Top Gun", PuzzleType::Movies, PlayOption::WildCard, "to", "Sorry!\r The answer was \rTop Gun."},
+  };
+  for (const Case& c : cases) {
+    Deal({c.answer}, c.type);
+    Next(c.option, c.type);
+    if (c.option != PlayOption::Hangman) Keep(round->BeginFinish());
+    Type(c.typed);
+    ASSERT_FALSE(ends.empty()) << c.answer;
+    EXPECT_EQ(ends.back().Kind, Ending::Lost) << c.answer;
+    EXPECT_EQ(ends.back().Message, c.message);
+    EXPECT_EQ(ends.back().Points, 0);
+    EXPECT_EQ(round->Display(), "Game over");
+    EXPECT_EQ(round->DisplayTone(), Tone::Lost);
+    ends.clear();
+  }
 }
 
 // A puzzle keeps the option it was laid out under; a new option takes
@@ -434,11 +559,11 @@ TEST_F(RoundTest, GivingUp) {
 TEST_F(RoundTest, AnOptionChosenInTheMiddleOfAPuzzleWaitsForTheNext) {
   Deal({"Top Gun"}, PuzzleType::Movies);
   Next(PlayOption::Standard, PuzzleType::Movies);
-  const std::string board = Row(0) + Row(1) + Row(4);
+  const std::string laid = board.Row(0) + board.Row(1) + board.Row(4);
   Type("to");
   game->clue.ToggleOption(PlayOption::Hangman);
   EXPECT_EQ(round->Option(), PlayOption::Standard);
-  EXPECT_EQ(Row(0) + Row(1) + Row(4), board);
+  EXPECT_EQ(board.Row(0) + board.Row(1) + board.Row(4), laid);
   Type("p");
   EXPECT_EQ(round->Display(), "top");  // no mask: the guess goes on
   EXPECT_EQ(round->WrongGuesses(), 0);
@@ -453,7 +578,7 @@ TEST_F(RoundTest, AnOptionChosenInTheMiddleOfAPuzzleWaitsForTheNext) {
   game->clue.NewPuzzle(PuzzleType::Movies);  // the next start is a Hangman board
   Keep(round->Start());
   EXPECT_EQ(round->Option(), PlayOption::Hangman);
-  EXPECT_EQ(Row(0), "ABCDEFGHIJ");
+  EXPECT_EQ(board.Row(0), "ABCDEFGHIJ");
   EXPECT_EQ(round->Display(), "### ###");
 }
 
@@ -488,14 +613,15 @@ TEST_F(RoundTest, LayingOutWordsOnTheGrid) {
     Next(c.option);
     if (c.rows.empty()) {
       const std::string display(game->clue.GetDisplayUpper());
-      EXPECT_EQ((Row(0) + Row(1) + Row(2) + Row(3)).substr(0, display.size()), display) << c.answer;
+      EXPECT_EQ((board.Row(0) + board.Row(1) + board.Row(2) + board.Row(3)).substr(0, display.size()), display)
+          << c.answer;
     } else {
       for (std::size_t r = 0; r < 5; ++r) {
-        EXPECT_EQ(SortedRow(Row(static_cast<int>(r))), SortedRow(c.rows[r])) << c.answer << " row " << r;
+        EXPECT_EQ(SortedRow(board.Row(static_cast<int>(r))), SortedRow(c.rows[r])) << c.answer << " row " << r;
       }
     }
     if (c.option == PlayOption::DeVowel) {
-      EXPECT_EQ(Row(4).substr(0, 5), "AEIOU");
+      EXPECT_EQ(board.Row(4).substr(0, 5), "AEIOU");
     }
     EXPECT_EQ(round->LongestWord(), c.longestWord) << c.answer;
   }
@@ -513,14 +639,37 @@ TEST_F(RoundTest, TheBlanksOfTheRowLayout) {
   EXPECT_EQ(round->At(14), (Cell{' ', true, false}));
   EXPECT_FALSE(round->At(23).Laid);
 
-  // A ten-letter first word loses its blank; one spare blank appears at the
-  // lowest-numbered cell still unlaid.
+  // A ten-letter word loses its blank; one spare blank appears at the
+  // lowest-numbered cell still unlaid, and every other cell stays unlaid.
+  const auto laid = [this] {
+    std::string cells;
+    for (int n = 1; n <= LetterButtonCount; ++n)
+      cells += !round->At(n).Laid ? '.' : round->At(n).Char == ' ' ? '_' : 'x';
+    return cells;
+  };
+  const std::string none(30, '.');
   Deal({"Abcdefghij kl"});
   Next();
-  EXPECT_NE(round->At(11).Char, ' ');
-  EXPECT_EQ(round->At(13), (Cell{' ', true, false}));
+  EXPECT_EQ(laid(), "xxxxxxxxxx" + std::string("xx_.......") + none);
   Type("abcdefghij kl");
   EXPECT_EQ(round->Display(), "Abcdefghij kl!");
+  // The second word's: the third word's first letter takes its place, and
+  // the spare blank falls in the first row, after the first word's.
+  Deal({"Ab cdefghijkl mn"});
+  Next();
+  EXPECT_EQ(laid(), "xx__......" + std::string("xxxxxxxxxx") + "xx........" + std::string(20, '.'));
+  EXPECT_EQ(round->LongestWord(), 10);
+
+  // A hand-made file's entry may end in a blank: the board has no cell for it.
+  Deal({"Top Gun "}, PuzzleType::Movies);
+  Next(PlayOption::Standard, PuzzleType::Movies);
+  EXPECT_EQ(laid(), "xxx_......" + std::string("xxx.......") + none);
+  Deal({"Cat "});
+  const Change start = Next();
+  EXPECT_EQ(laid(), "xxx......." + std::string(10, '.') + none);
+  EXPECT_FALSE(start.Notice) << *start.Notice;  // no word of it is too long
+  Type("cat");
+  EXPECT_EQ(ends.back().Kind, Ending::Solved);
 }
 
 TEST_F(RoundTest, AWordTooLongForARowIsSaidAndNothingBreaks) {
@@ -529,7 +678,7 @@ TEST_F(RoundTest, AWordTooLongForARowIsSaidAndNothingBreaks) {
   ASSERT_TRUE(start.Notice);
   EXPECT_EQ(start.NoticeKind, MessageKind::Warning);
   EXPECT_NE(start.Notice->find("F5"), std::string::npos);
-  EXPECT_EQ(SortedRow(Row(0)), SortedRow("INCREDIBLE"));
+  EXPECT_EQ(SortedRow(board.Row(0)), SortedRow("INCREDIBLE"));
   Keep(round->GiveUp());
   EXPECT_EQ(LastMessage(), "The answer was:\rIncredibles");
 }
@@ -550,7 +699,7 @@ TEST_F(RoundTest, AListenerHearsTheBoardTheGuessAndWhyAKeyDidNothing) {
   Deal({"Hey Jude"});
   EXPECT_EQ(round->TypeLetter('a').Said, "Choose a puzzle type first.");
   const std::string start = Next().Said;
-  EXPECT_EQ(start, "Music, Standard. Letters " + Spell(Row(0)) + ". " + Spell(Row(1)) + ".");
+  EXPECT_EQ(start, "Music, Standard. Letters " + Spell(board.Row(0)) + ". " + Spell(board.Row(1)) + ".");
   const std::vector<std::pair<char, std::string>> typed = {
       {'h', "Guess H."},          {'e', "Guess H, E."}, {'y', "Guess H, E, Y."},     {' ', "Guess H, E, Y, space."},
       {'j', "Guess H, E, Y. J."}, {'h', "No H left."},  {'q', "No Q on the board."}, {' ', "No space left."},
@@ -619,11 +768,11 @@ TEST_F(RoundTest, AListenerHearsTheFinishAndEveryEndButASolveSaysGameOver) {
 TEST_F(RoundTest, AListenerHearsThePlaceholdersAndTheRowBelow) {
   Deal({"Top Gun"}, PuzzleType::Movies);
   const std::string deVowel = Next(PlayOption::DeVowel, PuzzleType::Movies).Said;
-  EXPECT_EQ(deVowel, "Movies, De-Vowel. Letters " + Spell(Row(0), "vowel") + ". " + Spell(Row(1), "vowel") +
+  EXPECT_EQ(deVowel, "Movies, De-Vowel. Letters " + Spell(board.Row(0), "vowel") + ". " + Spell(board.Row(1), "vowel") +
                          ". Vowels below, A, E, I, O, U.");
   const std::string wildCard = Next(PlayOption::WildCard, PuzzleType::Movies).Said;
-  EXPECT_EQ(wildCard, "Movies, Wild Card. Letters " + Spell(Row(0), "wild card") + ". " + Spell(Row(1), "wild card") +
-                          ". Wild card letters below, " + Spell(Row(4)) + ".");
+  EXPECT_EQ(wildCard, "Movies, Wild Card. Letters " + Spell(board.Row(0), "wild card") + ". " +
+                          Spell(board.Row(1), "wild card") + ". Wild card letters below, " + Spell(board.Row(4)) + ".");
 }
 
 }  // namespace

@@ -22,18 +22,18 @@ constexpr const char* Praise = "praise";
 constexpr std::size_t PraiseChoices = 15;
 using PraiseList = std::array<const char*, PraiseChoices>;
 constexpr auto PraiseAdverbs = std::to_array<const char*>(
-    {TrMarkC("praise", "Wonderfully"), TrMarkC("praise", "Truly"),      TrMarkC("praise", "Absolutely"),
-     TrMarkC("praise", "Amazingly"),   TrMarkC("praise", "Stunningly"), TrMarkC("praise", "Wildly"),
-     TrMarkC("praise", "Brilliantly"), TrMarkC("praise", "Superbly"),   TrMarkC("praise", "Fantastically"),
-     TrMarkC("praise", "Awesomely"),   TrMarkC("praise", "Totally"),    TrMarkC("praise", "Madly"),
-     TrMarkC("praise", "Perfectly"),   TrMarkC("praise", "Coolly"),     TrMarkC("praise", "Stunningly")});
+    {TrMarkC("praise", "Wonderfully"), TrMarkC("praise", "Truly"), TrMarkC("praise", "Absolutely"),
+     TrMarkC("praise", "Amazingly"), TrMarkC("praise", "Stunningly"), TrMarkC("praise", "Wildly"),
+     TrMarkC("praise", "Brilliantly"), TrMarkC("praise", "Superbly"), TrMarkC("praise", "Fantastically"),
+     TrMarkC("praise", "Awesomely"), TrMarkC("praise", "Totally"), TrMarkC("praise", "Madly"),
+     TrMarkC("praise", "Perfectly"), TrMarkC("praise", "Coolly"), TrMarkC("praise", "Stunningly")});
 
 constexpr auto PraiseWords = std::to_array<const char*>(
-    {TrMarkC("praise", "Performed"),    TrMarkC("praise", "Right"),     TrMarkC("praise", "Correct"),
-     TrMarkC("praise", "Good Show"),    TrMarkC("praise", "Amazing"),   TrMarkC("praise", "Excellent"),
-     TrMarkC("praise", "Hip"),          TrMarkC("praise", "Well Done"), TrMarkC("praise", "Brilliant"),
-     TrMarkC("praise", "Superb"),       TrMarkC("praise", "Executed"),  TrMarkC("praise", "OK"),
-     TrMarkC("praise", "Accomplished"), TrMarkC("praise", "Solved"),    TrMarkC("praise", "Wonderful")});
+    {TrMarkC("praise", "Performed"), TrMarkC("praise", "Right"), TrMarkC("praise", "Correct"),
+     TrMarkC("praise", "Good Show"), TrMarkC("praise", "Amazing"), TrMarkC("praise", "Excellent"),
+     TrMarkC("praise", "Hip"), TrMarkC("praise", "Well Done"), TrMarkC("praise", "Brilliant"),
+     TrMarkC("praise", "Superb"), TrMarkC("praise", "Executed"), TrMarkC("praise", "OK"),
+     TrMarkC("praise", "Accomplished"), TrMarkC("praise", "Solved"), TrMarkC("praise", "Wonderful")});
 static_assert(PraiseAdverbs.size() == PraiseChoices && PraiseWords.size() == PraiseChoices);
 
 std::string Pick(const PraiseList& words) {
@@ -62,6 +62,17 @@ char FirstLetterOf(Iterator begin, Iterator end) {
 
 char FirstLetter(std::string_view text) { return FirstLetterOf(text.begin(), text.end()); }
 char LastLetter(std::string_view text) { return FirstLetterOf(text.rbegin(), text.rend()); }
+
+// Whether a word of the answer is longer than a row, which the display
+// then holds cut short; the blank a hand-made entry may end in is no word.
+bool HasWordLongerThanARow(std::string_view answer) {
+  std::size_t run = 0;
+  for (const char c : answer) {
+    run = c == ' ' ? 0 : run + 1;
+    if (run > MaxWordLength) return true;
+  }
+  return false;
+}
 
 // Under these options a row-4 button stands for a hidden letter, and using
 // it uses up a placeholder in the words rather than the button itself.
@@ -136,7 +147,7 @@ Change Round::Start() {
 
   Change change;
   // A word cut to fit a row has lost letters the player would need.
-  if (option_ != PlayOption::Hangman && clue_.GetDisplayUpper().size() < clue_.GetAnswerLength()) {
+  if (option_ != PlayOption::Hangman && HasWordLongerThanARow(clue_.GetAnswer())) {
     change.Notice =
         Format(GameLines(Tr("This answer has a word of more than %1 letters, which the board cannot show whole.\n"
                             "Press F5 to see the answer.")),

@@ -67,22 +67,33 @@ static_assert([] {
   return 0;
 }
 [[nodiscard]] constexpr bool IsPhraseType(PuzzleType type) {
-  return type == PuzzleType::Cliche || type == PuzzleType::Music || type == PuzzleType::Movies;
+  switch (type) {
+    case PuzzleType::Cliche:
+    case PuzzleType::Music:
+    case PuzzleType::Movies:
+      return true;
+    case PuzzleType::None:
+    case PuzzleType::FiveLetter:
+    case PuzzleType::SixLetter:
+    case PuzzleType::SevenLetter:
+      return false;
+  }
+  return false;
 }
 
 // The accented name is the Latin-1 byte 0xE9, like every text of the game.
 // The English names; the player reads them through Tr.
 [[nodiscard]] constexpr std::string_view TypeName(PuzzleType type) {
-  constexpr auto Names = std::to_array<std::string_view>({"", TrMark("5 Letter"), TrMark("6 Letter"),
-                                                          TrMark("7 Letter"), TrMark("Clich\xE9"), TrMark("Music"),
-                                                          TrMark("Movies")});
+  constexpr auto Names =
+      std::to_array<std::string_view>({"", TrMark("5 Letter"), TrMark("6 Letter"), TrMark("7 Letter"),
+                                       TrMark("Clich\xE9"), TrMark("Music"), TrMark("Movies")});
   static_assert(Names.size() == TypeCount + 1, "a name for None and for every type");
   return static_cast<std::size_t>(type) < Names.size() ? Names[static_cast<std::size_t>(type)] : Names[0];
 }
 
 [[nodiscard]] constexpr std::string_view OptionName(PlayOption option) {
-  constexpr auto Names = std::to_array<std::string_view>(
-      {TrMark("Standard"), TrMark("De-Vowel"), TrMark("Wild Card"), TrMark("Hangman")});
+  constexpr auto Names =
+      std::to_array<std::string_view>({TrMark("Standard"), TrMark("De-Vowel"), TrMark("Wild Card"), TrMark("Hangman")});
   static_assert(Names.size() == OptionCount, "a name for every option");
   return static_cast<std::size_t>(option) < Names.size() ? Names[static_cast<std::size_t>(option)] : Names[0];
 }
