@@ -498,6 +498,24 @@ TEST_F(QtPlayTest, ARealClickTypedLettersAndThePraiseBox) {
   EXPECT_EQ(display->palette().color(QPalette::WindowText), QColor(128, 0, 128));
 }
 
+// A typed character is the window's: with the focus on a letter button, the
+// space bar enters the blank between two words and presses nothing else.
+TEST_F(QtPlayTest, TheSpaceBarOnAFocusedLetterEntersTheBlankAlone) {
+  QTest::keyClick(view.get(), Qt::Key_C, Qt::AltModifier);  // a saying: words and blanks
+  QPushButton* letter = nullptr;
+  for (int n = 1; n <= 50 && letter == nullptr; ++n) {
+    if (Letter(n)->isEnabled() && Letter(n)->text() != QStringLiteral(" ")) letter = Letter(n);
+  }
+  ASSERT_NE(letter, nullptr);
+  letter->setFocus(Qt::TabFocusReason);
+  ASSERT_EQ(QApplication::focusWidget(), letter);
+  // Through the window, as the platform delivers a key to the focused control.
+  QTest::keyClick(view->windowHandle(), Qt::Key_Space);
+  EXPECT_EQ(view->findChild<QLabel*>(QStringLiteral("lblDisplay"))->text(), QStringLiteral(" "));
+  EXPECT_TRUE(letter->isEnabled());
+  EXPECT_FALSE(letter->isDown());  // not left held down by a key it never should have had
+}
+
 TEST_F(QtPlayTest, F7AndEnterStartTheFinishAndTheMenuOpensFromTheKeyboard) {
   QTest::keyClick(view.get(), Qt::Key_V, Qt::AltModifier);
   QTest::keyClick(view.get(), Qt::Key_F7);

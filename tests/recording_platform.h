@@ -31,6 +31,7 @@ class RecordingPlatform : public ui::Platform {
     Hear();
     heard.push_back("[box] " + std::string(text));
     boxes.push_back({std::string(text), kind, buttons, helpContext, left, top});
+    if (onBox) onBox(boxes.back());
     if (answers.empty()) return ui::ModalResult::Ok;
     const ui::ModalResult answer = answers.front();
     answers.pop_front();
@@ -73,6 +74,8 @@ class RecordingPlatform : public ui::Platform {
   int helpQuits = 0;
   std::vector<ui::Form*> modalForms;
   std::function<void(ui::Form&)> onShowModal;
+  // Called while each box is up, before it is answered.
+  std::function<void(const RecordedBox&)> onBox;
   std::pair<int, int> frame{0, 0};
   ui::ScreenSize screen{1024, 768};
   // Every screen, the primary first; empty: the one screen above.

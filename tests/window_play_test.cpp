@@ -1,9 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// What the main window adds to the round: the round copied onto the buttons,
+// the display, the pictures, the status panels and the check marks; the
+// focus; the boxes and their kinds; the counts, and the save after each end.
+// The rules of play are the round's tests.
 #include "app/kriv_win.h"
-#include "base/letters.h"
 #include "base/random.h"
+#include "board.h"
 #include "fixtures.h"
-#include "puzzle/clue.h"
+#include "puzzle/codec.h"
 #include "recording_platform.h"
 
 #include <gtest/gtest.h>
@@ -22,16 +26,21 @@ class WindowPlayTest : public ::testing::Test {
   void Start(std::vector<std::string> music = {"Cat", "Cat"},
              std::vector<std::string> movies = {"Top Gun", "Top Gun"}) {
     auto sections = test::GoodSections();
-    sections[4].answers = std::move(music);
-    sections[5].answers = std::move(movies);
-    dir.Write("KRIV.DAT", test::PuzzleText(sections));
+    sections[static_cast<std::size_t>(Number(PuzzleType::Music) - 1)].answers = std::move(music);
+    sections[static_cast<std::size_t>(Number(PuzzleType::Movies) - 1)].answers = std::move(movies);
+    puzzles = test::PuzzleText(sections);
+    dir.Write("KRIV.DAT", puzzles);
     dir.Write("KRIV.INI", std::string(TIniRecord::Size, '\0'));
     platform.programFile = (dir.Path() / "kriv").string();
+    Open();
+    SeedRandom(20261222);
+    ASSERT_TRUE(platform.boxes.empty());
+  }
+  // The window made and shown, as the program starts it.
+  void Open() {
     frm = std::make_unique<TFrmMain>(platform);
     frm->FormCreate();
     frm->FormShow();
-    SeedRandom(20261222);
-    ASSERT_TRUE(platform.boxes.empty());
   }
   void TearDown() override {
     if (frm) frm->FormDestroy();
@@ -43,252 +52,467 @@ class WindowPlayTest : public ::testing::Test {
   }
 
   TFrmMain& W() { return *frm; }
-  // The lowest-numbered enabled letter button showing c.
-  ui::Button* Find(char c) {
-    for (int n = 1; n <= 50; ++n) {
-      ui::Button& b = W().LetterButton(n);
-      if (b.Enabled && b.Caption == std::string(1, c)) return &b;
-    }
-    return nullptr;
-  }
   void Click(char c) {
-    ui::Button* b = Find(c);
-    ASSERT_NE(b, nullptr) << c;
-    b->Click();
+    const int n = board.Find(c);
+    ASSERT_NE(n, 0) << c;
+    W().LetterButton(n).Click();
   }
   void Type(std::string_view text) {
-    for (char c : text) W().FormKeyPress(c);
-  }
-  std::string Row(int row) {
-    std::string s;
-    for (int n = row * 10 + 1; n <= row * 10 + 10; ++n) s += W().LetterButton(n).Caption;
-    return s;
+    for (const char c : text) EXPECT_TRUE(W().FormKeyPress(c)) << c;
   }
   [[nodiscard]] std::string LastBox() const { return platform.boxes.empty() ? "" : platform.boxes.back().text; }
+  [[nodiscard]] TIniRecord Saved() const { return test::RecordOnDisk(dir.Path() / "KRIV.INI"); }
+  // The answer stored on line n of the puzzle file, counted from 0.
+  [[nodiscard]] std::string AnswerOnLine(std::size_t n) const {
+    std::size_t start = 0;
+    for (std::size_t line = 0; line < n && start != std::string::npos; ++line) {
+      start = puzzles.find("\r\n", start);
+      if (start != std::string::npos) start += 2;
+    }
+    return start == std::string::npos ? "" : DecodeEntry(puzzles.substr(start, puzzles.find("\r\n", start) - start));
+  }
+  // Each letter button's look in one character: L a laid letter to press,
+  // _ a laid blank, U and u the same used, . a cell laid for nothing (blank,
+  // pushed in, passed by a screen reader), , the same before the first
+  // puzzle, without the pushed-in look; ? any other mix.
+  [[nodiscard]] std::string Looks(int first, int last) {
+    std::string looks;
+    for (int n = first * LetterColumns + 1; n <= (last + 1) * LetterColumns; ++n) {
+      const ui::Button& b = W().LetterButton(n);
+      const bool blank = b.Caption == " ";
+      char look = '?';
+      if (b.Caption.size() != 1) {
+        look = '?';
+      } else if (b.Enabled && !b.Pushed && !b.Vacant) {
+        look = blank ? '_' : 'L';
+      } else if (!b.Enabled && !b.Pushed && !b.Vacant) {
+        look = blank ? 'u' : 'U';
+      } else if (!b.Enabled && b.Vacant && blank) {
+        look = b.Pushed ? '.' : ',';
+      }
+      looks += look;
+    }
+    return looks;
+  }
 
   test::TempDir dir;
   test::RecordingPlatform platform;
   std::unique_ptr<TFrmMain> frm;
+  std::string puzzles;
+  const test::Board board{[this](int n) {
+                            const std::string& caption = W().LetterButton(n).Caption;
+                            return caption.empty() ? '\0' : caption[0];
+                          },
+                          [this](int n) { return W().LetterButton(n).Enabled; }};
 };
 
-TEST_F(WindowPlayTest, AStandardWinByClicks) {
+// One step of a table: what the player does, and what the window then shows.
+struct Step {
+  const char* what;
+  std::function<void()> act;
+};
+
+TEST_F(WindowPlayTest, EachButtonLooksAsItsCellStands) {
   Start();
-  W().btnMusic.Click();
-  EXPECT_TRUE(IsScrambled(Row(0).substr(0, 3), "CAT"));
-  EXPECT_EQ(Row(0).substr(3), std::string(7, ' '));
-  // Laid buttons stand out; the rest are blank, pushed in and dead.
-  EXPECT_FALSE(W().LetterButton(1).Pushed);
-  EXPECT_TRUE(W().LetterButton(4).Pushed);
-  EXPECT_FALSE(W().LetterButton(4).Enabled);
-  EXPECT_TRUE(W().mnuMusic.Checked);
-  EXPECT_EQ(W().Caption, "Kriv #" + std::to_string(W().ClueObj->GetLineIndex()));
-  Click('C');
-  Click('A');
-  EXPECT_EQ(W().lblDisplay.Caption, "ca");
-  EXPECT_EQ(W().RoundObj->UndoCount(), 2);
-  EXPECT_EQ(W().StatsObj->GetStarts(false, Number(PuzzleType::Music)), 1);
-  EXPECT_EQ(W().StatsObj->GetStarts(true, 0), 2);  // Standard counts twice on the total
-  EXPECT_EQ(Find('C'), nullptr);                   // used
-  EXPECT_EQ(Find('A'), nullptr);
+  EXPECT_EQ(Looks(0, 4), std::string(50, ','));
+  W().btnMovie.Click();  // "Top Gun": a word, its blank, and a word on the next row
+  EXPECT_EQ(Looks(0, 0), "LLL_......");
+  EXPECT_EQ(Looks(1, 1), "LLL.......");
+  EXPECT_EQ(Looks(2, 4), std::string(30, '.'));
+  std::string top = board.Row(0).substr(0, 3);
+  std::sort(top.begin(), top.end());
+  EXPECT_EQ(top + board.Row(0).substr(3), "OPT       ");
+  EXPECT_TRUE(IsScrambled(board.Row(0).substr(0, 3), "TOP") || IsScrambled(board.Row(1).substr(0, 3), "GUN"));
 
-  W().btnLeftClick(nullptr);  // Backspace
-  EXPECT_EQ(W().lblDisplay.Caption, "c");
-  EXPECT_NE(Find('A'), nullptr);
-  Click('A');
-  Click('T');
-  ASSERT_EQ(platform.boxes.size(), 1u);
-  const auto& praise = platform.boxes[0];
-  EXPECT_EQ(praise.kind, MessageKind::Custom);
-  EXPECT_NE(praise.text.find("ly, "), std::string::npos);
-  EXPECT_EQ(praise.text.substr(praise.text.size() - 23), "!\r\rYou scored 6 points.");
-  EXPECT_EQ(W().lblDisplay.Caption, "Cat!");
-  EXPECT_EQ(W().lblDisplay.Font.Colour, ui::Purple);
-  EXPECT_TRUE(W().imgWin.Visible);
-  EXPECT_FALSE(W().imgInPlay.Visible);
-  EXPECT_EQ(W().lblScore.Caption, "6");
-  EXPECT_EQ(W().lblGmCnt.Caption, "1");
-  EXPECT_EQ(W().StatsObj->GetWins(true, 0), 2);
-  EXPECT_FALSE(W().RoundObj->Active());
-  EXPECT_EQ(W().StatsObj->GetStarts(false, Number(PuzzleType::Music)), 1);  // one start per puzzle
+  const int t = board.Find('T');
+  Type("t ");
+  std::string looks = "LLLu......";
+  looks[static_cast<std::size_t>(t - 1)] = 'U';
+  EXPECT_EQ(Looks(0, 0), looks);
+  W().FormKeyDown(ui::Key::Backspace);
+  looks[3] = '_';
+  EXPECT_EQ(Looks(0, 0), looks);
+  Type("op gun");  // solved: every letter is given back
+  EXPECT_EQ(Looks(0, 1), "LLL_......LLL.......");
 
-  // After the end, clicks and take-backs only say so.
-  Click('C');
-  W().btnLeftClick(nullptr);
-  EXPECT_EQ(LastBox(), "Sorry - game over!");
-  EXPECT_EQ(platform.boxes.size(), 3u);
+  W().btnDVwl.Click();
+  W().btnMovie.Click();  // the vowels' row, and a "*" for each hidden vowel
+  EXPECT_EQ(Looks(0, 1), "LLL_......LLL.......");
+  EXPECT_EQ(board.Row(4), "AEIOU     ");
+  EXPECT_EQ(Looks(4, 4), "LLLLL.....");
+  const std::string words = board.Rows(0, 1);
+  EXPECT_EQ(std::count(words.begin(), words.end(), '*'), 2);
+  const int vowel = board.Find('O') != 0 ? board.Find('O') : board.Find('U');
+  ASSERT_GT(vowel, LastWordButton);
+  W().LetterButton(vowel).Click();  // a vowel stays to press again; a "*" is used up
+  EXPECT_EQ(Looks(4, 4), "LLLLL.....");
+  const std::string used = Looks(0, 1);
+  EXPECT_EQ(std::count(used.begin(), used.end(), 'U'), 1);
 
-  // A new start shows the egg again, in black.
-  W().btnMusic.Click();
-  EXPECT_TRUE(W().imgInPlay.Visible);
-  EXPECT_EQ(W().imgInPlay.Picture, "egg");
-  EXPECT_FALSE(W().imgWin.Visible);
-  EXPECT_EQ(W().lblDisplay.Font.Colour, ui::Black);
+  W().btnWild.Click();
+  W().btnMovie.Click();  // ten candidates
+  EXPECT_EQ(Looks(4, 4), "LLLLLLLLLL");
+  W().btnHang.Click();
+  W().btnMusic.Click();  // the alphabet, and nothing else
+  EXPECT_EQ(board.Rows(0, 1) + board.Row(2).substr(0, 6), "ABCDEFGHIJKLMNOPQRSTUVWXYZ");
+  EXPECT_EQ(Looks(0, 2), std::string(26, 'L') + "....");
+  EXPECT_EQ(Looks(3, 4), std::string(20, '.'));
+  Type("z");
+  EXPECT_EQ(Looks(2, 2), "LLLLLU....");
 }
 
-TEST_F(WindowPlayTest, TypingLettersAndTheSpaceBar) {
+// The display line: the guess in black, the finish's question in navy, a
+// loss in maroon, the answer of a solve in purple; giving up keeps the colour.
+TEST_F(WindowPlayTest, TheDisplayShowsTheRoundsLineInTheColourOfItsTone) {
   Start();
-  W().btnMovie.Click();
-  EXPECT_EQ(Row(0).substr(3, 1), " ");  // the blank after "Top"
-  Type("1z");                           // nothing carries these
-  EXPECT_EQ(W().RoundObj->UndoCount(), 0);
-  EXPECT_TRUE(platform.boxes.empty());
-  Type("top");
-  W().SetFocus(&W().btnExit);
-  Type(" ");
-  EXPECT_EQ(W().lblDisplay.Caption, "top ");
-  EXPECT_EQ(W().ActiveControl, nullptr);  // the window takes the focus back
-  Type("gun");
-  EXPECT_EQ(W().lblDisplay.Caption, "Top Gun!");
-  EXPECT_NE(LastBox().find("You scored 6 points."), std::string::npos);
-
-  // Letters without blanks solve as well.
-  W().btnMovie.Click();
-  Type("topgun");
-  EXPECT_EQ(W().lblDisplay.Caption, "Top Gun!");
+  struct Case {
+    Step step;
+    const char* caption;
+    ui::Color colour;
+  };
+  const std::vector<Case> cases = {
+      {{"before any puzzle", [] {}}, "Scrambled word calculator ", ui::Black},
+      {{"a start", [this] { W().btnMusic.Click(); }}, "", ui::Black},
+      {{"a letter", [this] { Type("c"); }}, "c", ui::Black},
+      {{"Got It", [this] { W().mnuGotIt.Click(); }}, "Click first and last letters: ", ui::Navy},
+      {{"the first letter", [this] { Type("c"); }}, "Click first and last letters: c", ui::Navy},
+      {{"a wrong last letter", [this] { Type("a"); }}, "Game over", ui::Maroon},
+      {{"Esc outside play", [this] { W().mnuClearGuess.Click(); }}, "", ui::Maroon},
+      {{"the next start", [this] { W().btnMusic.Click(); }}, "", ui::Black},
+      {{"a solve", [this] { Type("cat"); }}, "Cat!", ui::Purple},
+      {{"a start after the solve", [this] { W().btnMusic.Click(); }}, "", ui::Black},
+      {{"Got It again", [this] { W().btnGotIt.Click(); }}, "Click first and last letters: ", ui::Navy},
+      {{"F5", [this] { W().FormKeyDown(ui::Key::F5); }}, "Game over", ui::Navy},
+      {{"a Hangman start",
+        [this] {
+          W().btnHang.Click();
+          W().btnMusic.Click();
+        }},
+       "###",
+       ui::Black},
+      {{"a Hangman guess", [this] { Type("a"); }}, "#a#", ui::Black},
+  };
+  for (const Case& c : cases) {
+    c.step.act();
+    EXPECT_EQ(W().lblDisplay.Caption, c.caption) << c.step.what;
+    EXPECT_EQ(W().lblDisplay.Font.Colour, c.colour) << c.step.what;
+  }
 }
 
-TEST_F(WindowPlayTest, HangmanGuessesStagesAndTheSeventhWrongGuess) {
+// The egg while a puzzle is in play, a Hangman stage for each wrong guess a
+// little to the right, the hatching after a solve; each heard as it is seen.
+TEST_F(WindowPlayTest, ThePictureBesideTheDisplayFollowsThePuzzle) {
   Start({"Moon", "Moon"});
-  W().btnHang.Click();
-  W().btnMusic.Click();
-  EXPECT_EQ(Row(0), "ABCDEFGHIJ");
-  EXPECT_EQ(Row(2).substr(0, 6), "UVWXYZ");
-  EXPECT_EQ(Row(2).substr(6), "    ");
-  EXPECT_FALSE(W().btnGotIt.Enabled);
-  EXPECT_EQ(W().lblDisplay.Caption, "####");
-
-  Click('O');
-  EXPECT_EQ(W().lblDisplay.Caption, "#oo#");
-  Click('Z');
-  EXPECT_EQ(W().RoundObj->WrongGuesses(), 1);
-  EXPECT_EQ(W().imgInPlay.Left, 4);
-  EXPECT_EQ(W().imgInPlay.Picture, "hang1");
-  W().btnLeftClick(nullptr);
-  W().btnClearClick(nullptr);
-  W().btnGotItClick(nullptr);
-  EXPECT_EQ(W().lblDisplay.Caption, "#oo#");
-  EXPECT_TRUE(platform.boxes.empty());
-
-  for (char c : std::string("BCDEF")) Click(c);
-  EXPECT_EQ(W().RoundObj->WrongGuesses(), 6);
-  EXPECT_TRUE(W().RoundObj->Active());
-  Click('G');
-  EXPECT_EQ(W().imgInPlay.Picture, "hang7");
-  EXPECT_EQ(W().lblDisplay.Caption, "Game over");
-  EXPECT_EQ(W().lblDisplay.Font.Colour, ui::Maroon);
-  EXPECT_EQ(LastBox(), "Sorry! Only 7 wrong guesses\rallowed in Hangman play.\r The answer was \rMoon.");
-  EXPECT_FALSE(W().RoundObj->Active());
-  EXPECT_EQ(W().StatsObj->GetWins(false, 0), 0);
+  struct Case {
+    Step step;
+    const char* picture;  // imgInPlay's, or "hatch" when imgWin shows instead
+    const char* heard;
+    int left;
+  };
+  const std::vector<Case> cases = {
+      {{"a start", [this] { W().btnMusic.Click(); }}, "egg", "Puzzle in play", 2},
+      {{"a solve", [this] { Type("moon"); }}, "hatch", "Puzzle solved", 2},
+      {{"F5 after it", [this] { W().FormKeyDown(ui::Key::F5); }}, "hatch", "Puzzle solved", 2},
+      {{"a Hangman start",
+        [this] {
+          W().btnHang.Click();
+          W().btnMusic.Click();
+        }},
+       "egg",
+       "Puzzle in play",
+       2},
+      {{"a right guess", [this] { Type("o"); }}, "egg", "Puzzle in play", 2},
+      {{"the first wrong guess", [this] { Type("a"); }}, "hang1", "1 of 7 wrong guesses", 4},
+      {{"the second", [this] { Type("b"); }}, "hang2", "2 of 7 wrong guesses", 4},
+      {{"the sixth", [this] { Type("cdef"); }}, "hang6", "6 of 7 wrong guesses", 4},
+      {{"the seventh", [this] { Type("g"); }}, "hang7", "7 of 7 wrong guesses", 4},
+      // The gallows stay where they stood until the next wrong guess.
+      {{"the next Hangman start", [this] { W().btnMusic.Click(); }}, "egg", "Puzzle in play", 4},
+      {{"a Standard start",
+        [this] {
+          W().btnHang.Click();
+          W().btnMusic.Click();
+        }},
+       "egg",
+       "Puzzle in play",
+       2},
+  };
+  for (const Case& c : cases) {
+    c.step.act();
+    const bool won = std::string(c.picture) == "hatch";
+    EXPECT_EQ(W().imgWin.Visible, won) << c.step.what;
+    EXPECT_EQ(W().imgInPlay.Visible, !won) << c.step.what;
+    const ui::Image& shown = won ? W().imgWin : W().imgInPlay;
+    EXPECT_EQ(shown.Picture, c.picture) << c.step.what;
+    EXPECT_EQ(shown.AccessibleName, c.heard) << c.step.what;
+    EXPECT_EQ(W().imgInPlay.Left, c.left) << c.step.what;
+  }
 }
 
-TEST_F(WindowPlayTest, TheFirstAndLastLetterFinish) {
+// A letter clicked takes the keyboard focus, each in turn; everything else
+// gives it back to the window, but take-backs and the hints, which leave it.
+TEST_F(WindowPlayTest, TheFocusFollowsTheClickedLetterAndComesBackToTheWindow) {
   Start();
+  ui::Button* last = nullptr;
+  const auto clickLetter = [this, &last](char c) {
+    const int n = board.Find(c);
+    ASSERT_NE(n, 0) << c;
+    last = &W().LetterButton(n);
+    last->Click();
+  };
+  const auto elsewhere = [this] { W().SetFocus(&W().btnExit); };
+  struct Case {
+    Step step;
+    std::function<ui::Control*()> focus;
+  };
+  const auto window = [] { return static_cast<ui::Control*>(nullptr); };
+  const auto clicked = [&last] { return static_cast<ui::Control*>(last); };
+  const auto exitButton = [this] { return static_cast<ui::Control*>(&W().btnExit); };
+  const std::vector<Case> cases = {
+      {{"a start",
+        [&] {
+          elsewhere();
+          W().btnMovie.Click();
+        }},
+       window},
+      {{"a letter clicked", [&] { clickLetter('T'); }}, clicked},
+      {{"the next letter clicked", [&] { clickLetter('O'); }}, clicked},
+      {{"the blank clicked", [&] { clickLetter(' '); }}, clicked},
+      {{"a take-back", [&] { W().btnLeft.Click(); }}, clicked},
+      {{"a letter typed",
+        [&] {
+          elsewhere();
+          Type("p");
+        }},
+       window},
+      {{"a key no button carries",
+        [&] {
+          elsewhere();
+          Type("z");
+        }},
+       window},
+      {{"Esc",
+        [&] {
+          elsewhere();
+          W().mnuClearGuess.Click();
+        }},
+       exitButton},
+      {{"Backspace with nothing to take back",
+        [&] {
+          elsewhere();
+          W().FormKeyDown(ui::Key::Backspace);
+        }},
+       window},
+      {{"the click that solves",
+        [&] {
+          Type("top gu");
+          clickLetter('N');
+        }},
+       window},
+      {{"a click after the end",
+        [&] {
+          elsewhere();
+          clickLetter('T');
+        }},
+       window},
+      {{"the click that loses the finish",
+        [&] {
+          W().btnMovie.Click();
+          W().btnGotIt.Click();
+          clickLetter('T');
+          clickLetter('O');
+        }},
+       clicked},
+      {{"a hint",
+        [&] {
+          W().btnDVwl.Click();
+          W().btnMovie.Click();
+          elsewhere();
+          clickLetter('*');
+        }},
+       exitButton},
+      {{"an option",
+        [&] {
+          elsewhere();
+          W().btnWild.Click();
+        }},
+       window},
+      {{"its menu item",
+        [&] {
+          elsewhere();
+          W().mnuWildCard.Click();
+        }},
+       window},
+      {{"help",
+        [&] {
+          elsewhere();
+          W().btnHelp.Click();
+        }},
+       window},
+      {{"random play",
+        [&] {
+          elsewhere();
+          W().btnRandom.Click();
+        }},
+       window},
+      {{"play same",
+        [&] {
+          elsewhere();
+          W().mnuPlaySame.Click();
+        }},
+       window},
+  };
+  for (const Case& c : cases) {
+    c.step.act();
+    EXPECT_EQ(W().ActiveControl, c.focus()) << c.step.what;
+  }
+}
+
+// Every box stands over the letter grid with its one OK button; its kind
+// gives its icon: a warning for a board too small, none for praise.
+TEST_F(WindowPlayTest, EachBoxHasTheKindOfWhatItTells) {
+  Start({"Cat", "Cat"}, {"Incredibles", "Incredibles"});
+  struct Case {
+    Step step;
+    const char* starts;  // how the box's text begins
+    MessageKind kind;
+  };
+  const std::vector<Case> cases = {
+      {{"F5 before any puzzle", [this] { W().FormKeyDown(ui::Key::F5); }}, "The answer was:", MessageKind::Information},
+      {{"a word too long for a row", [this] { W().btnMovie.Click(); }},
+       "This answer has a word of more than 10 letters",
+       MessageKind::Warning},
+      {{"F5 in play", [this] { W().FormKeyDown(ui::Key::F5); }},
+       "The answer was:\rIncredibles",
+       MessageKind::Information},
+      {{"a click after the end", [this] { Click('I'); }}, "Sorry - game over!", MessageKind::Information},
+      {{"Backspace after the end", [this] { W().FormKeyDown(ui::Key::Backspace); }},
+       "Sorry - game over!",
+       MessageKind::Information},
+      {{"a solve",
+        [this] {
+          W().btnMusic.Click();
+          Type("cat");
+        }},
+       "",
+       MessageKind::Custom},
+      {{"Got It outside play", [this] { W().btnGotIt.Click(); }}, "Sorry - game over!", MessageKind::Information},
+      {{"a lost finish",
+        [this] {
+          W().btnMusic.Click();
+          W().btnGotIt.Click();
+          Type("ca");
+        }},
+       "Sorry!\r The answer was \rCat.",
+       MessageKind::Information},
+      {{"a De-Vowel placeholder",
+        [this] {
+          W().btnDVwl.Click();
+          W().btnMusic.Click();
+          Click('*');
+        }},
+       "Click on desired vowel button below",
+       MessageKind::Information},
+      {{"a Wild Card placeholder",
+        [this] {
+          W().btnWild.Click();
+          W().btnMusic.Click();
+          Click('?');
+        }},
+       "Click on a possible wild card letter below",
+       MessageKind::Information},
+      {{"a lost Hangman game",
+        [this] {
+          W().btnHang.Click();
+          W().btnMusic.Click();
+          Type("bdefghi");
+        }},
+       "Sorry! Only 7 wrong guesses",
+       MessageKind::Information},
+  };
+  W().Left = 100;
+  W().Top = 50;
+  for (const Case& c : cases) {
+    const std::size_t before = platform.boxes.size();
+    c.step.act();
+    ASSERT_EQ(platform.boxes.size(), before + 1) << c.step.what;
+    const test::RecordedBox& box = platform.boxes.back();
+    EXPECT_EQ(box.text.rfind(c.starts, 0), 0u) << c.step.what << ": " << box.text;
+    EXPECT_EQ(box.kind, c.kind) << c.step.what;
+    EXPECT_EQ(box.buttons, MessageButtons::Ok) << c.step.what;
+    EXPECT_EQ(box.left, 100 + 10 + 297 / 20) << c.step.what;
+    EXPECT_EQ(box.top, 50 + 69 + 197 / 4) << c.step.what;
+  }
+  // Steps that tell nothing show no box.
+  const std::size_t before = platform.boxes.size();
+  W().btnMusic.Click();  // Hangman play: no take-back, no finish
+  Type("a");
+  W().FormKeyDown(ui::Key::Backspace);
+  W().btnClear.Click();
+  W().mnuGotIt.Click();
+  W().btnHang.Click();
   W().btnMusic.Click();
-  Click('A');
-  W().mnuGotIt.Click();  // F7: entered letters are taken back first
-  EXPECT_EQ(W().RoundObj->UndoCount(), 0);
-  EXPECT_NE(Find('A'), nullptr);
+  W().FormKeyDown(ui::Key::Backspace);  // nothing to take back
+  Type("1z");
+  W().btnClear.Click();
+  EXPECT_EQ(platform.boxes.size(), before);
+}
+
+// Got It is greyed in Hangman play: that of the puzzle laid out, whatever
+// option is chosen while it is played.
+TEST_F(WindowPlayTest, GotItIsGreyedByTheOptionOfThePuzzleInPlay) {
+  Start();
+  EXPECT_TRUE(W().btnGotIt.Enabled);
+  W().btnMusic.Click();
+  const std::string laid = Looks(0, 4) + board.Rows(0, 4);
+  W().mnuHangman.Click();                           // Ctrl+H in the middle of a Standard puzzle
+  EXPECT_EQ(Looks(0, 4) + board.Rows(0, 4), laid);  // the board stays as laid out
+  Type("c");
+  EXPECT_TRUE(W().btnGotIt.Enabled);
+  W().FormKeyDown(ui::Key::Enter);
   EXPECT_EQ(W().lblDisplay.Caption, "Click first and last letters: ");
-  EXPECT_EQ(W().lblDisplay.Font.Colour, ui::Navy);
-  Click('A');
-  W().FormKeyDown(ui::Key::Backspace);  // steps back: the next letter is the first again
-  EXPECT_EQ(W().RoundObj->GotItStep(), 1);
-  Click('C');
-  Click('T');
-  EXPECT_EQ(W().lblDisplay.Caption, "Cat!");
-  EXPECT_EQ(platform.boxes.back().kind, MessageKind::Custom);
-  EXPECT_EQ(W().StatsObj->GetWins(false, Number(PuzzleType::Music)), 1);
 
+  W().btnMusic.Click();  // laid out for Hangman
+  EXPECT_FALSE(W().btnGotIt.Enabled);
+  W().mnuHangman.Click();  // back to Standard, in the middle of a Hangman puzzle
+  Type("a");
+  EXPECT_FALSE(W().btnGotIt.Enabled);
+  W().FormKeyDown(ui::Key::Enter);
+  EXPECT_EQ(W().lblDisplay.Caption, "#a#");
   W().btnMusic.Click();
-  W().FormKeyDown(ui::Key::Enter);  // the default button
-  EXPECT_EQ(W().RoundObj->GotItStep(), 1);
-  Click('C');
-  Click('A');
-  EXPECT_EQ(LastBox(), "Sorry!\r The answer was \rCat.");
-  EXPECT_EQ(W().lblDisplay.Caption, "Game over");
-  EXPECT_EQ(W().StatsObj->GetWins(false, Number(PuzzleType::Music)), 1);
-
-  W().btnGotItClick(nullptr);  // outside play
-  EXPECT_EQ(LastBox(), "Sorry - game over!");
+  EXPECT_TRUE(W().btnGotIt.Enabled);
 }
 
-TEST_F(WindowPlayTest, GivingUpWithF5) {
-  Start({"Cat", "Cat"}, {"Under the weather again", "Under the weather again"});
-  W().FormKeyDown(ui::Key::F5);  // before any puzzle
-  EXPECT_EQ(LastBox(), "The answer was:");
-  W().btnMovie.Click();
-  Type("und");
-  W().FormKeyDown(ui::Key::F5);
-  EXPECT_EQ(LastBox(), "The answer was:\rUnder the weather again");
-  EXPECT_EQ(W().lblDisplay.Caption, "Game over");
-  const std::string board = Row(0) + Row(1);
-  W().FormKeyDown(ui::Key::F5);
-  EXPECT_EQ(LastBox(), "The answer was:\rUnder the weather again");
-  EXPECT_EQ(Row(0) + Row(1), board);
-  EXPECT_EQ(W().StatsObj->GetWins(false, 0), 0);
-  EXPECT_EQ(W().StatsObj->GetStarts(false, Number(PuzzleType::Movies)), 1);
-}
-
-TEST_F(WindowPlayTest, OptionCommandsAndAChangeInTheMiddleOfAPuzzle) {
+// Enter presses the focused button, else the default one, Got It; the
+// window takes Backspace and F5, and leaves every other key to the
+// shortcuts. A typed character is the window's alone: the focused control
+// never sees it, so a space cannot press the button that has the focus.
+TEST_F(WindowPlayTest, TheKeysTheWindowTakes) {
   Start();
-  W().btnWild.Click();
-  EXPECT_EQ(W().lblShowOption.Caption, "Wild Card");
-  EXPECT_TRUE(W().mnuWildCard.Checked);
-  W().btnWild.Click();
-  EXPECT_EQ(W().lblShowOption.Caption, "Standard");
-  EXPECT_FALSE(W().mnuWildCard.Checked);
-  W().mnuDevowel.Click();  // Ctrl+D
-  W().btnHang.Click();
-  EXPECT_TRUE(W().mnuHangman.Checked);
-  EXPECT_FALSE(W().mnuDevowel.Checked);
-  W().btnHang.Click();
-
   W().btnMovie.Click();
-  const std::string board = Row(0) + Row(1) + Row(4);
-  W().btnDVwl.Click();
-  EXPECT_EQ(Row(0) + Row(1) + Row(4), board);  // the board stays as laid out
-  Type("topgun");
-  // The puzzle was laid out under Standard and is counted so.
-  EXPECT_EQ(W().StatsObj->GetStarts(true, Number(PlayOption::DeVowel)), 0);
-  EXPECT_EQ(W().StatsObj->GetWins(true, Number(PlayOption::DeVowel)), 0);
-}
-
-// A puzzle keeps the option it was laid out under; a new option shows at
-// once and takes effect at the next start.
-TEST_F(WindowPlayTest, StandardToDeVowelInTheMiddleOfAPuzzle) {
-  Start();
-  // A De-Vowel puzzle first, so that its hidden letters are on record.
-  W().btnDVwl.Click();
-  W().btnMovie.Click();
-  Type("top gun");
-  ASSERT_NE(LastBox().find("You scored 12 points."), std::string::npos);
-  W().btnDVwl.Click();  // back to Standard
-  W().btnMovie.Click();
-  EXPECT_EQ(Row(4), std::string(10, ' '));
-  Type("to");
-
-  W().mnuDevowel.Click();  // Ctrl+D
-  EXPECT_EQ(W().lblShowOption.Caption, "De-Vowel");
-  EXPECT_TRUE(W().mnuDevowel.Checked);
-  W().FormKeyDown(ui::Key::Backspace);  // Standard take-back: the O comes back
+  const int t = board.Find('T');
+  W().SetFocus(&W().LetterButton(t));
+  EXPECT_TRUE(W().FormKeyDown(ui::Key::Enter));
   EXPECT_EQ(W().lblDisplay.Caption, "t");
-  EXPECT_NE(Find('O'), nullptr);
-  Type("opgun");
-  ASSERT_EQ(W().lblDisplay.Caption, "Top Gun!");
-  EXPECT_NE(LastBox().find("You scored 6 points."), std::string::npos) << LastBox();
-  EXPECT_EQ(W().StatsObj->GetStarts(true, Number(PlayOption::DeVowel)), 1);
-  EXPECT_EQ(W().StatsObj->GetWins(true, Number(PlayOption::DeVowel)), 1);
-  EXPECT_EQ(W().StatsObj->GetPoints(true, Number(PlayOption::DeVowel)), 12);
-  EXPECT_EQ(W().StatsObj->GetPoints(false, Number(PuzzleType::Movies)), 18);
-
-  W().btnMovie.Click();  // the next start is laid out under De-Vowel
-  EXPECT_EQ(Row(4), "AEIOU     ");
+  EXPECT_FALSE(W().LetterButton(t).Enabled);
+  EXPECT_TRUE(W().FormKeyDown(ui::Key::Enter));  // the focus is on a used button: Got It
+  EXPECT_EQ(W().lblDisplay.Caption, "Click first and last letters: ");
+  EXPECT_TRUE(W().FormKeyDown(ui::Key::Backspace));
+  EXPECT_TRUE(W().FormKeyPress('o'));
+  EXPECT_TRUE(W().FormKeyPress('1'));  // no button carries it
+  EXPECT_TRUE(W().FormKeyDown(ui::Key::F5));
+  EXPECT_EQ(LastBox(), "The answer was:\rTop Gun");
+  for (const ui::Key key : {ui::Key::Other, ui::Key::Escape, ui::Key::Space, ui::Key::F1, ui::Key::F2, ui::Key::F3,
+                            ui::Key::F7, ui::Key::F9, ui::Key::Menu}) {
+    EXPECT_FALSE(W().FormKeyDown(key)) << static_cast<int>(key);
+  }
+  EXPECT_EQ(platform.boxes.size(), 1u);
 }
 
-// A screen reader hears which type and option are in force from their
-// buttons, checked as their menu items are, at every change and at a start.
-TEST_F(WindowPlayTest, TheTypeAndOptionButtonsSayWhichIsInForce) {
-  Start();
+// The status panels, the caption and the check marks of the type and option
+// in force, on the menu items and on the buttons, for a screen reader.
+TEST_F(WindowPlayTest, TheStatusAndTheCheckMarksShowWhatIsInForce) {
+  Start({"Cat", "Dog"});
   using Names = std::vector<std::string>;
   const auto checked = [this] {
     Names names;
@@ -297,102 +521,113 @@ TEST_F(WindowPlayTest, TheTypeAndOptionButtonsSayWhichIsInForce) {
       EXPECT_TRUE(button->Checkable) << button->Name;
       if (button->Checked) names.push_back(button->Name);
     }
+    Names items;
+    for (const ui::MenuItem* item : {&W().mnu5Letter, &W().mnu6Letter, &W().mnu7Letter, &W().mnuCliche, &W().mnuMusic,
+                                     &W().mnuMovies, &W().mnuDevowel, &W().mnuWildCard, &W().mnuHangman}) {
+      EXPECT_TRUE(item->Checkable) << item->Name;
+      if (item->Checked) items.push_back("btn" + item->Name.substr(3));
+    }
+    // The menu names the movies item in the plural, the button not.
+    std::replace(items.begin(), items.end(), std::string("btnMovies"), std::string("btnMovie"));
+    std::replace(items.begin(), items.end(), std::string("btnDevowel"), std::string("btnDVwl"));
+    std::replace(items.begin(), items.end(), std::string("btnWildCard"), std::string("btnWild"));
+    std::replace(items.begin(), items.end(), std::string("btnHangman"), std::string("btnHang"));
+    EXPECT_EQ(items, names);
     return names;
   };
-  EXPECT_EQ(checked(), Names{});
   EXPECT_FALSE(W().btnRandom.Checkable);
   EXPECT_FALSE(W().LetterButton(1).Checkable);
-  struct Step {
-    const char* what;
-    std::function<void()> act;
+  struct Case {
+    Step step;
     Names checked;
+    const char* option;
+    const char* type;
   };
-  const std::vector<Step> steps = {
-      {"Wild Card", [this] { W().btnWild.Click(); }, {"btnWild"}},
-      {"a Music puzzle", [this] { W().btnMusic.Click(); }, {"btnMusic", "btnWild"}},
-      {"De-Vowel by its key", [this] { W().mnuDevowel.Click(); }, {"btnMusic", "btnDVwl"}},
-      {"De-Vowel again, so Standard", [this] { W().btnDVwl.Click(); }, {"btnMusic"}},
-      {"Hangman", [this] { W().btnHang.Click(); }, {"btnMusic", "btnHang"}},
-      {"a Movies puzzle by its key", [this] { W().mnuMovies.Click(); }, {"btnMovie", "btnHang"}},
+  const std::vector<Case> cases = {
+      {{"nothing yet", [] {}}, {}, "Standard", ""},
+      {{"Wild Card", [this] { W().btnWild.Click(); }}, {"btnWild"}, "Wild Card", ""},
+      {{"Wild Card again, so Standard", [this] { W().btnWild.Click(); }}, {}, "Standard", ""},
+      {{"a Music puzzle", [this] { W().btnMusic.Click(); }}, {"btnMusic"}, "Standard", "Music"},
+      {{"De-Vowel by its key", [this] { W().mnuDevowel.Click(); }}, {"btnMusic", "btnDVwl"}, "De-Vowel", "Music"},
+      {{"Hangman over De-Vowel", [this] { W().btnHang.Click(); }}, {"btnMusic", "btnHang"}, "Hangman", "Music"},
+      {{"a Clich\xE9 puzzle by its key", [this] { W().mnuCliche.Click(); }},
+       {"btnCliche", "btnHang"},
+       "Hangman",
+       "Clich\xE9"},
+      {{"a Movies puzzle", [this] { W().btnMovie.Click(); }}, {"btnMovie", "btnHang"}, "Hangman", "Movies"},
+      {{"play same", [this] { W().mnuPlaySame.Click(); }}, {"btnMovie", "btnHang"}, "Hangman", "Movies"},
   };
-  for (const Step& step : steps) {
-    step.act();
-    EXPECT_EQ(checked(), step.checked) << step.what;
+  for (const Case& c : cases) {
+    c.step.act();
+    EXPECT_EQ(checked(), c.checked) << c.step.what;
+    EXPECT_EQ(W().lblShowOption.Caption, c.option) << c.step.what;
+    EXPECT_EQ(W().lblShowGame.Caption, c.type) << c.step.what;
   }
-  Stop();
-  frm = std::make_unique<TFrmMain>(platform);
-  frm->FormCreate();
-  frm->FormShow();
+  Stop();  // the next session shows what this one left
+  Open();
   EXPECT_EQ(checked(), (Names{"btnMovie", "btnHang"}));
+  EXPECT_EQ(W().lblShowOption.Caption, "Hangman");
+  EXPECT_EQ(W().Caption, "Kriv #0");
 }
 
-// A cell laid for nothing is passed by, before the first puzzle as in one;
-// the blank between two words is read as a space, used or not.
-TEST_F(WindowPlayTest, CellsThatHoldNothingArePassedByAndABlankIsASpace) {
-  Start();
-  const auto vacant = [this](int row) {
-    std::string marks;
-    for (int n = row * LetterColumns + 1; n <= (row + 1) * LetterColumns; ++n)
-      marks += W().LetterButton(n).Vacant ? '.' : 'x';
-    return marks;
-  };
-  for (int row = 0; row < LetterRows; ++row) EXPECT_EQ(vacant(row), "..........") << row;
-  EXPECT_EQ(ui::SpokenName(W().LetterButton(1)), "Letter 1");
-
-  W().btnMovie.Click();  // "Top Gun": a word, its blank, and a word on the next row
-  EXPECT_EQ(vacant(0), "xxxx......");
-  EXPECT_EQ(vacant(1), "xxx.......");
-  EXPECT_EQ(vacant(4), "..........");
-  EXPECT_EQ(ui::SpokenName(W().LetterButton(1)), "Letter 1: " + W().LetterButton(1).Caption);
-  EXPECT_EQ(ui::SpokenName(W().LetterButton(4)), "Letter 4: space");
-  EXPECT_EQ(ui::SpokenName(W().LetterButton(5)), "Letter 5");
-  Type("top ");
-  EXPECT_FALSE(W().LetterButton(4).Enabled);
-  EXPECT_EQ(ui::SpokenName(W().LetterButton(4)), "Letter 4: space");
-
-  W().btnDVwl.Click();
-  W().btnMovie.Click();  // the vowels' row is laid as well
-  EXPECT_EQ(vacant(4), "xxxxx.....");
-  W().btnHang.Click();
-  W().btnMusic.Click();  // the alphabet, and nothing else
-  EXPECT_EQ(vacant(0) + vacant(1), std::string(20, 'x'));
-  EXPECT_EQ(vacant(2), "xxxxxx....");
-  EXPECT_EQ(vacant(3) + vacant(4), std::string(20, '.'));
-}
-
-TEST_F(WindowPlayTest, RandomPlayDrawsTheOptionFirst) {
-  Start();
-  W().btnHang.Click();
-  // Find a seed whose first draw of five is Hangman (4).
-  std::uint32_t seed = 0;
-  for (;; ++seed) {
-    SeedRandom(seed);
-    if (Random(5) == 4) break;
+// The caption numbers the puzzle's line in the puzzle file.
+TEST_F(WindowPlayTest, TheCaptionNumbersThePuzzlesLine) {
+  Start({"Cat", "Dog", "Eel"});
+  EXPECT_EQ(W().Caption, "Kriv #0");
+  for (int i = 0; i < 6; ++i) {
+    W().btnMusic.Click();
+    ASSERT_EQ(W().Caption.rfind("Kriv #", 0), 0u);
+    const auto line = static_cast<std::size_t>(std::stoul(W().Caption.substr(6)));
+    W().FormKeyDown(ui::Key::F5);
+    EXPECT_EQ(LastBox(), "The answer was:\r" + AnswerOnLine(line)) << W().Caption;
   }
-  SeedRandom(seed);
-  W().btnRandomClick(nullptr);
-  EXPECT_EQ(W().ClueObj->GetOption(), PlayOption::Standard);
-  EXPECT_FALSE(W().mnuHangman.Checked);
-  EXPECT_TRUE(W().RoundObj->Active());
-  EXPECT_NE(W().ClueObj->GetGameType(), PuzzleType::None);
-  EXPECT_EQ(W().CheckedType, W().ClueObj->GetGameType());
 }
 
-TEST_F(WindowPlayTest, PlaySameBeforeAnyPuzzleDrawsAType) {
+// The first letter counts a start, a solve its win and points, under the
+// type and the option the puzzle was laid out under; the panels show the
+// totals, and each end is saved at once.
+TEST_F(WindowPlayTest, EachPuzzleIsCountedUnderTheOptionItWasLaidOutUnder) {
   Start();
-  W().mnuPlaySame.Click();
-  EXPECT_EQ(W().CheckedType, PuzzleType::None);
-  EXPECT_NE(W().ClueObj->GetGameType(), PuzzleType::None);
-  EXPECT_TRUE(W().RoundObj->Active());
-  for (const auto* item : {&W().mnu5Letter, &W().mnuMusic, &W().mnuMovies}) EXPECT_FALSE(item->Checked);
+  W().btnDVwl.Click();
+  W().btnMovie.Click();
+  EXPECT_EQ(W().lblScore.Caption, "0");
+  Type("top gun");  // two of seven hidden: 12 points
+  EXPECT_EQ(W().lblScore.Caption, "12");
+  EXPECT_EQ(W().lblGmCnt.Caption, "1");
+  W().btnDVwl.Click();  // back to Standard
+  W().btnMovie.Click();
+  Type("to");
+  W().mnuDevowel.Click();  // De-Vowel, in the middle of a Standard puzzle
+  Type("pgun");
+  EXPECT_NE(LastBox().find("You scored 6 points."), std::string::npos) << LastBox();
+  EXPECT_EQ(W().lblScore.Caption, "18");
+  EXPECT_EQ(W().lblGmCnt.Caption, "2");
+  const TIniRecord saved = Saved();
+  EXPECT_EQ(saved.StartsByType[Number(PuzzleType::Movies)], 2);
+  EXPECT_EQ(saved.WinsByType[Number(PuzzleType::Movies)], 2);
+  EXPECT_EQ(saved.PointsByType[Number(PuzzleType::Movies)], 18);
+  EXPECT_EQ(saved.StartsByOption[Number(PlayOption::DeVowel)], 1);
+  EXPECT_EQ(saved.WinsByOption[Number(PlayOption::DeVowel)], 1);
+  EXPECT_EQ(saved.PointsByOption[Number(PlayOption::DeVowel)], 12);
+  // Standard's counters are the options' totals, to which Standard adds twice.
+  EXPECT_EQ(saved.StartsByOption[Number(PlayOption::Standard)], 1 + 2);
+  EXPECT_EQ(saved.PointsByOption[Number(PlayOption::Standard)], 12 + 2 * 6);
+
+  // A start is counted at the first letter, once; an abandoned puzzle
+  // counts its start, a puzzle never touched none.
   W().btnMusic.Click();
-  W().btnCliche.Click();
-  EXPECT_TRUE(W().mnuCliche.Checked);
-  EXPECT_FALSE(W().mnuMusic.Checked);
-  EXPECT_EQ(W().lblShowGame.Caption, "Clich\xE9");
+  Type("c");
+  W().btnMusic.Click();
+  W().btnMusic.Click();
+  Type("ca");
+  W().FormKeyDown(ui::Key::F5);
+  EXPECT_EQ(Saved().StartsByType[Number(PuzzleType::Music)], 2);
+  EXPECT_EQ(Saved().StartsByOption[Number(PlayOption::DeVowel)], 3);
+  EXPECT_EQ(Saved().WinsByType[Number(PuzzleType::Music)], 0);
+  EXPECT_EQ(W().lblGmCnt.Caption, "2");
 }
 
-TEST_F(WindowPlayTest, EachEndOfAPuzzleIsSavedAtOnce) {
+TEST_F(WindowPlayTest, EachEndOfAPuzzleIsSavedAtOnceAndBeforeItsBox) {
   struct Case {
     const char* what;
     std::function<void()> end;
@@ -421,17 +656,28 @@ TEST_F(WindowPlayTest, EachEndOfAPuzzleIsSavedAtOnce) {
     W().Left = 123;
     Type("c");
     // Letters alone write nothing: the file is touched once a puzzle ends.
-    EXPECT_EQ(test::RecordOnDisk(dir.Path() / "KRIV.INI"), TIniRecord{}) << c.what;
+    EXPECT_EQ(Saved(), TIniRecord{}) << c.what;
+    // A box a lost display never lets close must find the end saved.
+    std::optional<TIniRecord> whileShown;
+    platform.onBox = [this, &whileShown](const test::RecordedBox&) { whileShown = Saved(); };
     c.end();
-    EXPECT_FALSE(W().RoundObj->Active()) << c.what;
-    const TIniRecord rec = test::RecordOnDisk(dir.Path() / "KRIV.INI");
+    platform.onBox = nullptr;
+    ASSERT_TRUE(whileShown) << c.what;
+    const TIniRecord rec = Saved();
+    EXPECT_EQ(*whileShown, rec) << c.what;
     EXPECT_EQ(rec.StartsByType[Number(PuzzleType::Music)], 1) << c.what;
     EXPECT_EQ(rec.WinsByType[0], c.wins) << c.what;
     EXPECT_EQ(rec.WinsByOption[Number(PlayOption::WildCard)], c.wins) << c.what;
-    EXPECT_EQ(rec.PointsByType[0], W().StatsObj->GetPoints(false, 0)) << c.what;
+    EXPECT_EQ(rec.PointsByType[0] > 0, c.wins > 0) << c.what;
+    EXPECT_EQ(std::to_string(rec.PointsByType[0]), W().lblScore.Caption) << c.what;
     EXPECT_EQ(rec.GameType, Number(PuzzleType::Music)) << c.what;
     EXPECT_EQ(rec.Option, Number(PlayOption::WildCard)) << c.what;
     EXPECT_EQ(rec.WindowLeft, 123) << c.what;
+    // The game goes on: nothing more is saved until the next end.
+    W().btnWild.Click();
+    W().btnMusic.Click();
+    Type("c");
+    EXPECT_EQ(Saved(), rec) << c.what;
     Stop();
     platform.boxes.clear();
   }
@@ -441,17 +687,15 @@ TEST_F(WindowPlayTest, TheOptionChosenAfterAPuzzleEndedIsSavedAndShownAtTheNextS
   Start();
   W().btnMusic.Click();
   Type("cat");
-  ASSERT_FALSE(W().RoundObj->Active());
   W().btnHang.Click();
-  EXPECT_EQ(W().RoundObj->Option(), PlayOption::Standard);  // the puzzle played stays what it was
+  EXPECT_TRUE(W().btnGotIt.Enabled);  // the puzzle played stays what it was
   Stop();
-  EXPECT_EQ(test::RecordOnDisk(dir.Path() / "KRIV.INI").Option, Number(PlayOption::Hangman));
-  frm = std::make_unique<TFrmMain>(platform);
-  frm->FormCreate();
-  frm->FormShow();
+  EXPECT_EQ(Saved().Option, Number(PlayOption::Hangman));
+  Open();
   EXPECT_EQ(W().lblShowOption.Caption, "Hangman");
   EXPECT_TRUE(W().mnuHangman.Checked);
-  EXPECT_EQ(W().ClueObj->GetOption(), PlayOption::Hangman);
+  W().mnuPlaySame.Click();
+  EXPECT_EQ(W().lblDisplay.Caption, "###");
 }
 
 TEST_F(WindowPlayTest, ASaveThatFailsInPlaySaysNothingUntilTheExit) {
@@ -465,6 +709,62 @@ TEST_F(WindowPlayTest, ASaveThatFailsInPlaySaysNothingUntilTheExit) {
   Stop();
   ASSERT_EQ(platform.boxes.size(), 2u);
   EXPECT_EQ(platform.boxes[1].text.rfind("Unable save stats and options to ", 0), 0u);
+}
+
+// Random play draws the option first, then the type; the option drawn again
+// goes back to Standard.
+TEST_F(WindowPlayTest, RandomPlayDrawsTheOptionFirst) {
+  Start();
+  W().btnHang.Click();
+  // Find a seed whose first draw of five is Hangman (4).
+  std::uint32_t seed = 0;
+  for (;; ++seed) {
+    SeedRandom(seed);
+    if (Random(5) == 4) break;
+  }
+  SeedRandom(seed);
+  W().mnuPlayRandom.Click();  // F3
+  EXPECT_EQ(W().lblShowOption.Caption, "Standard");
+  EXPECT_FALSE(W().mnuHangman.Checked);
+  EXPECT_TRUE(W().btnGotIt.Enabled);
+  int types = 0;
+  for (const ui::MenuItem* item :
+       {&W().mnu5Letter, &W().mnu6Letter, &W().mnu7Letter, &W().mnuCliche, &W().mnuMusic, &W().mnuMovies}) {
+    if (item->Checked) {
+      ++types;
+      EXPECT_EQ(W().lblShowGame.Caption, TypeName(PuzzleTypeFrom(item->Tag)));
+    }
+  }
+  EXPECT_EQ(types, 1);
+  EXPECT_NE(W().lblShowGame.Caption, "");
+  EXPECT_TRUE(W().LetterButton(1).Enabled);
+  EXPECT_EQ(W().lblDisplay.Caption, "");
+}
+
+TEST_F(WindowPlayTest, PlaySameBeforeAnyPuzzleDrawsATypeAndChecksNone) {
+  Start();
+  W().mnuPlaySame.Click();
+  for (const ui::MenuItem* item :
+       {&W().mnu5Letter, &W().mnu6Letter, &W().mnu7Letter, &W().mnuCliche, &W().mnuMusic, &W().mnuMovies}) {
+    EXPECT_FALSE(item->Checked) << item->Name;
+  }
+  EXPECT_NE(W().lblShowGame.Caption, "");
+  EXPECT_TRUE(W().LetterButton(1).Enabled);
+  EXPECT_EQ(W().lblDisplay.Caption, "");
+  EXPECT_NE(W().Caption, "Kriv #0");
+}
+
+// A cell laid for nothing is passed by, before the first puzzle as in one;
+// the blank between two words is read as a space, used or not.
+TEST_F(WindowPlayTest, CellsThatHoldNothingArePassedByAndABlankIsASpace) {
+  Start();
+  EXPECT_EQ(ui::SpokenName(W().LetterButton(1)), "Letter 1");
+  W().btnMovie.Click();
+  EXPECT_EQ(ui::SpokenName(W().LetterButton(1)), "Letter 1: " + W().LetterButton(1).Caption);
+  EXPECT_EQ(ui::SpokenName(W().LetterButton(4)), "Letter 4: space");
+  EXPECT_EQ(ui::SpokenName(W().LetterButton(5)), "Letter 5");
+  Type("top ");
+  EXPECT_EQ(ui::SpokenName(W().LetterButton(4)), "Letter 4: space");
 }
 
 // What a blind player hears, in order, each once: the news of each step,
