@@ -26,6 +26,9 @@ mode_t ModeOf(const fs::path& path) {
   return info.st_mode & 07777;
 }
 
+// Someone other than the player and the folder's owner.
+constexpr uid_t Intruder = 4242;
+
 // What a step's FileError says; "" when it throws none.
 std::string FailureOf(const std::function<void()>& step) {
   try {
@@ -68,14 +71,26 @@ TEST(WriteFileAtomically, ANewFileGetsTheModeTheUmaskLeaves) {
   }
 }
 
-TEST(WriteFileAtomically, AnExistingFileKeepsItsMode) {
-  test::TempDir dir;
-  const Umask umask(022);
-  const fs::path file = dir.Write("KRIV.INI", "old");
-  ASSERT_EQ(::chmod(file.c_str(), 0640), 0);
-  WriteFileAtomically(file.string(), "new");
-  EXPECT_EQ(ModeOf(file), 0640u);
-  EXPECT_EQ(ReadBytes(file), "new");
+// Its setgid bit too, and, where the writer may give it away (root, say,
+// saving in a portable folder of the player's), its owner.
+TEST(WriteFileAtomically, AnExistingFileKeepsItsModeAndOwner) {
+  const struct {
+    mode_t mode;
+    uid_t owner;
+  } cases[] = {{0640, ::geteuid()}, {02640, ::geteuid()}, {0600, ::geteuid() == 0 ? Intruder : ::geteuid()}};
+  for (const auto& c : cases) {
+    test::TempDir dir;
+    const Umask umask(022);
+    const fs::path file = dir.Write("KRIV.INI", "old");
+    ASSERT_EQ(::chown(file.c_str(), c.owner, static_cast<gid_t>(-1)), 0);
+    ASSERT_EQ(::chmod(file.c_str(), c.mode), 0);
+    WriteFileAtomically(file.string(), "new");
+    EXPECT_EQ(ModeOf(file), c.mode) << std::oct << c.mode;
+    struct stat info {};
+    ASSERT_EQ(::stat(file.c_str(), &info), 0);
+    EXPECT_EQ(info.st_uid, c.owner) << std::oct << c.mode;
+    EXPECT_EQ(ReadBytes(file), "new");
+  }
 }
 
 TEST(WriteFileAtomically, AsAPlayerModesFollowTheUmaskAndAnotherUsersFileKeepsItsMode) {
@@ -134,9 +149,6 @@ fs::path PlayersOwnFile(const test::TempDir& dir, const std::string& folderName,
   for (const fs::path& path : {folder, file}) EXPECT_EQ(::chown(path.c_str(), test::ChildUser(), test::ChildUser()), 0);
   return file;
 }
-
-// Someone other than the player and the folder's owner.
-constexpr uid_t Intruder = 4242;
 
 // A folder the child of RunInChild may not write, holding a file it may:
 // a shared game folder of root's with the player's own KRIV.INI.

@@ -275,6 +275,13 @@ TEST(OwnerLock, ALockNameThatIsNoLockFileOfThePlayersIsPassedOver) {
          return notes;
        },
        false},
+      {"a link to a file of the player's, in a folder others may write", 01777,
+       [](const fs::path& lockFile, const test::TempDir& elsewhere) {
+         const fs::path notes = elsewhere.Write("notes", "the player's notes");
+         fs::create_symlink(notes, lockFile);
+         return notes;
+       },
+       false},
       {"a FIFO, in the player's own folder", 0700,
        [](const fs::path& lockFile, const test::TempDir&) {
          EXPECT_EQ(::mkfifo(lockFile.c_str(), 0600), 0);
