@@ -71,6 +71,14 @@ TEST(FilePlaces, FollowWhereTheFilesLie) {
        "/tmp/x/KRIV.DAT",
        "/tmp/x/kriv.hlp",
        "/tmp/x/KRIV.INI"},
+      {"nor does one whose name merely ends in bin",
+       "/home/ann/cabin/kriv",
+       home,
+       {},
+       RunMode::Portable,
+       "/home/ann/cabin/KRIV.DAT",
+       "/home/ann/cabin/kriv.hlp",
+       "/home/ann/cabin/KRIV.INI"},
       {"installed: shared data, settings in the data home",
        "/usr/bin/kriv",
        home,
@@ -246,6 +254,28 @@ TEST(FilePlaces, AHelpFileThatMayNotBeReadIsPassedOverForTheNext) {
     for (const std::string& path : c.refused) told.push_back(path + ": a file of another user's");
     EXPECT_EQ(places.PassedOver, told) << c.name;
   }
+}
+
+// The check a help file must pass before it is chosen: only a regular file
+// that no one else may write, named as it can be shown.
+TEST(FilePlaces, OutsideTextFaultNamesWhyAFileMayNotBeRead) {
+  test::TempDir dir;
+  const fs::path folder = dir.Path() / "caf\xE9";
+  fs::create_directory(folder);
+  const fs::path good = folder / "kriv.hlp";
+  std::ofstream(good) << "KRIV HELP 2\n";
+  const fs::path open = folder / "kriv.de.hlp";
+  std::ofstream(open) << "KRIV HELP 2\n";
+  ASSERT_EQ(::chmod(open.c_str(), 0666), 0);
+  fs::create_directory(folder / "kriv.fr.hlp");
+  const std::string shown = PathForDisplay(folder.string());
+  const std::pair<fs::path, std::optional<std::string>> cases[] = {
+      {good, std::nullopt},
+      {folder / "kriv.it.hlp", std::nullopt},  // missing: the next one is tried
+      {open, shown + "/kriv.de.hlp: others may write it"},
+      {folder / "kriv.fr.hlp", shown + "/kriv.fr.hlp: not a regular file"},
+  };
+  for (const auto& [path, fault] : cases) EXPECT_EQ(OutsideTextFault(path.string()), fault) << path;
 }
 
 TEST(FilePlaces, ALayoutWithOtherFoldersIsFollowed) {

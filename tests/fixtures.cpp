@@ -2,6 +2,7 @@
 #include "fixtures.h"
 
 #include <stdlib.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -9,9 +10,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
+#include <utility>
 #include <vector>
 
 namespace kriv::test {
@@ -66,6 +70,24 @@ std::filesystem::path TempDir::Write(const std::string& name, const std::string&
   out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
   if (!out) throw std::runtime_error("cannot write " + file.string());
   return file;
+}
+
+SmallDisk::SmallDisk(std::filesystem::path folder) : path_(std::move(folder)) {
+  std::filesystem::create_directory(path_);
+  mounted_ = ::mount("tmpfs", path_.c_str(), "tmpfs", 0, "size=64k") == 0;
+  EXPECT_TRUE(mounted_) << path_ << ": " << std::strerror(errno);
+}
+
+SmallDisk::~SmallDisk() {
+  if (mounted_) {
+    EXPECT_EQ(::umount(path_.c_str()), 0) << path_ << ": " << std::strerror(errno);
+  }
+}
+
+void SmallDisk::Fill() const {
+  std::ofstream filler(path_ / "filler", std::ios::binary);
+  const std::string block(4096, 'f');
+  while (filler.write(block.data(), static_cast<std::streamsize>(block.size()))) filler.flush();
 }
 
 int RunInChild(const std::function<int()>& fn, bool unprivileged) {

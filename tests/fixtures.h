@@ -76,6 +76,23 @@ class TempDir {
 // file of another size fails the expectation and gives what fits.
 [[nodiscard]] TIniRecord RecordOnDisk(const std::filesystem::path& file);
 
+// A file system of 64 kB of its own, mounted at a new folder of that name
+// (root only), and unmounted when it goes.
+class SmallDisk {
+ public:
+  explicit SmallDisk(std::filesystem::path folder);
+  SmallDisk(const SmallDisk&) = delete;
+  SmallDisk& operator=(const SmallDisk&) = delete;
+  ~SmallDisk();
+  [[nodiscard]] const std::filesystem::path& Path() const { return path_; }
+  // Takes every byte left, so no file on it can grow.
+  void Fill() const;
+
+ private:
+  std::filesystem::path path_;
+  bool mounted_ = false;
+};
+
 // Runs fn in a forked child and gives its exit code (98 when it died). With
 // unprivileged, a child of root first becomes nobody, as file modes do not
 // stop root.

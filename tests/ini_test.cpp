@@ -121,6 +121,13 @@ TEST(SettingsFile, NothingAnotherUserPlantedInASharedFolderIsWrittenThrough) {
          EXPECT_EQ(::lchown((shared / "KRIV.INI.damaged").c_str(), Intruder, Intruder), 0);
          return "KRIV.INI.damaged";
        }},
+      {"a whole record of another user's",
+       [](const fs::path& shared, const fs::path&) {
+         std::ofstream(shared / "KRIV.INI", std::ios::binary) << RecordBytes(OneWin());
+         EXPECT_EQ(::chown((shared / "KRIV.INI").c_str(), Intruder, Intruder), 0);
+         EXPECT_EQ(::chmod((shared / "KRIV.INI").c_str(), 0666), 0);
+         return "KRIV.INI";
+       }},
       {"the player's own link, which is followed",
        [](const fs::path& shared, const fs::path& own) {
          fs::create_symlink(own, shared / "KRIV.INI");
@@ -149,9 +156,10 @@ TEST(SettingsFile, NothingAnotherUserPlantedInASharedFolderIsWrittenThrough) {
           TIniClass ini((shared / "KRIV.INI").string(), platform);
           const bool saved = ini.Save();
           if (refused.empty()) return saved ? 0 : 1;
-          // The last box names the file refused, and why.
+          // Nothing of theirs is taken in, and the last box names the file refused, and why.
           const std::string& box = platform.boxes.back().text;
-          return !saved && Contains(box, (shared / refused).string() + ": a ") && Contains(box, "of another user's")
+          return !saved && !ini.IsLoaded() && ini.CounterSet() == TCounterSet{} &&
+                         Contains(box, (shared / refused).string() + ": a ") && Contains(box, "of another user's")
                      ? 0
                      : 2;
         },
@@ -292,6 +300,13 @@ TEST(SettingsFile, AFileThatIsThereButCannotBeOpenedIsToldAndNeverWrittenOver) {
     const char* reason;
     // Loads the file while it cannot be opened; the save comes after.
     std::function<std::unique_ptr<TIniClass>(const fs::path& file, test::RecordingPlatform& platform)> load;
+    bool movedAside = false;  // the record lies in KRIV.INI.kept, something else at the name
+    bool needsRoot = false;
+  };
+  // Another thing put at the file's name, the record itself kept aside.
+  const auto inItsPlace = [](const fs::path& file, const std::function<void()>& put) {
+    fs::rename(file, file.string() + ".kept");
+    put();
   };
   const std::vector<Case> cases = {
       {"a lease", "Resource temporarily unavailable",
@@ -315,13 +330,36 @@ TEST(SettingsFile, AFileThatIsThereButCannotBeOpenedIsToldAndNeverWrittenOver) {
          return ini;
        }},
       {"a link to itself", "Too many levels of symbolic links",
-       [](const fs::path& file, test::RecordingPlatform& platform) {
-         fs::rename(file, file.string() + ".kept");
-         fs::create_symlink(file.filename(), file);
+       [&](const fs::path& file, test::RecordingPlatform& platform) {
+         inItsPlace(file, [&] { fs::create_symlink(file.filename(), file); });
          return std::make_unique<TIniClass>(file.string(), platform);
-       }},
+       },
+       true},
+      {"a FIFO", "not a regular file",
+       [&](const fs::path& file, test::RecordingPlatform& platform) {
+         inItsPlace(file, [&] { EXPECT_EQ(::mkfifo(file.c_str(), 0600), 0); });
+         return std::make_unique<TIniClass>(file.string(), platform);
+       },
+       true},
+      // This process's own memory, whose first page is never mapped.
+      {"a read that fails", "Input/output error",
+       [&](const fs::path& file, test::RecordingPlatform& platform) {
+         inItsPlace(file, [&] { fs::create_symlink("/proc/self/mem", file); });
+         return std::make_unique<TIniClass>(file.string(), platform);
+       },
+       true},
+      {"a read-only file system", "Read-only file system",
+       [](const fs::path& file, test::RecordingPlatform& platform) {
+         EXPECT_EQ(::mount(file.c_str(), file.c_str(), nullptr, MS_BIND, nullptr), 0) << std::strerror(errno);
+         EXPECT_EQ(::mount(nullptr, file.c_str(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr), 0);
+         auto ini = std::make_unique<TIniClass>(file.string(), platform);
+         EXPECT_EQ(::umount(file.c_str()), 0);
+         return ini;
+       },
+       false, true},
   };
   for (const Case& c : cases) {
+    if (c.needsRoot && ::geteuid() != 0) continue;
     test::TempDir dir;
     const fs::path file = dir.Write("KRIV.INI", RecordBytes(OneWin()));
     test::RecordingPlatform platform;
@@ -341,8 +379,10 @@ TEST(SettingsFile, AFileThatIsThereButCannotBeOpenedIsToldAndNeverWrittenOver) {
     EXPECT_EQ(platform.boxes[1].text.rfind("Unable save stats and options to " + file.string() + ".\r", 0), 0u)
         << c.what;
     EXPECT_EQ(platform.errors.back(), "unable to save the statistics: " + why) << c.what;
-    const bool link = fs::is_symlink(file);
-    EXPECT_EQ(ReadBytes(link ? fs::path(file.string() + ".kept") : file), RecordBytes(OneWin())) << c.what;
+    EXPECT_EQ(ReadBytes(c.movedAside ? fs::path(file.string() + ".kept") : file), RecordBytes(OneWin())) << c.what;
+    // Nothing else was made in the file's place or beside it.
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir.Path()), fs::directory_iterator()), c.movedAside ? 2 : 1)
+        << c.what;
   }
 }
 
@@ -383,44 +423,35 @@ TEST(SettingsFile, ASaveThatChangesNothingLeavesTheFileAlone) {
 TEST(SettingsFile, OnAFullDiskTheRecordIsWrittenOverTheOldOne) {
   if (::geteuid() != 0) GTEST_SKIP() << "needs root, to mount a small file system";
   test::TempDir dir;
-  const fs::path disk = dir.Path() / "disk";
-  fs::create_directory(disk);
-  ASSERT_EQ(::mount("tmpfs", disk.c_str(), "tmpfs", 0, "size=64k"), 0) << std::strerror(errno);
-  {
-    const fs::path file = disk / "KRIV.INI";
-    std::ofstream(file, std::ios::binary) << RecordBytes(OneWin());
-    std::ofstream(disk / "notes", std::ios::binary) << std::string(4053, '#');
-    // Filled to the last byte: no room for a second copy of the record.
-    {
-      std::ofstream filler(disk / "filler", std::ios::binary);
-      const std::string block(4096, 'f');
-      while (filler.write(block.data(), static_cast<std::streamsize>(block.size()))) filler.flush();
-    }
-    struct stat before {};
-    ASSERT_EQ(::stat(file.c_str(), &before), 0);
-    test::RecordingPlatform platform;
-    TIniClass ini(file.string(), platform);
-    ASSERT_TRUE(ini.IsLoaded());
-    ini.CounterSet().SetWins(false, 0, 2);
-    EXPECT_TRUE(ini.Save());
-    EXPECT_TRUE(platform.boxes.empty());
-    TIniRecord expected = OneWin();
-    expected.WinsByType[0] = 2;
-    EXPECT_EQ(ReadBytes(file), RecordBytes(expected));
-    struct stat after {};
-    ASSERT_EQ(::stat(file.c_str(), &after), 0);
-    EXPECT_EQ(after.st_ino, before.st_ino);
+  const test::SmallDisk disk(dir.Path() / "disk");
+  const fs::path file = disk.Path() / "KRIV.INI";
+  std::ofstream(file, std::ios::binary) << RecordBytes(OneWin());
+  std::ofstream(disk.Path() / "notes", std::ios::binary) << std::string(4053, '#');
+  // No room for a second copy of the record.
+  disk.Fill();
+  struct stat before {};
+  ASSERT_EQ(::stat(file.c_str(), &before), 0);
+  test::RecordingPlatform platform;
+  TIniClass ini(file.string(), platform);
+  ASSERT_TRUE(ini.IsLoaded());
+  ini.CounterSet().SetWins(false, 0, 2);
+  EXPECT_TRUE(ini.Save());
+  EXPECT_TRUE(platform.boxes.empty());
+  TIniRecord expected = OneWin();
+  expected.WinsByType[0] = 2;
+  EXPECT_EQ(ReadBytes(file), RecordBytes(expected));
+  struct stat after {};
+  ASSERT_EQ(::stat(file.c_str(), &after), 0);
+  EXPECT_EQ(after.st_ino, before.st_ino);
 
-    // The disk's folder is anyone's to write: KRIV.INI made in play a second
-    // name of another file there is never written in place.
-    fs::remove(file);
-    fs::create_hard_link(disk / "notes", file);
-    ini.CounterSet().SetWins(false, 0, 3);
-    EXPECT_FALSE(ini.Save());
-    EXPECT_TRUE(Contains(platform.boxes.back().text, "a file with more than one name, in a folder others may write"));
-    EXPECT_EQ(ReadBytes(disk / "notes"), std::string(4053, '#'));
-  }
-  ASSERT_EQ(::umount(disk.c_str()), 0);
+  // The disk's folder is anyone's to write: KRIV.INI made in play a second
+  // name of another file there is never written in place.
+  fs::remove(file);
+  fs::create_hard_link(disk.Path() / "notes", file);
+  ini.CounterSet().SetWins(false, 0, 3);
+  EXPECT_FALSE(ini.Save());
+  EXPECT_TRUE(Contains(platform.boxes.back().text, "a file with more than one name, in a folder others may write"));
+  EXPECT_EQ(ReadBytes(disk.Path() / "notes"), std::string(4053, '#'));
 }
 
 TEST(SettingsFile, ABoxShowsAPathThatIsNotUtf8WithReplacementCharacters) {
@@ -435,18 +466,57 @@ TEST(SettingsFile, ABoxShowsAPathThatIsNotUtf8WithReplacementCharacters) {
   // The file itself is still made at its own name.
   EXPECT_TRUE(ini.Save());
   EXPECT_EQ(ReadBytes(folder / "KRIV.INI").size(), TIniRecord::Size);
+
+  // A file that cannot be read is named so too, at start and at the save.
+  fs::remove(folder / "KRIV.INI");
+  fs::create_directory(folder / "KRIV.INI");
+  platform.boxes.clear();
+  TIniClass unreadable((folder / "KRIV.INI").string(), platform);
+  EXPECT_FALSE(unreadable.Save());
+  const std::string shown = dir.Path().string() + "/caf\xEF\xBF\xBD/KRIV.INI";
+  ASSERT_EQ(platform.boxes.size(), 2u);
+  EXPECT_EQ(platform.boxes[0].text, "Unable to read " + shown +
+                                        ": Is a directory.\rIt is left as it is, and this session's statistics will "
+                                        "not be saved.");
+  EXPECT_EQ(platform.boxes[1].text, "Unable save stats and options to " + shown + ".\r" + shown + ": Is a directory.");
 }
 
-TEST(SettingsFile, AFolderDeletedInPlayIsLockedAgainOrLeftToTheCopyThatTookIt) {
+// No home to keep the file in: the start says the file is missing, and the
+// save, which has nowhere to write, says why.
+TEST(SettingsFile, WithNoFolderForItTheSaveSaysWhy) {
   test::TempDir dir;
-  const fs::path folder = dir.Path() / "kriv";
-  const fs::path file = folder / "KRIV.INI";
-  OwnerLock lock(file.string(), "");
-  ASSERT_EQ(lock.Get(), OwnerLock::State::Held);
+  const fs::path before = fs::current_path();
+  fs::current_path(dir.Path());
   test::RecordingPlatform platform;
-  TIniClass ini(file.string(), platform);
-  ini.GuardWith(&lock);
-  ini.CounterSet().SetWins(false, 0, 780);
+  TIniClass ini("", platform);
+  EXPECT_FALSE(ini.IsLoaded());
+  EXPECT_FALSE(ini.SaveQuietly());
+  EXPECT_FALSE(ini.Save());
+  fs::current_path(before);
+  ASSERT_EQ(platform.boxes.size(), 2u);
+  EXPECT_EQ(platform.boxes[1].text, "Unable save stats and options to .\rno folder for the settings.");
+  EXPECT_TRUE(fs::is_empty(dir.Path()));
+}
+
+// A settings file in a folder of its own, guarded by this process's lock,
+// with a session's wins not yet saved.
+struct GuardedSettings {
+  GuardedSettings() {
+    ini.GuardWith(&lock);
+    ini.CounterSet().SetWins(false, 0, 780);
+  }
+  test::TempDir dir;
+  fs::path folder = dir.Path() / "kriv";
+  fs::path file = folder / "KRIV.INI";
+  OwnerLock lock{file.string(), ""};
+  test::RecordingPlatform platform;
+  TIniClass ini{file.string(), platform};
+};
+
+TEST(SettingsFile, AFolderDeletedInPlayIsLockedAgainOrLeftToTheCopyThatTookIt) {
+  GuardedSettings settings;
+  ASSERT_EQ(settings.lock.Get(), OwnerLock::State::Held);
+  auto& [dir, folder, file, lock, platform, ini] = settings;
 
   // Nobody came in between: the lock is taken again, and a later copy meets it.
   fs::remove_all(folder);
@@ -462,6 +532,23 @@ TEST(SettingsFile, AFolderDeletedInPlayIsLockedAgainOrLeftToTheCopyThatTookIt) {
   EXPECT_FALSE(fs::exists(file));
   EXPECT_FALSE(ini.Save());
   EXPECT_TRUE(Contains(platform.boxes.back().text, "another copy of Kriv has taken it over"));
+}
+
+// A folder that cannot be made again leaves no lock to take: the save says
+// what stands in the way, and once it is gone the session's counters are saved.
+TEST(SettingsFile, AFolderThatCannotBeMadeAgainIsToldAndTheCountersKept) {
+  GuardedSettings settings;
+  ASSERT_EQ(settings.lock.Get(), OwnerLock::State::Held);
+  auto& [dir, folder, file, lock, platform, ini] = settings;
+  fs::remove_all(folder);
+  dir.Write("kriv", "a file where the folder was");
+  EXPECT_FALSE(ini.Save());
+  EXPECT_EQ(platform.boxes.back().text,
+            "Unable save stats and options to " + file.string() + ".\r" + folder.string() + ": not a folder.");
+  EXPECT_FALSE(ini.SaveQuietly());
+  fs::remove(folder);
+  EXPECT_TRUE(ini.Save());
+  EXPECT_EQ(test::RecordOnDisk(file).WinsByType[0], 780);
 }
 
 }  // namespace

@@ -22,6 +22,8 @@ TEST(PreferredLanguages, FollowGettextsOrder) {
       {{{"LANG", "de_AT.UTF-8"}}, {"de_AT", "de"}},
       {{{"LANG", "fr"}}, {"fr"}},
       {{{"LANG", "sr_RS.UTF-8@latin"}}, {"sr_RS", "sr"}},
+      {{{"LANG", "sr_RS@latin"}}, {"sr_RS", "sr"}},
+      {{{"LANG", "es_419.UTF-8"}}, {"es_419", "es"}},
       {{{"LANGUAGE", "fr:de"}, {"LANG", "en_GB.UTF-8"}}, {"fr", "de"}},
       {{{"LANGUAGE", "pt_BR:pt:de_CH"}, {"LANG", "de_DE.UTF-8"}}, {"pt_BR", "pt", "de_CH", "de"}},
       {{{"LANGUAGE", ""}, {"LANG", "fr_FR.UTF-8"}}, {"fr_FR", "fr"}},
@@ -60,6 +62,7 @@ TEST(LanguageNames, OnlyPlainNamesPassAndAListKeepsItsGoodOnes) {
        {"", "../../x", "de/..", "de..x", "/tmp/x", ".de", "-de", "_de", "8", "de:fr", "de x", "de\\x", "de%2f"}) {
     EXPECT_FALSE(IsLanguageName(bad)) << bad;
   }
+  EXPECT_TRUE(IsLanguageName(std::string(64, 'a')));
   EXPECT_FALSE(IsLanguageName(std::string(65, 'a')));
   EXPECT_EQ(ReducedLanguageList("../../../../tmp/x:fr::de/../y:de_AT"), "fr:de_AT");
   EXPECT_EQ(ReducedLanguageList("../x"), "");

@@ -250,9 +250,16 @@ TEST_F(StartupTest, WhereTheWindowSystemHidesPlacesThePlaceReadAtStartIsSaved) {
     bool knows;
     std::optional<std::pair<int, int>> saved;  // left, top; none: no settings file
     std::pair<int, int> stored;
+    // What Qt reports of a window under Wayland, once the frame is taken off.
+    std::pair<int, int> reported = {-30, -3};
   };
   const std::vector<Case> cases = {
       {"X: the place the window was moved to", true, std::pair(-20, 15), {-30, -3}},
+      {"X: a place past what the record holds, kept at its edge",
+       true,
+       std::pair(-20, 15),
+       {32767, -32768},
+       {40000, -40000}},
       {"Wayland: the saved place", false, std::pair(-20, 15), {-20, 15}},
       {"Wayland: a saved place no screen shows, though centred now", false, std::pair(5000, 5000), {5000, 5000}},
       {"Wayland, no settings file: the centred place", false, std::nullopt, {centredLeft, centredTop}},
@@ -267,9 +274,8 @@ TEST_F(StartupTest, WhereTheWindowSystemHidesPlacesThePlaceReadAtStartIsSaved) {
     }
     platform.knowsWindowPlaces = c.knows;
     Start();
-    // What Qt reports of a window under Wayland, once the frame is taken off.
-    window->Left = -30;
-    window->Top = -3;
+    window->Left = c.reported.first;
+    window->Top = c.reported.second;
     window->SavePlayedState();
     const std::string played = ReadBytes(Ini());
     Stop();
@@ -308,6 +314,7 @@ TEST_F(StartupTest, ASavedPlaceNoScreenShowsIsCentredOnThePrimaryScreen) {
       {"title a pixel onto the top", {laptop}, 100, 1 - TitleAreaHeight, true},
       {"title on the bottom edge, off the left", {laptop}, -20, 1023, true},
       {"below the bottom", {laptop}, 100, 1024, false},
+      {"just past the right", {laptop}, 1280, 15, false},
       {"on the second monitor", {laptop, monitor}, 2000, 100, true},
       {"the monitor since unplugged", {laptop}, 2000, 100, false},
       {"the primary away from the origin", {rightPrimary, leftNeighbour}, -5000, 100, false},
@@ -398,18 +405,26 @@ TEST_F(StartupTest, ADamagedSettingsFileIsKeptBesideTheNewOne) {
     const char* what;
     std::optional<std::string> old;
     bool kept;
+    bool linkAtCopy = false;  // the player's own link at the copy's name, to a file of theirs
   };
   const std::vector<Case> cases = {
       {"one byte short", RecordBytes(FullRecord()).substr(0, 404), true},
       {"a single byte", std::string(1, '\x07'), true},
       {"empty", std::string(), false},
       {"missing", std::nullopt, false},
+      {"a link at the copy's name, which gives way", std::string(100, '\x07'), true, true},
   };
+  test::TempDir elsewhere;
+  const fs::path linked = elsewhere.Path() / "notes";
   for (const Case& c : cases) {
     fs::remove(Ini());
     fs::remove(copy);
     platform.boxes.clear();
     if (c.old) WriteIni(*c.old);
+    if (c.linkAtCopy) {
+      std::ofstream(linked) << "the player's notes";
+      fs::create_symlink(linked, copy);
+    }
     Start();
     ASSERT_EQ(platform.boxes.size(), 1u) << c.what;
     EXPECT_EQ(platform.boxes[0].text, IniMissingText()) << c.what;
@@ -419,6 +434,10 @@ TEST_F(StartupTest, ADamagedSettingsFileIsKeptBesideTheNewOne) {
     EXPECT_EQ(fs::exists(copy), c.kept) << c.what;
     if (c.kept) {
       EXPECT_EQ(ReadBytes(copy), *c.old) << c.what;
+      EXPECT_FALSE(fs::is_symlink(copy)) << c.what;
+    }
+    if (c.linkAtCopy) {
+      EXPECT_EQ(ReadBytes(linked), "the player's notes") << c.what;
     }
   }
 }
@@ -431,6 +450,8 @@ TEST_F(StartupTest, ADamagedSettingsFileThatCannotBeKeptIsNotReplaced) {
   const int result = RunInChild(
       [&] {
         Start();
+        // A puzzle's end saves quietly first; the save at exit must still keep it.
+        window->SavePlayedState();
         Stop();
         return platform.boxes.size() == 2 && platform.boxes[1].text.rfind("Unable save stats", 0) == 0 ? 0 : 1;
       },
@@ -489,6 +510,23 @@ TEST_F(StartupTest, AReadOnlySettingsFileIsReportedAtStartAndAtExitAndKept) {
       true);
   EXPECT_EQ(result, 0);
   EXPECT_EQ(ReadBytes(Ini()), saved);
+}
+
+TEST_F(StartupTest, ANewSettingsFileInAFolderThePlayerMayNotWriteIsReportedAtExit) {
+  WritePuzzles();
+  // Nobody may write it, so neither may the player, whoever runs the test.
+  fs::permissions(dir.Path(), fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                                  fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
+  const int result = RunInChild(
+      [&] {
+        Start();
+        if (platform.boxes.size() != 1 || platform.boxes[0].text != IniMissingText()) return 1;
+        Stop();
+        return platform.boxes.size() == 2 && platform.boxes[1].text == IniNotSavedText("Permission denied") ? 0 : 2;
+      },
+      true);
+  EXPECT_EQ(result, 0);
+  EXPECT_FALSE(fs::exists(Ini()));
 }
 
 TEST_F(StartupTest, ASettingsFileOfThePlayersInAFolderTheyMayNotWriteIsSavedInPlace) {

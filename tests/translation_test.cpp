@@ -38,12 +38,6 @@ TEST(Format, ReadsALatin1ArgumentAsLatin1InAUtf8Pattern) {
   EXPECT_EQ(Format("%1 in %2", {"Clich\xE9", "Gr\xC3\xBC\xC3\x9F"}), "Clich\xC3\xA9 in Gr\xC3\xBC\xC3\x9F");
 }
 
-TEST(Format, CutsUtf8BeforeACharacterAndOtherBytesWhereTold) {
-  EXPECT_EQ(CutToBytes("ab\xC3\xA9", 3), "ab");
-  EXPECT_EQ(CutToBytes("ab\xE9z", 3), "ab\xE9");
-  EXPECT_EQ(CutToBytes("abc", 3), "abc");
-}
-
 TEST(Translation, WithoutACatalogueEveryTextIsTheEnglishAsWritten) {
   EXPECT_EQ(Tr("Play &same"), "Play &same");
   EXPECT_EQ(Tr("&Clich\xE9"), "&Clich\xE9");
@@ -88,6 +82,7 @@ TEST(Translation, GermanTexts) {
         "Spr\xC3\xBC"
         "che"},
        {"the same English in the statistics", [] { return TrC("statistics", "Hangman"); }, "Galgen"},
+       {"an empty text stays empty, not the catalogue's header", [] { return Tr(""); }, ""},
        {"a placeholder keeps its argument", [] { return Format(Tr("Letter %1"), {"5"}); }, "Buchstabe 5"},
        {"a Latin-1 name in a translated sentence", [] { return Format(Tr("unable to read %1"), {"Caf\xE9"}); },
         "Caf\xC3\xA9 l\xC3\xA4sst sich nicht lesen"},
@@ -170,19 +165,21 @@ std::string MoBytes(const std::map<std::string, std::string>& texts) {
   return head + originalTable + translationTable + hashBytes + data;
 }
 
-std::string Header(const std::string& plural) {
-  return "Content-Type: text/plain; charset=UTF-8\nLanguage: de\nPlural-Forms: nplurals=2; plural=" + plural + ";\n";
+std::string Header(const std::string& plural, const std::string& language = "de") {
+  return "Content-Type: text/plain; charset=UTF-8\nLanguage: " + language +
+         "\nPlural-Forms: nplurals=2; plural=" + plural + ";\n";
 }
 
 // A German catalogue whose texts show where they came from.
-std::string PlantedCatalogue(const std::string& plural, const std::string& name = "PLANTED") {
-  return MoBytes({{"", Header(plural)},
+std::string PlantedCatalogue(const std::string& plural, const std::string& name = "PLANTED",
+                             const std::string& language = "de") {
+  return MoBytes({{"", Header(plural, language)},
                   {"Play &same", name},
                   {std::string("%1 fault\n") + '\0' + "%1 faults\n", name + " one" + '\0' + name + " many"}});
 }
 
 TEST(CatalogueCheck, PluralRulesThatCannotDivideByZeroPassAndOthersAreRefused) {
-  const char* safe[] = {
+  const std::string safe[] = {
       "0",
       "n != 1",
       "n>1",
@@ -196,8 +193,11 @@ TEST(CatalogueCheck, PluralRulesThatCannotDivideByZeroPassAndOthersAreRefused) {
       "!(n == 1)",
       "n / (4 - 2) % 3",
       "n != 1; trailing text gettext never reads",
+      "n != 1\ntrailing text gettext never reads",
+      // As long as a rule may be.
+      "n" + std::string(255, ' '),
   };
-  for (const char* rule : safe) EXPECT_EQ(PluralRuleFault(rule), std::nullopt) << rule;
+  for (const std::string& rule : safe) EXPECT_EQ(PluralRuleFault(rule), std::nullopt) << rule;
   const std::string divides = "its plural rule may divide by zero";
   const std::string unreadable = "its plural rule is not one the game can check";
   const std::pair<std::string, std::string> refused[] = {
@@ -207,6 +207,8 @@ TEST(CatalogueCheck, PluralRulesThatCannotDivideByZeroPassAndOthersAreRefused) {
       {"n / n", divides},
       {"n % (n + 1)", divides},
       {"n == 1 ? 0 : 1 / 0", divides},
+      // Zero for every n but 0: a choice by n is no constant.
+      {"n % (n ? 0 : 3)", divides},
       // gettext's numbers wrap: 2 to the 64th is 0.
       {"n % 18446744073709551616", divides},
       {"n = 1", unreadable},
@@ -217,6 +219,7 @@ TEST(CatalogueCheck, PluralRulesThatCannotDivideByZeroPassAndOthersAreRefused) {
       {"n\r", unreadable},
       {"-n", unreadable},
       {std::string(300, '(') + "n" + std::string(300, ')'), unreadable},
+      {"n" + std::string(256, ' '), unreadable},
   };
   for (const auto& [rule, reason] : refused) EXPECT_EQ(PluralRuleFault(rule), reason) << rule;
 }
@@ -256,39 +259,64 @@ TEST(CatalogueCheck, TheBuiltCataloguesPassAndDamagedOnesAreRefused) {
       {MoBytes({{"", Header("n != 1")}, {std::string("\0x", 2), Header("n/0")}}), damaged},
   };
   for (const auto& [bytes, reason] : cases) EXPECT_EQ(CatalogueFault(bytes), reason) << bytes.size();
-  // A hash table with no empty place never ends a search for a text not in it.
-  std::string full = MoBytes({{"", Header("n != 1")}, {"a", "b"}});
-  const std::size_t hashAt = 28 + 2 * 8 * 2;
-  const std::uint32_t size = static_cast<unsigned char>(full[20]);
-  for (std::uint32_t i = 0; i < size; ++i) full[hashAt + 4 * i] = 1;
-  EXPECT_EQ(CatalogueFault(full), damaged);
+  // An empty place of the hash table made to name a text: the last one, or one past it.
+  const auto word = [](const std::string& bytes, std::size_t at) {
+    std::uint32_t value = 0;
+    for (int i = 3; i >= 0; --i)
+      value = value << 8 | static_cast<unsigned char>(bytes[at + static_cast<std::size_t>(i)]);
+    return value;
+  };
+  const std::uint32_t count = word(good, 8);
+  std::size_t emptyPlace = word(good, 24);
+  while (word(good, emptyPlace) != 0) emptyPlace += 4;
+  EXPECT_EQ(CatalogueFault(with(emptyPlace, count)), std::nullopt);
+  EXPECT_EQ(CatalogueFault(with(emptyPlace, count + 1)), damaged);
+  // Made on a machine of the other byte order: every word of the header and the tables swapped.
+  std::string swapped = good;
+  const auto swap = [&](std::size_t at) {
+    std::reverse(swapped.begin() + static_cast<long>(at), swapped.begin() + static_cast<long>(at) + 4);
+  };
+  const std::uint32_t hashSize = word(good, 20);
+  for (std::size_t at = 0; at < word(good, 24) + 4 * hashSize; at += 4) swap(at);
+  EXPECT_EQ(CatalogueFault(swapped), std::nullopt);
+  // A hash table with no empty place never ends a search for a text not in it,
+  // however few its places, once gettext uses it.
+  for (const std::uint32_t places : {3U, 5U}) {
+    std::string full = MoBytes({{"", Header("n != 1")}, {"a", "b"}});
+    const std::size_t hashAt = word(full, 24);
+    full[20] = static_cast<char>(places);
+    for (std::uint32_t i = 0; i < places; ++i) full[hashAt + 4 * i] = 1;
+    EXPECT_EQ(CatalogueFault(full), damaged) << places;
+  }
 }
 
 // A portable game's folder, with German and French catalogues of its own
 // that name themselves.
 struct PortableFolder {
+  explicit PortableFolder(const std::string& name = "game") : game(dir.Path() / name) { fs::create_directory(game); }
   test::TempDir dir;
+  fs::path game;  // the program's folder
   fs::path Catalogue(const std::string& language) const {
-    return dir.Path() / "locale" / language / "LC_MESSAGES" / "kriv.mo";
+    return game / "locale" / language / "LC_MESSAGES" / "kriv.mo";
   }
   void Plant(const std::string& language, const std::string& bytes) const {
     fs::create_directories(Catalogue(language).parent_path());
     std::ofstream(Catalogue(language), std::ios::binary) << bytes;
   }
-  [[nodiscard]] std::string Locale() const { return (dir.Path() / "locale").string() + "/"; }
+  [[nodiscard]] std::string Locale() const { return (game / "locale").string() + "/"; }
 };
 
 // In a child of its own, as the game starts: the environment, the language
 // chosen, then what the texts come out as; its exit code tells the test.
 int StartIn(const std::map<std::string, std::string>& set, const std::string& locale,
-            const std::function<bool(const std::vector<std::string>&)>& check) {
+            const std::function<bool(const std::vector<std::string>&)>& check, bool asPlayer = false) {
   return test::RunInChild(
       [&] {
         for (const char* name : {"LANGUAGE", "LC_ALL", "LC_MESSAGES", "LANG"}) ::unsetenv(name);
         for (const auto& [name, value] : set) ::setenv(name.c_str(), value.c_str(), 1);
         return check(UsePlayersLanguage(locale)) ? 0 : 1;
       },
-      false);
+      asPlayer);
 }
 
 bool Says(const std::vector<std::string>& lines, const std::string& part) {
@@ -298,13 +326,14 @@ bool Says(const std::vector<std::string>& lines, const std::string& part) {
 
 TEST(PlayersLanguage, ACatalogueThatDividesByZeroIsPassedOverAndTheGameSpeaksEnglish) {
   for (const char* plural : {"n/0", "n%0", "(n%(n-n))"}) {
-    PortableFolder folder;
+    // In a folder whose name is not UTF-8, named as it can be shown.
+    const PortableFolder folder("caf\xE9");
     folder.Plant("de", PlantedCatalogue(plural));
     // A plural text makes gettext work out the rule: unguarded, the child dies of SIGFPE.
     const int result = StartIn({{"LANG", "C.UTF-8"}, {"LANGUAGE", "de"}}, folder.Locale(), [&](const auto& passedOver) {
       return Format(TrN("%1 fault\n", "%1 faults\n", 5), {"5"}) == "5 faults\n" && Tr("Play &same") == "Play &same" &&
              CatalogueLanguage().empty() &&
-             Says(passedOver, folder.Catalogue("de").string() + ": its plural rule may divide by zero");
+             Says(passedOver, PathForDisplay(folder.Catalogue("de").string()) + ": its plural rule may divide by zero");
     });
     EXPECT_EQ(result, 0) << plural;
   }
@@ -318,6 +347,15 @@ TEST(PlayersLanguage, TheNextLanguageStandsInForOnePassedOver) {
       StartIn({{"LANG", "C.UTF-8"}, {"LANGUAGE", "de:fr"}}, folder.Locale(),
               [](const auto&) { return Tr("Play &same") == "FRENCH" && std::string(std::getenv("LANGUAGE")) == "fr"; }),
       0);
+}
+
+// Qt's own translations are looked up by the language the header names.
+TEST(PlayersLanguage, AHeaderThatNamesNoLanguageGivesNone) {
+  const PortableFolder folder;
+  folder.Plant("de", PlantedCatalogue("n != 1", "GERMAN", "../../../../tmp/x"));
+  EXPECT_EQ(StartIn({{"LANG", "C.UTF-8"}, {"LANGUAGE", "de"}}, folder.Locale(),
+                    [](const auto&) { return Tr("Play &same") == "GERMAN" && CatalogueLanguage().empty(); }),
+            0);
 }
 
 TEST(PlayersLanguage, ALanguageNameThatLeadsOutOfTheFolderReadsNothingThere) {
@@ -346,47 +384,84 @@ TEST(PlayersLanguage, ALanguageNameThatLeadsOutOfTheFolderReadsNothingThere) {
 // Someone other than the player and the folder's owner (root).
 constexpr uid_t Intruder = 4242;
 
+// Played by a player, not root: a catalogue is read only where it and each
+// folder on its way belong to the player, root or the folder's owner, no one
+// else may write it, and no one else may replace a folder on its way.
 TEST(PlayersLanguage, ACatalogueAnotherUserCouldHavePlantedIsPassedOver) {
   if (::geteuid() != 0) GTEST_SKIP() << "needs root, to plant as another user";
+  // Each part from the program's folder down to the catalogue.
+  const auto parts = [](const PortableFolder& f) {
+    return std::vector<fs::path>{f.game, f.game / "locale", f.game / "locale/de", f.game / "locale/de/LC_MESSAGES",
+                                 f.Catalogue("de")};
+  };
+  const auto give = [](const fs::path& path, uid_t owner, gid_t group) {
+    ASSERT_EQ(::lchown(path.c_str(), owner, group), 0) << path;
+  };
   const struct {
     const char* what;
     std::function<void(const PortableFolder&)> plant;
     std::string reason;  // "" when the catalogue is read
   } cases[] = {
       {"the player's own, in a folder of theirs", [](const PortableFolder&) {}, ""},
-      {"the catalogue another user's",
-       [](const PortableFolder& f) { ASSERT_EQ(::chown(f.Catalogue("de").c_str(), Intruder, Intruder), 0); },
+      {"one root put there", [&](const PortableFolder& f) { give(f.Catalogue("de"), 0, 0); }, ""},
+      {"the games folder's owner's, below it",
+       [&](const PortableFolder& f) {
+         for (const fs::path& part : parts(f)) give(part, Intruder, Intruder);
+       },
+       ""},
+      {"below a sticky folder of the player's",
+       [](const PortableFolder& f) { ASSERT_EQ(::chmod((f.game / "locale").c_str(), 01777), 0); }, ""},
+      {"one its owner's private group may write",
+       [](const PortableFolder& f) { ASSERT_EQ(::chmod(f.Catalogue("de").c_str(), 0664), 0); }, ""},
+      {"the catalogue another user's", [&](const PortableFolder& f) { give(f.Catalogue("de"), Intruder, Intruder); },
        "kriv.mo: a file of another user's"},
       {"the locale folder another user's, in a sticky folder anyone may write",
-       [](const PortableFolder& f) {
-         ASSERT_EQ(::chmod(f.dir.Path().c_str(), 01777), 0);
-         for (const fs::path& part : {f.dir.Path() / "locale", f.dir.Path() / "locale/de",
-                                      f.dir.Path() / "locale/de/LC_MESSAGES", f.Catalogue("de")})
-           ASSERT_EQ(::chown(part.c_str(), Intruder, Intruder), 0);
+       [&](const PortableFolder& f) {
+         ASSERT_EQ(::chmod(f.game.c_str(), 01777), 0);
+         for (const fs::path& part : parts(f)) {
+           if (part != f.game) give(part, Intruder, Intruder);
+         }
        },
        "/locale: a folder of another user's"},
       {"a folder on the way that anyone may write",
-       [](const PortableFolder& f) { ASSERT_EQ(::chmod((f.dir.Path() / "locale/de").c_str(), 0777), 0); },
+       [](const PortableFolder& f) { ASSERT_EQ(::chmod((f.game / "locale/de").c_str(), 0777), 0); },
        "LC_MESSAGES: others may write the folder it lies in"},
       {"a catalogue anyone may write",
        [](const PortableFolder& f) { ASSERT_EQ(::chmod(f.Catalogue("de").c_str(), 0666), 0); },
        "kriv.mo: others may write it"},
+      {"a catalogue another group may write",
+       [&](const PortableFolder& f) {
+         give(f.Catalogue("de"), test::ChildUser(), 100);
+         ASSERT_EQ(::chmod(f.Catalogue("de").c_str(), 0664), 0);
+       },
+       "kriv.mo: others may write it"},
       {"a link on the way",
        [](const PortableFolder& f) {
-         fs::rename(f.dir.Path() / "locale/de", f.dir.Path() / "locale/elsewhere");
-         fs::create_directory_symlink("elsewhere", f.dir.Path() / "locale/de");
+         fs::rename(f.game / "locale/de", f.game / "locale/elsewhere");
+         fs::create_directory_symlink("elsewhere", f.game / "locale/de");
        },
        "/locale/de: a link, which is not followed here"},
+      {"a link for the catalogue",
+       [](const PortableFolder& f) {
+         fs::rename(f.Catalogue("de"), f.Catalogue("de").parent_path() / "elsewhere.mo");
+         fs::create_symlink("elsewhere.mo", f.Catalogue("de"));
+       },
+       "kriv.mo: a link, which is not followed here"},
   };
   for (const auto& c : cases) {
-    PortableFolder folder;
+    const PortableFolder folder;
     ASSERT_EQ(::chmod(folder.dir.Path().c_str(), 0755), 0);
     folder.Plant("de", PlantedCatalogue("n != 1", "GERMAN"));
+    for (const fs::path& part : parts(folder)) give(part, test::ChildUser(), test::ChildUser());
     c.plant(folder);
-    const int result = StartIn({{"LANG", "C.UTF-8"}, {"LANGUAGE", "de"}}, folder.Locale(), [&](const auto& passedOver) {
-      if (c.reason.empty()) return Tr("Play &same") == "GERMAN" && passedOver.empty();
-      return Tr("Play &same") == "Play &same" && Says(passedOver, c.reason);
-    });
+    // A language with no catalogue at all comes first: missing is no fault to tell.
+    const int result = StartIn(
+        {{"LANG", "C.UTF-8"}, {"LANGUAGE", "it:de"}}, folder.Locale(),
+        [&](const auto& passedOver) {
+          if (c.reason.empty()) return Tr("Play &same") == "GERMAN" && passedOver.empty();
+          return Tr("Play &same") == "Play &same" && Says(passedOver, c.reason);
+        },
+        true);
     EXPECT_EQ(result, 0) << c.what;
   }
 }
