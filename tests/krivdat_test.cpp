@@ -77,6 +77,11 @@ TEST(KrivdatBuild, RefusesFaultyListsNamingFileAndLine) {
       {"UTF-8 text", 5, Join({"Jaws", "Am\xC3\xA9lie"}), "movies.txt:2: \"Am\\xC3\\xA9lie\": "},
       {"UTF-8 text named as such", 5, Join({"Jaws", "Am\xC3\xA9lie"}), "it is UTF-8 text"},
       {"lone-CR line ends, as the game reads them", 5, "Jaws\rAlien\r", ""},
+      {"CR LF line ends find the faulty line", 5, "Jaws\r\nAlien\r\n\r\n" + std::string(45, 'x') + "\r\n",
+       "movies.txt:4:"},
+      {"lines of blanks and tabs skipped", 5, "Jaws\n \t \nAlien\n", ""},
+      {"a word of the right length, not all letters", 0, Join({"apple", "ch-ir"}),
+       "5.txt:2: \"ch-ir\": not a single word of 5 letters"},
       {"lone-CR line ends find the faulty line", 5, "Jaws\rAlien\r\r" + std::string(45, 'x') + "\r", "movies.txt:4:"},
       {"too few answers for the signature", 1, Join({"garden", "bottle"}),
        "6.txt: 2 answers; the signature needs at least 11"},
@@ -264,6 +269,14 @@ TEST(KrivdatCheck, ReportsEachFaultOnItsLineAndNothingElse) {
        "\xEF\xBB\xBF" + good,
        {"KRIV.DAT:1: starts with a UTF-8 byte-order mark, which the game reads as part of the line",
         "KRIV.DAT: heading [5 Letter] missing", "KRIV.DAT: signature check fails"}},
+      {"a byte-order mark and UTF-8 text",
+       "\xEF\xBB\xBFtitle\r\nCaf\xC3\xA9\r\n",
+       {"KRIV.DAT:1: starts with a UTF-8 byte-order mark, which the game reads as part of the line",
+        "KRIV.DAT:2: UTF-8 text from here on: the file was likely saved as UTF-8 by an editor, and the game, which "
+        "reads single bytes, decodes its entries wrong",
+        "KRIV.DAT: heading [5 Letter] missing", "KRIV.DAT: heading [6 Letter] missing",
+        "KRIV.DAT: heading [7 Letter] missing", "KRIV.DAT: heading [Cliche] missing",
+        "KRIV.DAT: heading [Music] missing", "KRIV.DAT: heading [Movies] missing", "KRIV.DAT: signature check fails"}},
       {"a byte 0",
        good.substr(0, 20) + std::string(1, '\0') + good.substr(20),
        {"KRIV.DAT: the game cannot load it: byte 0 at offset 20: not a text file"}},
@@ -311,6 +324,7 @@ TEST(KrivdatCheck, ReportsEachFaultOnItsLineAndNothingElse) {
       {"an entry of each section at fault",
        GoodFileWith([](Sections& s) {
          s[0].answers[1] = "bred";
+         s[0].answers[2] = "ch-ir";
          s[1].answers[1] = "bottles";
          s[2].answers[1] = "blank it";
          s[3].answers[1] = "Time  flies";
@@ -318,6 +332,7 @@ TEST(KrivdatCheck, ReportsEachFaultOnItsLineAndNothingElse) {
          s[5].answers[1] = "1984";
        }),
        {"KRIV.DAT:3: entry \"bred\": not a single word of 5 letters, as the 5 Letter section needs",
+        "KRIV.DAT:4: entry \"ch-ir\": not a single word of 5 letters, as the 5 Letter section needs",
         "KRIV.DAT:16: entry \"bottles\": not a single word of 6 letters, as the 6 Letter section needs",
         "KRIV.DAT:29: entry \"blank it\": not a single word of 7 letters, as the 7 Letter section needs",
         "KRIV.DAT:42: entry \"Time  flies\": doubled blank",
@@ -422,20 +437,23 @@ TEST(KrivdatCheck, ReportsEachFaultOfALargeFileOnceInLineOrder) {
   EXPECT_EQ(reported, expected);
 }
 
-TEST(KrivdatDump, PrintsDecodedEntriesWithTheirPuzzleNumbers) {
-  const auto dump = krivdat::DumpPuzzleFile("KRIV.DAT", test::PuzzleText(test::GoodSections()));
-  EXPECT_NE(dump.find("[5 Letter]\n      1  apple\n"), std::string::npos) << dump;
-  EXPECT_NE(dump.find("Back to the Future\n"), std::string::npos);
+// Only what the game can draw, each entry after the puzzle number it shows.
+TEST(KrivdatDump, PrintsTheEntriesTheGameDrawsWithTheirPuzzleNumbers) {
+  const std::string text = test::PuzzleText({
+      {"[5 Letter]", {"apple", "bread"}},
+      {"[6 Letter]", {}},
+      {"[7 Letter]", {"kitchen"}},
+      {"[Cliche]", {"Break the ice", "Time flies"}},  // no [Music] after it: nothing drawn
+      {"[Movies]", {"Jaws", "Caf\xE9", "Alien"}, false},
+  });
+  EXPECT_EQ(krivdat::DumpPuzzleFile("KRIV.DAT", text),
+            "[5 Letter]\n      1  apple\n      2  bread\n"
+            "[6 Letter] (nothing the game can draw)\n"
+            "[7 Letter]\n      7  kitchen\n"
+            "[Cliche] (nothing the game can draw)\n"
+            "[Music] (missing)\n"
+            "[Movies]\n     14  Jaws\n     15  Caf\\xE9\n");
   EXPECT_EQ(krivdat::Printable("a\xE9\\"), "a\\xE9\\x5C");
-}
-
-TEST(KrivdatDump, StopsASectionWhereTheGameDoes) {
-  auto sections = test::GoodSections();
-  sections.erase(sections.begin() + 4);  // no [Music]: the game draws no cliche
-  const auto dump = krivdat::DumpPuzzleFile("KRIV.DAT", test::PuzzleText(sections));
-  EXPECT_NE(dump.find("[Cliche] (nothing the game can draw)\n[Music] (missing)\n[Movies]\n"), std::string::npos)
-      << dump;
-  EXPECT_EQ(dump.find("Break the ice"), std::string::npos) << dump;
 
   try {
     (void)krivdat::DumpPuzzleFile("broken.dat", std::string("[5 Letter]\r\n\0", 13));
