@@ -13,7 +13,7 @@ words kitchen blanket morning kitchens > "$work/7letter.txt"
 words "Break the ice" "Time flies" "One two three four five" "Hit the hay " > "$work/cliche.txt"
 printf 'Let It Be\rHey Jude\r' > "$work/music.txt"
 words "Jaws" "Hey Jude" "The Extraordinary" "Let it be!" "1984" "$(printf 'Caf\351')" \
-  "Abcdefghij abcdefghij abcdefghij abcdefgh" > "$work/movies.txt"
+  "Abcdefghij abcdefghij abcdefghij abcdefgh" "Abcdefghij abcdefghij abcdefghij abcdefg" > "$work/movies.txt"
 words apple heart earth lemon garden bottle kitchen blanket morning > "$work/words"
 
 out=$("$python" "$checker" --min-words 3 --min-phrases 3 --dictionary "$work/words" "$work" 2>&1)
@@ -42,6 +42,10 @@ movies.txt:6: "Caf
 ' is not plain printable ASCII
 movies.txt:7: "Abcdefghij abcdefghij abcdefghij abcdefgh": 41 characters; at most 40 fit
 TABLE
+# The longest answer that fits is no fault.
+case "$out" in
+  *movies.txt:8:*) echo "reported: movies.txt:8, an answer of 40 characters"; status=1 ;;
+esac
 [ "$code" -eq 1 ] || { echo "the checker exited with $code instead of 1"; status=1; }
 [ "$status" -eq 0 ] || echo "$out"
 exit "$status"
