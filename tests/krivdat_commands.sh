@@ -44,6 +44,7 @@ done <<TABLE
 2|krivdat: no command|-|
 2|krivdat: unknown command 'bogus'|-|bogus
 0|Usage: krivdat COMMAND|-|--help
+0|Usage: krivdat COMMAND|-|-h
 0|  [5 Letter]: 'w' (lower case) and 'o' (lower case)|-|build --help
 2|krivdat: build takes six lists|out.dat|build 5.txt 6.txt 7.txt cliche.txt music.txt -o out.dat
 2|krivdat: build takes six lists|out.dat|build $lists movies.txt -o out.dat
@@ -58,6 +59,7 @@ done <<TABLE
 1|krivdat: |-|check nothing.dat
 1|krivdat: zero.dat: byte 0 at offset 12|-|dump zero.dat
 2|krivdat: dump takes one file|-|dump
+2|krivdat: dump takes one file|-|dump zero.dat zero.dat
 TABLE
 
 # A file built is one check passes and dump reads back.

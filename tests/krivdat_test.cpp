@@ -52,8 +52,24 @@ TEST(KrivdatBuild, WritesAFileTheGameAcceptsWithTheSignatureInPlace) {
   EXPECT_EQ(game.lines.Get(game.lines.Count() - 1), "");
   EXPECT_EQ(result.puzzleFile.substr(0, 12), "[5 Letter]\r\n");
   EXPECT_EQ(result.puzzleFile.substr(result.puzzleFile.size() - 4), "\r\n\r\n");
-  // Every answer of the lists is there once.
+  // Every answer of the lists is there once: the signature's answers moved
+  // onto their places, the others in list order.
   EXPECT_EQ(game.lines.Count(), 6 + 6 + 11 * 4 + 2 + 3);
+  const auto sections = test::GoodSections();
+  for (std::size_t i = 0; i < sections.size(); ++i) {
+    const PuzzleType t = PuzzleTypes[i];
+    std::vector<std::string> built;
+    game.lines.ForEach(game.clue.GetSectionStart(t) + 1, game.clue.SectionEnd(t) - 1,
+                       [&](LineNumber, std::string_view stored) { built.push_back(DecodeEntry(stored)); });
+    if (t == PuzzleType::FiveLetter) {
+      EXPECT_EQ(built, (std::vector<std::string>{"igloo", "house", "grape", "flame", "eagle", "dance", "water", "chair",
+                                                 "bread", "apple", "ocean"}));
+    }
+    std::sort(built.begin(), built.end());
+    auto listed = sections[i].answers;
+    std::sort(listed.begin(), listed.end());
+    EXPECT_EQ(built, listed) << SectionHeading(t);
+  }
 }
 
 TEST(KrivdatBuild, RefusesFaultyListsNamingFileAndLine) {
@@ -106,6 +122,11 @@ TEST(KrivdatBuild, RefusesFaultyListsNamingFileAndLine) {
              "A piece of cake", "Bite the bullet", "Under the weather", "Call it a day", "Yes and no", "Ask away"}),
        ""},
   };
+  // A byte-order mark is reported and passed over; the answer after it counts.
+  auto marked = GoodLists();
+  marked[5].text = "\xEF\xBB\xBFJaws\nAlien\n";
+  EXPECT_EQ(AllFaults(BuildPuzzleFile(marked).faults),
+            "movies.txt:1: starts with a UTF-8 byte-order mark; save the list as plain ASCII\n");
   for (const auto& c : cases) {
     auto lists = GoodLists();
     lists[c.list].text = c.text;
@@ -298,10 +319,8 @@ TEST(KrivdatCheck, ReportsEachFaultOnItsLineAndNothingElse) {
       {"[Music] after [Movies]",
        GoodFileWith([](Sections& s) { std::swap(s[4], s[5]); }),
        {"KRIV.DAT:52: entry \"\": empty answer",
-        "KRIV.DAT:53: heading [Movies] appears again; the game reads it as an entry",
         "KRIV.DAT:58: heading [Music] comes after [Movies] on line 53; the sections must be in type order",
-        "KRIV.DAT:57: entry \"\": empty answer",
-        "KRIV.DAT:58: heading [Music] appears again; the game reads it as an entry"}},
+        "KRIV.DAT:57: entry \"\": empty answer"}},
       {"a section of one entry",
        GoodFileWith([](Sections& s) { s[5].answers = {"Jaws"}; }),
        {"KRIV.DAT:57: [Movies] has 1 entry that can be drawn; at least 2 are needed"}},
