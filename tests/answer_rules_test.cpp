@@ -18,21 +18,19 @@ namespace {
 
 TEST(AnswerRules, RefuseWhatTheGameCannotStoreOrShow) {
   const std::vector<std::pair<std::string, std::string>> bad = {
-      {"", "empty"},
-      {std::string(41, 'a'), "41 characters"},
+      {"", "empty answer"},
+      {std::string(41, 'a'), "41 characters, more than 40"},
       {" apple", "blank at the start"},
       {"apple ", "blank at the end"},
       {"Plan  B", "doubled blank"},
-      {"Extraordinary day", "\"Extraordinary\" has 13"},
-      {"caf\xE9", "not printable ASCII"},
-      {"tab\there", "not printable ASCII"},
-      {"1984", "no letter"},
+      {"Extraordinary day", "word \"Extraordinary\" has 13 characters, more than 10"},
+      {"day Abcdefghijk", "word \"Abcdefghijk\" has 11 characters, more than 10"},
+      {"caf\xE9", "byte 0xE9 at column 4 is not printable ASCII"},
+      {"tab\there", "byte 0x09 at column 4 is not printable ASCII"},
+      {"\x7F", "byte 0x7F at column 1 is not printable ASCII"},
+      {"1984", "no letter to play"},
   };
-  for (const auto& [answer, reason] : bad) {
-    const auto fault = AnswerFault(answer);
-    ASSERT_TRUE(fault) << answer;
-    EXPECT_NE(fault->find(reason), std::string::npos) << *fault;
-  }
+  for (const auto& [answer, reason] : bad) EXPECT_EQ(AnswerFault(answer), reason) << answer;
   // The longest answer, its tilde on the last column, where it is stored as the highest byte.
   const std::string longest = "Abcdefghij abcdefghij abcdefghij abcdef~";
   ASSERT_EQ(longest.size(), MaxAnswerLength);
@@ -42,7 +40,8 @@ TEST(AnswerRules, RefuseWhatTheGameCannotStoreOrShow) {
     EXPECT_FALSE(AnswerFault(good)) << good;
     EXPECT_FALSE(BoardFault(good)) << good;
   }
-  EXPECT_TRUE(BoardFault("one two three four five"));
+  EXPECT_EQ(BoardFault("one two three four five"), "5 words; the board has rows for 4");
+  EXPECT_FALSE(BoardFault("one two three four"));
 }
 
 // Answers at the edges of every rule, for the quick checks.

@@ -9,10 +9,11 @@ trap 'rm -rf "$work"' EXIT
 words() { printf '%s\n' "$@"; }
 words apple heart earth apple Lemon > "$work/5letter.txt"
 words garden bottle zzzzzz > "$work/6letter.txt"
-words kitchen blanket morning > "$work/7letter.txt"
-words "Break the ice" "Time flies" "One two three four five" > "$work/cliche.txt"
+words kitchen blanket morning kitchens > "$work/7letter.txt"
+words "Break the ice" "Time flies" "One two three four five" "Hit the hay " > "$work/cliche.txt"
 printf 'Let It Be\rHey Jude\r' > "$work/music.txt"
-words "Jaws" "Hey Jude" "The Extraordinary" "Let it be!" > "$work/movies.txt"
+words "Jaws" "Hey Jude" "The Extraordinary" "Let it be!" "1984" "$(printf 'Caf\351')" \
+  "Abcdefghij abcdefghij abcdefghij abcdefgh" "Abcdefghij abcdefghij abcdefghij abcdefg" > "$work/movies.txt"
 words apple heart earth lemon garden bottle kitchen blanket morning > "$work/words"
 
 out=$("$python" "$checker" --min-words 3 --min-phrases 3 --dictionary "$work/words" "$work" 2>&1)
@@ -30,11 +31,21 @@ done <<'TABLE'
 6letter.txt:3: "zzzzzz" is not in
 cliche.txt: 2 answers; at least 3 are needed
 cliche.txt:3: "One two three four five": 5 words
+cliche.txt:4: "Hit the hay ": a blank at either end or a doubled blank
+7letter.txt:4: "kitchens": 8 letters, not 7
 music.txt: 2 answers; at least 3 are needed
 movies.txt:2: "Hey Jude" is also in
 movies.txt:3: "The Extraordinary": "Extraordinary" has 13 characters
 movies.txt:4: "Let it be!" is also in
+movies.txt:5: "1984": no letter
+movies.txt:6: "Caf
+' is not plain printable ASCII
+movies.txt:7: "Abcdefghij abcdefghij abcdefghij abcdefgh": 41 characters; at most 40 fit
 TABLE
+# The longest answer that fits is no fault.
+case "$out" in
+  *movies.txt:8:*) echo "reported: movies.txt:8, an answer of 40 characters"; status=1 ;;
+esac
 [ "$code" -eq 1 ] || { echo "the checker exited with $code instead of 1"; status=1; }
 [ "$status" -eq 0 ] || echo "$out"
 exit "$status"

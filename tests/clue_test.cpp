@@ -257,6 +257,18 @@ TEST_F(ClueTest, WildCardOfBananaWithN) {
   EXPECT_EQ(found, 5);
 }
 
+// The hidden letter stands at a slot drawn at random, not always the same one.
+TEST_F(ClueTest, TheHiddenLetterStandsAtAnySlotOfTheCandidates) {
+  Game game(PuzzleText(GoodSections()));
+  game.clue.ToggleOption(PlayOption::WildCard);
+  std::set<std::size_t> slots;
+  for (int i = 0; i < 300; ++i) {
+    game.clue.Prepare("Banana");
+    slots.insert(game.clue.GetWildLetters().find(game.clue.GetWildLetter()));
+  }
+  EXPECT_EQ(slots, (std::set<std::size_t>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9}));
+}
+
 TEST_F(ClueTest, WildCardHidesTheLetterInEitherCaseAndSurvivesAnAnswerWithoutLetters) {
   Game game(PuzzleText(GoodSections()));
   game.clue.ToggleOption(PlayOption::WildCard);

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+
 namespace kriv {
 namespace {
 
@@ -31,12 +33,31 @@ TEST(Codec, StoredLineHasTheAnswersLengthAndDependsOnPosition) {
   EXPECT_EQ(DecodeEntry(""), "");
 }
 
+// Each byte that would end or cut the stored line, at the first place and
+// the last of an answer: the character stored as it is refused, and only it.
 TEST(Codec, RefusesAnAnswerThatWouldHoldALineBreakingByte) {
-  // The code that lands on LF at position 1.
-  const char breaking = static_cast<char>(10 - DecodeBase - DecodeStep);
-  EXPECT_FALSE(EncodeEntry(std::string(1, breaking) + "ab"));
-  EXPECT_EQ(FirstUnstorable(std::string(1, breaking)), 0u);
+  for (const int breaking : {0, 10, 13, 26}) {
+    for (const std::size_t position : {0u, 39u}) {
+      const auto code = static_cast<char>(breaking - static_cast<int>(DecodeBase + DecodeStep * (position + 1)));
+      std::string answer(position + 1, 'a');
+      answer[position] = code;
+      EXPECT_FALSE(EncodeEntry(answer)) << breaking << " at " << position;
+      EXPECT_EQ(FirstUnstorable(answer), position) << breaking << " at " << position;
+      EXPECT_FALSE(StorableAt(code, position));
+      answer[position] = static_cast<char>(code + 1);
+      EXPECT_TRUE(EncodeEntry(answer)) << breaking + 1 << " at " << position;
+    }
+  }
   EXPECT_EQ(FirstUnstorable("fine"), std::string_view::npos);
+}
+
+// Files written by earlier builds of krivdat must still read, and fail
+// their signature no sooner: the codec and the signature stay as they are.
+TEST(Codec, ReadsAFileOfAnEarlierBuild) {
+  EXPECT_EQ(DecodeEntry("k}\x80\x7f{"), "apple");
+  EXPECT_EQ(EncodeEntry("Jaws"), "Tn\x87\x86");
+  EXPECT_EQ(FileSignature, "wordplAY");
+  EXPECT_EQ(SignatureEntries, (std::array<int, 2>{7, 11}));
 }
 
 TEST(Codec, DecodingWrapsModulo256) {

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 
 namespace kriv {
 namespace {
@@ -51,8 +52,24 @@ TEST(KrivdatBuild, WritesAFileTheGameAcceptsWithTheSignatureInPlace) {
   EXPECT_EQ(game.lines.Get(game.lines.Count() - 1), "");
   EXPECT_EQ(result.puzzleFile.substr(0, 12), "[5 Letter]\r\n");
   EXPECT_EQ(result.puzzleFile.substr(result.puzzleFile.size() - 4), "\r\n\r\n");
-  // Every answer of the lists is there once.
+  // Every answer of the lists is there once: the signature's answers moved
+  // onto their places, the others in list order.
   EXPECT_EQ(game.lines.Count(), 6 + 6 + 11 * 4 + 2 + 3);
+  const auto sections = test::GoodSections();
+  for (std::size_t i = 0; i < sections.size(); ++i) {
+    const PuzzleType t = PuzzleTypes[i];
+    std::vector<std::string> built;
+    game.lines.ForEach(game.clue.GetSectionStart(t) + 1, game.clue.SectionEnd(t) - 1,
+                       [&](LineNumber, std::string_view stored) { built.push_back(DecodeEntry(stored)); });
+    if (t == PuzzleType::FiveLetter) {
+      EXPECT_EQ(built, (std::vector<std::string>{"igloo", "house", "grape", "flame", "eagle", "dance", "water", "chair",
+                                                 "bread", "apple", "ocean"}));
+    }
+    std::sort(built.begin(), built.end());
+    auto listed = sections[i].answers;
+    std::sort(listed.begin(), listed.end());
+    EXPECT_EQ(built, listed) << SectionHeading(t);
+  }
 }
 
 TEST(KrivdatBuild, RefusesFaultyListsNamingFileAndLine) {
@@ -76,6 +93,11 @@ TEST(KrivdatBuild, RefusesFaultyListsNamingFileAndLine) {
       {"UTF-8 text", 5, Join({"Jaws", "Am\xC3\xA9lie"}), "movies.txt:2: \"Am\\xC3\\xA9lie\": "},
       {"UTF-8 text named as such", 5, Join({"Jaws", "Am\xC3\xA9lie"}), "it is UTF-8 text"},
       {"lone-CR line ends, as the game reads them", 5, "Jaws\rAlien\r", ""},
+      {"CR LF line ends find the faulty line", 5, "Jaws\r\nAlien\r\n\r\n" + std::string(45, 'x') + "\r\n",
+       "movies.txt:4:"},
+      {"lines of blanks and tabs skipped", 5, "Jaws\n \t \nAlien\n", ""},
+      {"a word of the right length, not all letters", 0, Join({"apple", "ch-ir"}),
+       "5.txt:2: \"ch-ir\": not a single word of 5 letters"},
       {"lone-CR line ends find the faulty line", 5, "Jaws\rAlien\r\r" + std::string(45, 'x') + "\r", "movies.txt:4:"},
       {"too few answers for the signature", 1, Join({"garden", "bottle"}),
        "6.txt: 2 answers; the signature needs at least 11"},
@@ -100,6 +122,11 @@ TEST(KrivdatBuild, RefusesFaultyListsNamingFileAndLine) {
              "A piece of cake", "Bite the bullet", "Under the weather", "Call it a day", "Yes and no", "Ask away"}),
        ""},
   };
+  // A byte-order mark is reported and passed over; the answer after it counts.
+  auto marked = GoodLists();
+  marked[5].text = "\xEF\xBB\xBFJaws\nAlien\n";
+  EXPECT_EQ(AllFaults(BuildPuzzleFile(marked).faults),
+            "movies.txt:1: starts with a UTF-8 byte-order mark; save the list as plain ASCII\n");
   for (const auto& c : cases) {
     auto lists = GoodLists();
     lists[c.list].text = c.text;
@@ -165,11 +192,10 @@ TEST(KrivdatBuild, RefusesAnOutputThatIsOneOfItsLists) {
   }
 }
 
-TEST(KrivdatCheck, NamesBytesThatCutOrGarbleTheText) {
-  const std::string good = test::PuzzleText(test::GoodSections());
-  const std::size_t movies = good.find("[Movies]");
-  std::string latin1AsUtf8;  // what an editor makes of the file when it saves it as UTF-8
-  for (const char c : good) {
+// An editor that saves the file as UTF-8 turns each byte over 127 into two.
+TEST(KrivdatCheck, NamesAFileSavedAsUtf8) {
+  std::string latin1AsUtf8;
+  for (const char c : test::PuzzleText(test::GoodSections())) {
     const auto byte = static_cast<unsigned char>(c);
     if (byte < 0x80) {
       latin1AsUtf8 += c;
@@ -178,44 +204,236 @@ TEST(KrivdatCheck, NamesBytesThatCutOrGarbleTheText) {
       latin1AsUtf8 += static_cast<char>(0x80 | (byte & 0x3F));
     }
   }
+  const auto faults = AllFaults(CheckPuzzleFile("KRIV.DAT", latin1AsUtf8));
+  EXPECT_EQ(faults.rfind("KRIV.DAT:2: UTF-8 text from here on", 0), 0u) << faults;
+}
+
+// A good file as sections changed by the case, with the given line ends.
+std::string GoodFileWith(const std::function<void(std::vector<test::Section>&)>& change,
+                         const std::string& lineEnd = "\r\n") {
+  auto sections = test::GoodSections();
+  change(sections);
+  return test::PuzzleText(sections, lineEnd);
+}
+
+// The good file's first lines, each with its line end.
+std::string FirstLines(const std::string& text, std::size_t count) {
+  std::size_t end = 0;
+  for (std::size_t i = 0; i < count; ++i) end = text.find("\r\n", end) + 2;
+  return text.substr(0, end);
+}
+
+// The text with line number (from 1) replaced by a plain line, or with the
+// plain line put before it when insert is set.
+std::string WithPlainLine(const std::string& text, std::size_t number, const std::string& line, bool insert = false) {
+  std::size_t start = 0;
+  for (std::size_t i = 1; i < number; ++i) start = text.find("\r\n", start) + 2;
+  const std::size_t end = insert ? start : text.find("\r\n", start) + 2;
+  return text.substr(0, start) + line + "\r\n" + text.substr(end);
+}
+
+// Every report of the checker, each from the smallest damage that makes it,
+// with the whole of what it says. The good file: headings on lines 1, 14, 27,
+// 40, 53 and 57 (counted from 1), the signature's entries 7 and 11 lines
+// after the first four, 61 lines.
+TEST(KrivdatCheck, ReportsEachFaultOnItsLineAndNothingElse) {
+  using Sections = std::vector<test::Section>;
+  const std::string good = test::PuzzleText(test::GoodSections());
+  const auto ctrlZOnStarWars = [](const std::string& lineEnd) {
+    std::string text = GoodFileWith([](Sections&) {}, lineEnd);
+    const std::size_t at = text.find(*EncodeEntry("Star Wars"));
+    return text.substr(0, at) + "\x1A" + text.substr(at);
+  };
   struct Case {
     const char* what;
     std::string bytes;
-    std::string expected;  // empty when there is no fault
+    std::vector<std::string> report;
   };
   const std::vector<Case> cases = {
-      {"a Ctrl-Z inside [Movies]", good.substr(0, movies + 10) + "\x1A" + good.substr(movies + 10),
-       "KRIV.DAT:58: a Ctrl-Z ends the text here; the game ignores the " + std::to_string(good.size() - movies - 10) +
-           " bytes after it"},
-      {"a Ctrl-Z with one byte after it", good + "\x1A\n", "the game ignores the 1 byte after it"},
-      {"a Ctrl-Z that closes the file", good + "\x1A", ""},
-      {"a byte-order mark", "\xEF\xBB\xBF" + good, "KRIV.DAT:1: starts with a UTF-8 byte-order mark"},
-      {"a file saved as UTF-8", latin1AsUtf8, "KRIV.DAT:2: UTF-8 text from here on"},
+      {"the good file", good, {}},
+      {"the good file with LF line ends", GoodFileWith([](Sections&) {}, "\n"), {}},
+      {"the good file with CR line ends", GoodFileWith([](Sections&) {}, "\r"), {}},
+      {"headings in other letter case",
+       GoodFileWith([](Sections& s) {
+         s[0].heading = "[5 LETTER]";
+         s[3].heading = "[cliche]";
+       }),
+       {}},
+      {"a Ctrl-Z that closes the file", good + "\x1A", {}},
+      // A Ctrl-Z at the start of line 59 leaves [Movies] one entry, its last line.
+      {"a Ctrl-Z in [Movies], CR LF line ends",
+       ctrlZOnStarWars("\r\n"),
+       {"KRIV.DAT:59: a Ctrl-Z ends the text here; the game ignores the 33 bytes after it",
+        "KRIV.DAT:57: [Movies] has 0 entries that can be drawn; at least 2 are needed",
+        "KRIV.DAT:58: the last line of [Movies] is never drawn; it should be empty"}},
+      {"a Ctrl-Z in [Movies], LF line ends",
+       ctrlZOnStarWars("\n"),
+       {"KRIV.DAT:59: a Ctrl-Z ends the text here; the game ignores the 30 bytes after it",
+        "KRIV.DAT:57: [Movies] has 0 entries that can be drawn; at least 2 are needed",
+        "KRIV.DAT:58: the last line of [Movies] is never drawn; it should be empty"}},
+      {"a Ctrl-Z in [Movies], CR line ends",
+       ctrlZOnStarWars("\r"),
+       {"KRIV.DAT:59: a Ctrl-Z ends the text here; the game ignores the 30 bytes after it",
+        "KRIV.DAT:57: [Movies] has 0 entries that can be drawn; at least 2 are needed",
+        "KRIV.DAT:58: the last line of [Movies] is never drawn; it should be empty"}},
+      {"a Ctrl-Z with one byte after it",
+       good + "\x1A\n",
+       {"KRIV.DAT:62: a Ctrl-Z ends the text here; the game ignores the 1 byte after it"}},
+      {"a Ctrl-Z on line 3 of lines before the headings, CR line ends",
+       "title\rby\r\x1A\r" + good,
+       {"KRIV.DAT:3: a Ctrl-Z ends the text here; the game ignores the " + std::to_string(good.size() + 1) +
+            " bytes after it",
+        "KRIV.DAT: heading [5 Letter] missing", "KRIV.DAT: heading [6 Letter] missing",
+        "KRIV.DAT: heading [7 Letter] missing", "KRIV.DAT: heading [Cliche] missing",
+        "KRIV.DAT: heading [Music] missing", "KRIV.DAT: heading [Movies] missing", "KRIV.DAT: signature check fails"}},
+      {"a byte-order mark hides the first heading",
+       "\xEF\xBB\xBF" + good,
+       {"KRIV.DAT:1: starts with a UTF-8 byte-order mark, which the game reads as part of the line",
+        "KRIV.DAT: heading [5 Letter] missing", "KRIV.DAT: signature check fails"}},
+      {"a byte-order mark and UTF-8 text",
+       "\xEF\xBB\xBFtitle\r\nCaf\xC3\xA9\r\n",
+       {"KRIV.DAT:1: starts with a UTF-8 byte-order mark, which the game reads as part of the line",
+        "KRIV.DAT:2: UTF-8 text from here on: the file was likely saved as UTF-8 by an editor, and the game, which "
+        "reads single bytes, decodes its entries wrong",
+        "KRIV.DAT: heading [5 Letter] missing", "KRIV.DAT: heading [6 Letter] missing",
+        "KRIV.DAT: heading [7 Letter] missing", "KRIV.DAT: heading [Cliche] missing",
+        "KRIV.DAT: heading [Music] missing", "KRIV.DAT: heading [Movies] missing", "KRIV.DAT: signature check fails"}},
+      {"a byte 0",
+       good.substr(0, 20) + std::string(1, '\0') + good.substr(20),
+       {"KRIV.DAT: the game cannot load it: byte 0 at offset 20: not a text file"}},
+      {"an empty file",
+       "",
+       {"KRIV.DAT: heading [5 Letter] missing", "KRIV.DAT: heading [6 Letter] missing",
+        "KRIV.DAT: heading [7 Letter] missing", "KRIV.DAT: heading [Cliche] missing",
+        "KRIV.DAT: heading [Music] missing", "KRIV.DAT: heading [Movies] missing", "KRIV.DAT: signature check fails"}},
+      {"a line of 256 characters before the headings",
+       std::string(256, 'x') + "\r\n" + good,
+       {"KRIV.DAT:1: longer than 255 characters; the game drops the rest"}},
+      {"a line of 255 characters before the headings", std::string(255, 'x') + "\r\n" + good, {}},
+      {"a heading with a blank after it",
+       GoodFileWith([](Sections& s) { s[2].heading = "[7 Letter] "; }),
+       {"KRIV.DAT: heading [7 Letter] missing", "KRIV.DAT: signature check fails"}},
+      {"[Music] missing: [Cliche] ends nowhere",
+       GoodFileWith([](Sections& s) { s.erase(s.begin() + 4); }),
+       {"KRIV.DAT: heading [Music] missing"}},
+      {"[Music] after [Movies]",
+       GoodFileWith([](Sections& s) { std::swap(s[4], s[5]); }),
+       {"KRIV.DAT:52: entry \"\": empty answer",
+        "KRIV.DAT:58: heading [Music] comes after [Movies] on line 53; the sections must be in type order",
+        "KRIV.DAT:57: entry \"\": empty answer"}},
+      {"a section of one entry",
+       GoodFileWith([](Sections& s) { s[5].answers = {"Jaws"}; }),
+       {"KRIV.DAT:57: [Movies] has 1 entry that can be drawn; at least 2 are needed"}},
+      {"a section of no entry",
+       GoodFileWith([](Sections& s) { s[4].answers.clear(); }),
+       {"KRIV.DAT:53: [Music] has 0 entries that can be drawn; at least 2 are needed"}},
+      {"a section ending on an entry, two left to draw",
+       GoodFileWith([](Sections& s) {
+         s[4].answers.emplace_back("Let It Be");
+         s[4].closingBlank = false;
+       }),
+       {"KRIV.DAT:56: the last line of [Music] is never drawn; it should be empty"}},
+      {"a section ending on an entry, one left to draw",
+       GoodFileWith([](Sections& s) { s[4].closingBlank = false; }),
+       {"KRIV.DAT:53: [Music] has 1 entry that can be drawn; at least 2 are needed",
+        "KRIV.DAT:55: the last line of [Music] is never drawn; it should be empty"}},
+      {"the file ending on an entry",
+       GoodFileWith([](Sections& s) { s[5].closingBlank = false; }),
+       {"KRIV.DAT:60: the last line of [Movies] is never drawn; it should be empty"}},
+      {"an entry of each section at fault",
+       GoodFileWith([](Sections& s) {
+         s[0].answers[1] = "bred";
+         s[0].answers[2] = "ch-ir";
+         s[1].answers[1] = "bottles";
+         s[2].answers[1] = "blank it";
+         s[3].answers[1] = "Time  flies";
+         s[4].answers[1] = "One two three four five";
+         s[5].answers[1] = "1984";
+       }),
+       {"KRIV.DAT:3: entry \"bred\": not a single word of 5 letters, as the 5 Letter section needs",
+        "KRIV.DAT:4: entry \"ch-ir\": not a single word of 5 letters, as the 5 Letter section needs",
+        "KRIV.DAT:16: entry \"bottles\": not a single word of 6 letters, as the 6 Letter section needs",
+        "KRIV.DAT:29: entry \"blank it\": not a single word of 7 letters, as the 7 Letter section needs",
+        "KRIV.DAT:42: entry \"Time  flies\": doubled blank",
+        "KRIV.DAT:55: entry \"One two three four five\": 5 words; the board has rows for 4",
+        "KRIV.DAT:59: entry \"1984\": no letter to play"}},
+      {"a heading again in a word section",
+       WithPlainLine(good, 16, "[5 Letter]"),
+       {"KRIV.DAT:16: heading [5 Letter] appears again; the game reads it as an entry"}},
+      {"headings again in phrase sections, in any letter case",
+       WithPlainLine(WithPlainLine(WithPlainLine(good, 61, "[cliche]", true), 59, "[5 LETTER]", true), 55, "[Music]"),
+       {"KRIV.DAT:55: heading [Music] appears again; the game reads it as an entry",
+        "KRIV.DAT:59: heading [5 LETTER] appears again; the game reads it as an entry",
+        "KRIV.DAT:62: heading [cliche] appears again; the game reads it as an entry"}},
+      {"the first signature letter",
+       GoodFileWith([](Sections& s) { s[0].answers[6] = "Water"; }),
+       {"KRIV.DAT:8: signature: entry 7 of [5 Letter] must start with 'w'"}},
+      {"the last signature letter",
+       GoodFileWith([](Sections& s) { s[3].answers[10] = "you snooze, you lose"; }),
+       {"KRIV.DAT:51: signature: entry 11 of [Cliche] must start with 'Y'"}},
+      {"every signature letter",
+       GoodFileWith([](Sections& s) {
+         for (std::size_t k = 0; k < 4; ++k) {
+           s[k].answers[6][0] = 'x';
+           s[k].answers[10][0] = 'x';
+         }
+       }),
+       {"KRIV.DAT:8: signature: entry 7 of [5 Letter] must start with 'w'",
+        "KRIV.DAT:12: signature: entry 11 of [5 Letter] must start with 'o'",
+        "KRIV.DAT:21: signature: entry 7 of [6 Letter] must start with 'r'",
+        "KRIV.DAT:25: signature: entry 11 of [6 Letter] must start with 'd'",
+        "KRIV.DAT:34: signature: entry 7 of [7 Letter] must start with 'p'",
+        "KRIV.DAT:38: signature: entry 11 of [7 Letter] must start with 'l'",
+        "KRIV.DAT:47: signature: entry 7 of [Cliche] must start with 'A'",
+        "KRIV.DAT:51: signature: entry 11 of [Cliche] must start with 'Y'"}},
+      {"an empty signature entry",
+       GoodFileWith([](Sections& s) { s[1].answers[10] = ""; }),
+       {"KRIV.DAT:25: entry \"\": empty answer", "KRIV.DAT:25: signature: entry 11 of [6 Letter] must start with 'd'"}},
+      {"the file cut just before entry 11 of [Cliche]",
+       FirstLines(good, 50),
+       {"KRIV.DAT: heading [Music] missing", "KRIV.DAT: heading [Movies] missing",
+        "KRIV.DAT: signature: the file ends before entry 11 of [Cliche] must start with 'Y'"}},
+      {"the file cut just before entry 7 of [5 Letter]",
+       FirstLines(good, 7),
+       {"KRIV.DAT: heading [6 Letter] missing", "KRIV.DAT: heading [7 Letter] missing",
+        "KRIV.DAT: heading [Cliche] missing", "KRIV.DAT: heading [Music] missing", "KRIV.DAT: heading [Movies] missing",
+        "KRIV.DAT: signature: the file ends before entry 7 of [5 Letter] must start with 'w'",
+        "KRIV.DAT: signature: the file ends before entry 11 of [5 Letter] must start with 'o'"}},
   };
   for (const auto& c : cases) {
-    const auto faults = AllFaults(CheckPuzzleFile("KRIV.DAT", c.bytes));
-    if (c.expected.empty()) {
-      EXPECT_EQ(faults, "") << c.what;
-    } else {
-      EXPECT_NE(faults.find(c.expected), std::string::npos) << c.what << "\n" << faults;
-    }
+    std::string expected;
+    for (const std::string& line : c.report) expected += line + "\n";
+    EXPECT_EQ(AllFaults(CheckPuzzleFile("KRIV.DAT", c.bytes)), expected) << c.what;
   }
 }
 
-TEST(KrivdatCheck, ReportsEachFaultWithItsLine) {
-  auto sections = test::GoodSections();
-  sections[4].answers = {"Yellow Submarine", "One two three four five", "Let It Be"};  // 5 words
-  sections[4].closingBlank = false;                                                    // so "Let It Be" is never drawn
-  sections[5].answers = {"Jaws"};                                                      // too few to draw
-  sections[1].answers[3] = "grapes!";                                                  // not a word of 6 letters
-  // An over-long line before the first heading: ignored by the game, but cut all the same.
-  const std::string text = std::string(300, 'x') + "\r\n" + test::PuzzleText(sections);
-  const auto faults = AllFaults(CheckPuzzleFile("KRIV.DAT", text));
-  EXPECT_NE(faults.find("KRIV.DAT:1: longer than 255"), std::string::npos) << faults;
-  EXPECT_NE(faults.find("KRIV.DAT:19: entry \"grapes!\": not a single word of 6 letters"), std::string::npos) << faults;
-  EXPECT_NE(faults.find("\"One two three four five\": 5 words"), std::string::npos) << faults;
-  EXPECT_NE(faults.find("[Movies] has 1 entry that can be drawn"), std::string::npos) << faults;
-  EXPECT_NE(faults.find("last line of [Music] is never drawn"), std::string::npos) << faults;
+// Whatever is cut from a good file, the checker ends with its report, and a
+// file it passes is one the game starts with and draws every type from.
+TEST(KrivdatCheck, EndsOnEveryCutOfAGoodFileAndPassesOnlyWhatTheGameTakes) {
+  const std::string good = test::PuzzleText(test::GoodSections());
+  std::vector<std::string> damaged;
+  for (std::size_t size = 0; size < good.size(); ++size) damaged.push_back(good.substr(0, size));
+  for (std::size_t start = 0; start < good.size(); start = good.find("\r\n", start) + 2) {
+    const std::size_t next = good.find("\r\n", start) + 2;
+    damaged.push_back(good.substr(0, start) + good.substr(next));  // a line dropped
+    damaged.push_back(good.substr(0, next) + good.substr(start));  // a line twice
+  }
+  for (const std::string& bytes : damaged) {
+    std::vector<Fault> faults;
+    ASSERT_NO_THROW(faults = CheckPuzzleFile("KRIV.DAT", bytes)) << testing::PrintToString(bytes);
+    ASSERT_NO_THROW((void)krivdat::DumpPuzzleFile("KRIV.DAT", bytes));
+    test::Game game(bytes);
+    bool drawsEveryType = true;
+    for (const PuzzleType t : PuzzleTypes) {
+      game.clue.NewPuzzle(t);
+      drawsEveryType = drawsEveryType && game.messages.messages.empty() && !game.clue.GetAnswer().empty();
+    }
+    if (faults.empty()) {
+      EXPECT_TRUE(game.clue.CheckSignature() && drawsEveryType) << testing::PrintToString(bytes);
+    } else if (!game.clue.CheckSignature()) {
+      EXPECT_NE(AllFaults(faults).find("signature"), std::string::npos) << testing::PrintToString(bytes);
+    }
+  }
 }
 
 // A file large enough to be shared out among the cores, in sections of
@@ -238,39 +456,23 @@ TEST(KrivdatCheck, ReportsEachFaultOfALargeFileOnceInLineOrder) {
   EXPECT_EQ(reported, expected);
 }
 
-TEST(KrivdatCheck, ReportsHeadingsAndSignature) {
-  auto sections = test::GoodSections();
-  std::swap(sections[4], sections[5]);  // [Movies] before [Music]
-  sections[0].answers[10] = "otter";
-  sections[2].answers[6] = "apricot";  // should start with 'p'
-  const auto faults = AllFaults(CheckPuzzleFile("KRIV.DAT", test::PuzzleText(sections)));
-  EXPECT_NE(faults.find("heading [Music] comes after [Movies]"), std::string::npos) << faults;
-  EXPECT_NE(faults.find("signature: entry 7 of [7 Letter] must start with 'p'"), std::string::npos) << faults;
-  EXPECT_EQ(faults.find("of [5 Letter]"), std::string::npos) << faults;
-
-  sections = test::GoodSections();
-  sections.erase(sections.begin() + 1);
-  const auto missing = AllFaults(CheckPuzzleFile("KRIV.DAT", test::PuzzleText(sections)));
-  EXPECT_NE(missing.find("heading [6 Letter] missing"), std::string::npos) << missing;
-
-  const auto zero = AllFaults(CheckPuzzleFile("KRIV.DAT", std::string("[5 Letter]\r\n\0", 13)));
-  EXPECT_NE(zero.find("cannot load"), std::string::npos) << zero;
-}
-
-TEST(KrivdatDump, PrintsDecodedEntriesWithTheirPuzzleNumbers) {
-  const auto dump = krivdat::DumpPuzzleFile("KRIV.DAT", test::PuzzleText(test::GoodSections()));
-  EXPECT_NE(dump.find("[5 Letter]\n      1  apple\n"), std::string::npos) << dump;
-  EXPECT_NE(dump.find("Back to the Future\n"), std::string::npos);
+// Only what the game can draw, each entry after the puzzle number it shows.
+TEST(KrivdatDump, PrintsTheEntriesTheGameDrawsWithTheirPuzzleNumbers) {
+  const std::string text = test::PuzzleText({
+      {"[5 Letter]", {"apple", "bread"}},
+      {"[6 Letter]", {}},
+      {"[7 Letter]", {"kitchen"}},
+      {"[Cliche]", {"Break the ice", "Time flies"}},  // no [Music] after it: nothing drawn
+      {"[Movies]", {"Jaws", "Caf\xE9", "Alien"}, false},
+  });
+  EXPECT_EQ(krivdat::DumpPuzzleFile("KRIV.DAT", text),
+            "[5 Letter]\n      1  apple\n      2  bread\n"
+            "[6 Letter] (nothing the game can draw)\n"
+            "[7 Letter]\n      7  kitchen\n"
+            "[Cliche] (nothing the game can draw)\n"
+            "[Music] (missing)\n"
+            "[Movies]\n     14  Jaws\n     15  Caf\\xE9\n");
   EXPECT_EQ(krivdat::Printable("a\xE9\\"), "a\\xE9\\x5C");
-}
-
-TEST(KrivdatDump, StopsASectionWhereTheGameDoes) {
-  auto sections = test::GoodSections();
-  sections.erase(sections.begin() + 4);  // no [Music]: the game draws no cliche
-  const auto dump = krivdat::DumpPuzzleFile("KRIV.DAT", test::PuzzleText(sections));
-  EXPECT_NE(dump.find("[Cliche] (nothing the game can draw)\n[Music] (missing)\n[Movies]\n"), std::string::npos)
-      << dump;
-  EXPECT_EQ(dump.find("Break the ice"), std::string::npos) << dump;
 
   try {
     (void)krivdat::DumpPuzzleFile("broken.dat", std::string("[5 Letter]\r\n\0", 13));

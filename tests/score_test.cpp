@@ -47,7 +47,8 @@ TEST(Score, WorkedExamples) {
       {SixLetter, DeVowel, 0, 4, 6, 60},   {SevenLetter, DeVowel, 0, 2, 7, 40},  {Cliche, WildCard, 5, 3, 20, 20},
       {Movies, DeVowel, 7, 13, 40, 28},    {Movies, DeVowel, 7, 14, 40, 42},     {FiveLetter, DeVowel, 0, 5, 5, 10},
       {Movies, DeVowel, 7, 15, 40, 42},    {Movies, DeVowel, 7, 27, 40, 56},     {Movies, DeVowel, 7, 26, 40, 42},
-      {SixLetter, WildCard, 0, 6, 6, 15},
+      {SixLetter, WildCard, 0, 6, 6, 15},  {Movies, DeVowel, 7, 19, 29, 42},     {Movies, DeVowel, 7, 20, 29, 56},
+      {Movies, DeVowel, 7, 39, 40, 56},
   };
   for (const auto& c : cases) {
     Game game(PuzzleText(GoodSections()));
@@ -82,6 +83,19 @@ TEST(Score, HangmanCountsWrongGuessesWhateverTheType) {
     game.clue.SetGameType(type);
     for (int wrong = 0; wrong <= 6; ++wrong) EXPECT_EQ(game.clue.Score(wrong, 4), 24 - 3 * wrong);
   }
+}
+
+// Choosing another option while a puzzle is in play changes what the next
+// one is laid out under, not what this one earns.
+TEST(Score, CountsByTheOptionThePuzzleWasLaidOutUnder) {
+  Game game(PuzzleText(GoodSections()));
+  game.clue.ToggleOption(PlayOption::DeVowel);
+  game.clue.Prepare("aaaaz");  // 80 of a hundred replaced
+  game.clue.SetGameType(PuzzleType::FiveLetter);
+  game.clue.ToggleOption(PlayOption::Hangman);
+  EXPECT_EQ(game.clue.Score(6, 5), 40);
+  game.clue.ToggleOption(PlayOption::Hangman);
+  EXPECT_EQ(game.clue.Score(6, 5), 40);
 }
 
 TEST(Score, AnEmptyAnswerEarnsNothingUnderAnOptionThatHides) {

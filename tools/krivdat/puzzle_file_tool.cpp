@@ -226,15 +226,19 @@ bool PlaceSignature(int section, const ListFile& list, std::vector<ListAnswer>& 
   return true;
 }
 
-// Letter case aside, as the game finds its headings; checked on every line
-// of a large file, so it compares in place.
-bool IsHeading(std::string_view line) {
-  if (line.empty() || line.front() != '[') return false;
-  return std::any_of(PuzzleTypes.begin(), PuzzleTypes.end(), [&](PuzzleType t) {
+// The type whose heading the line is, letter case aside, as the game finds
+// its headings; None for any other line. Asked of every line of a large
+// file, so it compares in place.
+PuzzleType HeadingOf(std::string_view line) {
+  if (line.empty() || line.front() != '[') return PuzzleType::None;
+  for (const PuzzleType t : PuzzleTypes) {
     const std::string_view heading = SectionHeading(t);
-    return heading.size() == line.size() && std::equal(heading.begin(), heading.end(), line.begin(),
-                                                       [](char a, char b) { return UpperLetter(a) == UpperLetter(b); });
-  });
+    if (heading.size() == line.size() && std::equal(heading.begin(), heading.end(), line.begin(),
+                                                    [](char a, char b) { return UpperLetter(a) == UpperLetter(b); })) {
+      return t;
+    }
+  }
+  return PuzzleType::None;
 }
 
 // The line, counted from 1, on which byte offset lies.
@@ -298,15 +302,18 @@ void CheckSignaturePlaces(const std::string& name, const LineList& lines, const 
 
 // The entries on lines [from, to) of section t, each alone. One buffer for
 // every entry, and a place named only for a fault: a million lines must not
-// cost a million allocations.
-void CheckEntryRange(const std::string& name, const LineList& lines, PuzzleType t, LineNumber from, LineNumber to,
-                     std::vector<Fault>& faults) {
+// cost a million allocations. A heading where the catalogue found it lies
+// here only when the sections are out of order, which is reported apart.
+void CheckEntryRange(const std::string& name, const LineList& lines, const TClueClass& clue, PuzzleType t,
+                     LineNumber from, LineNumber to, std::vector<Fault>& faults) {
   std::string decoded;
   const std::size_t wordLength = WordTypeLength(t);
   lines.ForEach(from, to, [&](LineNumber i, std::string_view stored) {
-    if (!IsHeading(stored) && StoredEntryPasses(stored, wordLength)) return;
+    const PuzzleType heading = HeadingOf(stored);
+    if (heading == PuzzleType::None && StoredEntryPasses(stored, wordLength)) return;
     const auto where = [&] { return At(name, static_cast<std::size_t>(i) + 1); };
-    if (IsHeading(stored)) {
+    if (heading != PuzzleType::None) {
+      if (clue.GetSectionStart(heading) == i) return;
       faults.push_back(
           {where(), Format(Tr("heading %1 appears again; the game reads it as an entry"), {Printable(stored)})});
       return;
@@ -336,7 +343,7 @@ unsigned UsableCores() {
 // Entries are checked each on its own, so each core takes an equal run of
 // the lines of every section: a phrase costs several words, and the shares
 // come out even. The faults come back a list a section, in line order.
-std::vector<std::vector<Fault>> CheckEntries(const std::string& name, const LineList& lines,
+std::vector<std::vector<Fault>> CheckEntries(const std::string& name, const LineList& lines, const TClueClass& clue,
                                              const std::vector<EntryLines>& sections) {
   constexpr LineNumber WorthAThread = 1 << 16;
   LineNumber total = 0;
@@ -351,7 +358,7 @@ std::vector<std::vector<Fault>> CheckEntries(const std::string& name, const Line
       const auto share = [&](LineNumber j) {
         return section.from + static_cast<LineNumber>(std::int64_t{section.to - section.from} * j / chunks);
       };
-      CheckEntryRange(name, lines, section.type, share(k), share(k + 1), found[static_cast<std::size_t>(k)][s]);
+      CheckEntryRange(name, lines, clue, section.type, share(k), share(k + 1), found[static_cast<std::size_t>(k)][s]);
     }
   };
   {
@@ -376,7 +383,7 @@ void CheckSections(const std::string& name, const LineList& lines, const TClueCl
     const LineNumber from = start + 1;
     sections.push_back({t, from, start >= 0 && end > start ? std::max(end - 1, from) : from});
   }
-  const std::vector<std::vector<Fault>> entryFaults = CheckEntries(name, lines, sections);
+  const std::vector<std::vector<Fault>> entryFaults = CheckEntries(name, lines, clue, sections);
   for (const PuzzleType t : PuzzleTypes) {
     const LineNumber start = clue.GetSectionStart(t);
     const LineNumber end = clue.SectionEnd(t);
