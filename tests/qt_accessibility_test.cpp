@@ -516,7 +516,7 @@ TEST_F(QtAccessibilityTest, NewsForAWindowNotActiveWaitsForItsActivation) {
   view->Dispatch([this] { window->Announce("The first news."); });
   EXPECT_TRUE(News(heard).empty());
   Activate();
-  EXPECT_TRUE(QTest::qWaitFor([&heard] { return !News(heard).empty(); }, 2000));
+  EXPECT_TRUE(QTest::qWaitFor([&heard] { return !News(heard).empty(); }, 5000));
   ASSERT_EQ(News(heard).size(), 1u);
   EXPECT_EQ(News(heard)[0].text, QStringLiteral("The first news."));
 

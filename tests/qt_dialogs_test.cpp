@@ -10,6 +10,7 @@
 #include "qt_fixtures.h"
 #include "recording_platform.h"
 
+#include <qpa/qwindowsysteminterface.h>
 #include <QFile>
 #include <QImage>
 #include <QLocale>
@@ -178,17 +179,24 @@ TEST_F(QtDialogsTest, F1OnAHighlightedMenuItemOpensItsOwnTopic) {
     menu->setActiveAction(view->ActionFor(&item));
     QTest::keyClick(menu, Qt::Key_F1);
   };
+  // Whatever the help window's showing sets going, as its being made active,
+  // is done with before the menu is looked at.
+  const auto delivered = [] {
+    QWindowSystemInterface::flushWindowSystemEvents();
+    QCoreApplication::processEvents();
+  };
   press(window->mnuExit);  // topic 0: nothing
+  delivered();
   EXPECT_EQ(platform.Help(), nullptr);
-  QTest::qWait(20);
   press(window->mnuPlaySame);
   ASSERT_NE(platform.Help(), nullptr);
   EXPECT_TRUE(platform.Help()->Shown().contains(QStringLiteral("Playing again")));
-  QTest::qWait(20);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(platform.Help()));
+  delivered();
   EXPECT_TRUE(menu->isVisible());  // the first F1 leaves the menu open, as the later ones do
   press(window->mnuHelpContent);   // the item's own 1001, not the 1002 of its command
   EXPECT_TRUE(platform.Help()->Shown().contains(QStringLiteral("Contents")));
-  QTest::qWait(20);
+  delivered();
   EXPECT_TRUE(menu->isVisible());
   menu->close();
 }

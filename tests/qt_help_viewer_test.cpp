@@ -8,6 +8,8 @@
 #include "qt_fixtures.h"
 #include "qt_heard.h"
 
+#include <QtGui/private/qtextdocumentlayout_p.h>
+#include <qpa/qwindowsysteminterface.h>
 #include <QAccessible>
 #include <QElapsedTimer>
 #include <QLineEdit>
@@ -85,6 +87,26 @@ void ClickLink(qt::HelpViewer& help, const QString& href) {
 
 void Key(qt::HelpViewer& help, int key, Qt::KeyboardModifiers modifiers = {}) {
   QTest::keyClick(help.windowHandle(), static_cast<Qt::Key>(key), modifiers);
+}
+
+// Once the window has taken the size it was given and drawn its text for
+// it, as a player finds it: what the window system and the window posted is
+// delivered, no new width waits to be drawn, the text is laid out to its end
+// (Qt lays out a long text a piece at a time) and the scroll bar's range has
+// been told the text's height, which comes a moment later.
+[[nodiscard]] bool Settles(const qt::HelpViewer& help) {
+  QWindowSystemInterface::flushWindowSystemEvents();
+  QCoreApplication::sendPostedEvents();
+  return QTest::qWaitFor(
+      [&help] {
+        const QTextBrowser& pane = *help.Browser();
+        const auto* layout = qobject_cast<const QTextDocumentLayout*>(pane.document()->documentLayout());
+        const int range =
+            std::max(0, layout != nullptr ? qRound(layout->documentSize().height()) - pane.viewport()->height() : 0);
+        return help.Settled() && layout != nullptr && layout->layoutStatus() == 100 &&
+               pane.verticalScrollBar()->maximum() == range;
+      },
+      5000);
 }
 
 TEST_F(QtHelpViewerTest, NumberedLinesStayTextAndATopicLinkOpensItsTopic) {
@@ -312,7 +334,7 @@ TEST_F(QtHelpViewerTest, TabReachesTheLinksTheButtonsAndTheTopicsAndReturnOpens)
   dir.Write("kriv.hlp", text);
   qt::HelpViewer& help = Open(help::Contents);
   ASSERT_TRUE(QTest::qWaitForWindowActive(&help));
-  QTest::qWait(300);  // settled at its size, as a player finds it
+  ASSERT_TRUE(Settles(help));
   ASSERT_EQ(KeyboardOn(help), "text");
   // Back and Forward have nowhere to go yet, so Tab passes them by.
   for (const char* stop : {"topic:1017", "Contents", "Find", "Smaller", "Larger", "Topics", "text", "topic:1017"}) {
@@ -322,7 +344,7 @@ TEST_F(QtHelpViewerTest, TabReachesTheLinksTheButtonsAndTheTopicsAndReturnOpens)
   // The keyboard stays on the link while the player reads: nothing draws the text again.
   const QTextDocument* page = help.Browser()->document();
   QSignalSpy redrawn(page, &QTextDocument::contentsChanged);
-  QTest::qWait(300);
+  ASSERT_TRUE(Settles(help));
   EXPECT_EQ(redrawn.count(), 0);
   EXPECT_EQ(help.Browser()->document(), page);
   EXPECT_EQ(KeyboardOn(help), "topic:1017");
@@ -409,7 +431,7 @@ std::string LongHowToPlay() {
 TEST_F(QtHelpViewerTest, BackReturnsToWhereTheTopicWasRead) {
   dir.Write("kriv.hlp", LongHowToPlay());
   qt::HelpViewer& help = Open(help::HowToPlay);
-  QTest::qWait(300);  // the window settles at its size, as before a player scrolls
+  ASSERT_TRUE(Settles(help));  // as before a player scrolls
   QScrollBar* bar = help.Browser()->verticalScrollBar();
   ASSERT_GT(bar->maximum(), 0);
   bar->setValue(bar->maximum());
@@ -424,7 +446,7 @@ TEST_F(QtHelpViewerTest, BackReturnsToWhereTheTopicWasRead) {
 TEST_F(QtHelpViewerTest, ATopicAskedForAgainOpensAtItsStartAndBackFindsThePlaceRead) {
   dir.Write("kriv.hlp", LongHowToPlay());
   qt::HelpViewer& help = Open(help::HowToPlay);
-  QTest::qWait(300);  // the window settles at its size, as before a player scrolls
+  ASSERT_TRUE(Settles(help));  // as before a player scrolls
   QScrollBar* bar = help.Browser()->verticalScrollBar();
   bar->setValue(bar->maximum() / 2);
   const int read = bar->value();
@@ -467,7 +489,7 @@ TEST_F(QtHelpViewerTest, FindMarksTheTextAndZoomChangesItsSize) {
   EXPECT_EQ(help.Browser()->extraSelections()[0].cursor.selectedText(), QStringLiteral("Alt+5"));
   // A narrower window draws the topic again, to fit its pictures; the mark stays.
   help.resize(help.width() - 60, help.height());
-  QTest::qWait(300);
+  ASSERT_TRUE(Settles(help));
   ASSERT_EQ(help.Browser()->extraSelections().size(), 1);
   EXPECT_EQ(help.Browser()->extraSelections()[0].cursor.selectedText(), QStringLiteral("Alt+5"));
   // So does a zoom, which draws it again at the new size.

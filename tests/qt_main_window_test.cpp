@@ -388,7 +388,7 @@ TEST_F(QtWindowTest, AClickOnTheMainWindowLeavesTheKeyboardWithTheBox) {
     ASSERT_NE(box, nullptr);
     ASSERT_TRUE(QTest::qWaitForWindowActive(box));
     view->activateWindow();  // as a window manager does on a click
-    (void)QTest::qWaitFor([box] { return QApplication::activeWindow() == box; }, 1000);
+    (void)QTest::qWaitFor([box] { return QApplication::activeWindow() == box; }, 5000);
     keyboard = QApplication::activeWindow();
     shown = box;
     box->button(QMessageBox::Ok)->click();

@@ -166,10 +166,14 @@ TEST(SessionBus, ASilentBusIsFoundOutWithinTheTime) {
       const auto found = env.find(name);
       return found == env.end() ? nullptr : found->second.c_str();
     }};
+    // A bus that answers is given all the time a busy machine may take to;
+    // one that is silent is, as the game gives it, short.
+    const auto within =
+        c.answer == qt::BusAnswer::Answers ? std::chrono::milliseconds(5000) : std::chrono::milliseconds(200);
     const auto start = std::chrono::steady_clock::now();
-    EXPECT_EQ(qt::AskSessionBus(places, std::chrono::milliseconds(200)), c.answer) << c.what;
-    // Bounded: 200 ms asked, far less than the minutes libdbus would wait.
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5)) << c.what;
+    EXPECT_EQ(qt::AskSessionBus(places, within), c.answer) << c.what;
+    // Bounded: far less than the minutes libdbus would wait.
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(6)) << c.what;
   }
 }
 

@@ -138,7 +138,9 @@ TEST_F(SingleCopyTest, SilentConnectionsKeepNoLaterCopyWaiting) {
     took = std::chrono::duration_cast<milliseconds>(std::chrono::steady_clock::now() - start);
   });
   EXPECT_TRUE(answered);
-  EXPECT_LT(took, milliseconds(100));
+  // Well within the time one silent connection is given, which a copy
+  // waiting on them in turn would wait at least.
+  EXPECT_LT(took, qt::SingleCopy::ClientTime / 2);
   EXPECT_EQ(tokens.size(), 1U);
   // Each silent one is let go in its time, so none keeps a place for good.
   const int letGo = static_cast<int>(3 * qt::SingleCopy::ClientTime.count());
@@ -150,7 +152,8 @@ TEST_F(SingleCopyTest, SilentConnectionsKeepNoLaterCopyWaiting) {
   silent.clear();
   while (silent.size() < qt::SingleCopy::MaxClients) silent.push_back(ConnectTo(path));
   const FileDescriptor beyond = ConnectTo(path);
-  WhileServing([&] { EXPECT_TRUE(ClosedWithin(beyond.Get(), 300)); });
+  WhileServing(
+      [&] { EXPECT_TRUE(ClosedWithin(beyond.Get(), static_cast<int>(qt::SingleCopy::ClientTime.count() / 2))); });
 }
 
 // What the owner hears is outside input: a token it cannot vouch for is

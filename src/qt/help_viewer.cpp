@@ -1106,6 +1106,10 @@ void HelpViewer::UpdateControls() {
   list_->Choose(shown);
 }
 
+bool HelpViewer::Settled() const {
+  return !rerender_->isActive() && (history_.empty() || browser_->viewport()->width() == fittedWidth_);
+}
+
 std::int32_t HelpViewer::Topic() const { return history_.empty() ? 0 : history_[at_].Topic; }
 
 QString HelpViewer::Shown() const { return browser_->toPlainText(); }

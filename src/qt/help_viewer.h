@@ -56,6 +56,8 @@ class HelpViewer final : public QWidget {
   [[nodiscard]] QTextBrowser* Browser() const;
   [[nodiscard]] QListWidget* TopicList() const;
   [[nodiscard]] QLineEdit* FindField() const { return findField_; }
+  // The text is drawn for the pane's width: no new width waits to be drawn.
+  [[nodiscard]] bool Settled() const;
 
   bool eventFilter(QObject* watched, QEvent* event) override;
 

@@ -57,10 +57,10 @@ xdotool key Escape
 wait_gone '^Kriv Help' || fail "Esc did not close the help window"
 
 xdotool windowfocus --sync "$stats" key Return
-sleep 0.3
+wait_gone '^Kriv - Statistics' || fail "Return left the statistics dialog open"
 # A Music puzzle, so that there is something new to save.
 xdotool windowfocus --sync "$window" key alt+m
-sleep 0.3
+wait_title "$window" '^Kriv #[1-9]' || fail "Alt+M started no puzzle"
 close_game "$window"
 [ "$(stat -c %i "$here/KRIV.INI")" != "$inode" ] || fail "KRIV.INI was not written in its folder"
 expect "puzzle type saved in its folder" "$(byte 47 "$here/KRIV.INI")" 5

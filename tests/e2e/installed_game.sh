@@ -24,7 +24,7 @@ mounted=""
 # moment after runuser has gone.
 e2e_more_cleanup() {
   [ -n "$mounted" ] || return 0
-  for _ in $(seq 50); do umount "$home" 2>/dev/null && return 0; sleep 0.1; done
+  within "$e2e_bound" umount "$home" 2>/dev/null && return 0
   echo "installed_game: $home is still mounted" >&2
 }
 fail() {
@@ -93,7 +93,7 @@ grep -q '"kriv"' <<< "$wm_class" || fail "WM_CLASS is $wm_class, not kriv as the
 # The start counts at the first letter played: every word has a vowel.
 xdotool windowfocus --sync "$window" key --delay 100 alt+5
 xdotool type --delay 100 aeiouy
-sleep 0.3
+caught_up "$window"
 close_game "$window"
 
 ini="$home/.local/share/kriv/KRIV.INI"
@@ -116,7 +116,7 @@ as_player cp "$work/known.dat" "$own"
 play
 window=$(find_window '^Kriv #') || fail "no game window on the second run"
 xdotool windowfocus --sync "$window" key --delay 100 alt+m
-sleep 0.3
+wait_title "$window" '^Kriv #[1-9]' || fail "Alt+M started no puzzle"
 xdotool type --delay 100 cat
 praise=$(find_window '^kriv$') || fail "no praise box for the solved Music puzzle"
 xdotool windowfocus --sync "$praise" key Return

@@ -39,22 +39,20 @@ first_display=$DISPLAY
 XDG_DATA_DIRS=$work/share timeout 20 gtk-launch io.github.kriv.Kriv > "$work/launch.log" 2>&1 ||
   fail "gtk-launch: $(cat "$work/launch.log")"
 launched=""
-for _ in $(seq 100); do
+carries_the_launch() {
   launched=$(xprop -id "$window" _NET_STARTUP_ID 2>/dev/null) || true
-  [[ $launched == *'"gtk-launch-'*'_TIME'* ]] && break
-  sleep 0.1
-done
-[[ $launched == *'"gtk-launch-'*'_TIME'* ]] || fail "the window carries no launcher's startup id: $launched"
-for _ in $(seq 100); do [ "$(copies)" -eq 1 ] && break; sleep 0.1; done
-expect "copies running after the launch" "$(copies)" 1
+  [[ $launched == *'"gtk-launch-'*'_TIME'* ]]
+}
+within "$e2e_bound" carries_the_launch || fail "the window carries no launcher's startup id: $launched"
+one_copy() { [ "$(copies)" -eq 1 ]; }
+within "$e2e_bound" one_copy || expect "copies running after the launch" "$(copies)" 1
 
 # The same player on a second display.
 exec 3> "$work/other-display"
 Xvfb -displayfd 3 -screen 0 800x600x24 -nolisten tcp > "$work/other-xvfb.log" 2>&1 &
 other_xvfb=$!
 exec 3>&-
-for _ in $(seq 50); do [ -s "$work/other-display" ] && break; sleep 0.1; done
-[ -s "$work/other-display" ] || fail "the second Xvfb did not start"
+within "$e2e_bound" test -s "$work/other-display" || fail "the second Xvfb did not start"
 export DISPLAY=":$(cat "$work/other-display")"
 "$work/kriv" > "$work/second.log" 2>&1 &
 second_pid=$!
@@ -65,7 +63,7 @@ if DISPLAY=$first_display xdotool search --onlyvisible --name '^Information$' > 
 fi
 xdotool windowfocus --sync "$box" key Return
 second_code=0
-for _ in $(seq 100); do kill -0 "$second_pid" 2>/dev/null || break; sleep 0.1; done
+within "$e2e_bound" ended "$second_pid" || fail "the copy on the second display did not end with its box"
 wait "$second_pid" || second_code=$?
 expect "exit code of the copy on the second display" "$second_code" 0
 expect "copies running after the second display's" "$(copies)" 1

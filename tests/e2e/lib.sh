@@ -2,12 +2,30 @@
 # Sourced by the end-to-end runs once they have set e2e_name: a work folder
 # that goes when the run ends, together with the processes it started
 # ($game_pid, $other_pid, $xvfb_pid); fail(); finding windows and waiting for
-# them to go; opening help with F1 and closing it; waiting for the game's end
-# and closing it; writing, reading and checking KRIV.INI; a display of the
-# run's own, with openbox on it if asked, and a window's outer frame there;
-# weston; and the small puzzle lists the runs build their KRIV.DAT from.
+# them to go or for their titles; opening help with F1 and closing it; the
+# context menu; waiting for the game's end and closing it; writing, reading
+# and checking KRIV.INI; a display of the run's own, with openbox on it if
+# asked, and a window's outer frame there; weston; and the small puzzle
+# lists the runs build their KRIV.DAT from.
+#
+# A run uses only what it made: it has a home and a runtime folder of its
+# own, so that nothing the game, Qt, D-Bus or the accessibility bus keeps
+# there (sockets, caches) meets another run's or the player's. Every wait is
+# for something to happen, with a bound far above what it takes on a busy
+# machine.
 
 work=$(mktemp -d)
+mkdir -m 700 "$work/.home" "$work/.runtime"
+export HOME=$work/.home XDG_RUNTIME_DIR=$work/.runtime
+unset AT_SPI_BUS_ADDRESS
+if [ -n "${KRIV_IN_SESSION:-}" ]; then
+  # On the session bus of the run's own (session_bus.sh), what the bus starts
+  # (the accessibility bus) keeps its socket in the run's folders too.
+  dbus-update-activation-environment HOME XDG_RUNTIME_DIR
+else
+  # Not the session of whoever runs the tests.
+  unset DBUS_SESSION_BUS_ADDRESS
+fi
 xvfb_pid=""
 game_pid=""
 other_pid=""
@@ -26,48 +44,86 @@ e2e_cleanup() {
 trap e2e_cleanup EXIT
 fail() { echo "$e2e_name: $*" >&2; exit 1; }
 
-# find_window PATTERN [SEARCH OPTIONS]: the first visible window whose name
-# matches, within 20 seconds. xdotool's own wait gives up when a window it
-# looks at goes meanwhile (a box just closed), so the search is asked again.
-find_window() {
-  local found
-  for _ in $(seq 200); do
-    found=$(xdotool search --onlyvisible "${@:2}" --name "$1" 2>/dev/null | head -n 1) || true
-    [ -n "$found" ] && { echo "$found"; return 0; }
+# within SECONDS COMMAND...: true as soon as COMMAND succeeds, asked every
+# tenth of a second; false if it has not within SECONDS.
+within() {
+  local end=$((SECONDS + $1))
+  shift
+  until "$@"; do
+    [ "$SECONDS" -lt "$end" ] || return 1
     sleep 0.1
+  done
+}
+# How long a run waits for what the game, the X server or a window manager
+# is to do: on an idle machine it takes a fraction of a second.
+e2e_bound=30
+
+# find_window PATTERN [SEARCH OPTIONS]: the first visible window whose name
+# matches. xdotool's own wait gives up when a window it looks at goes
+# meanwhile (a box just closed), so the search is asked again.
+first_window() {
+  found=$(xdotool search --onlyvisible "${@:2}" --name "$1" 2>/dev/null | head -n 1) || true
+  [ -n "$found" ]
+}
+find_window() {
+  local found=""
+  within "$e2e_bound" first_window "$@" || return 1
+  echo "$found"
+}
+# Waits until no visible window's name matches PATTERN; false if one still does.
+none_named() { ! xdotool search --onlyvisible --name "$1" > /dev/null 2>&1; }
+wait_gone() { within "$e2e_bound" none_named "$1"; }
+
+# wait_title WINDOW PATTERN: waits until the window's title, as the window
+# manager reads it, matches.
+titled() {
+  local name
+  name=$(xprop -id "$1" _NET_WM_NAME 2>/dev/null | sed -n 's/^_NET_WM_NAME(UTF8_STRING) = "\(.*\)"$/\1/p')
+  [[ $name =~ $2 ]]
+}
+wait_title() { within "$e2e_bound" titled "$1" "$2"; }
+
+# The game's context menu, once it shows: a window of the game's that the
+# window manager leaves alone (override-redirect), mapped on the root.
+menu_shown() {
+  local id
+  for id in $(xwininfo -root -children | awk '/\("kriv" "Kriv"\)/ {print $1}'); do
+    xwininfo -id "$id" 2>/dev/null | grep -q 'Override Redirect State: yes' &&
+      xwininfo -id "$id" 2>/dev/null | grep -q 'Map State: IsViewable' && return 0
   done
   return 1
 }
-# Waits up to 5 seconds until no visible window's name matches PATTERN;
-# false if one still does.
-wait_gone() {
-  for _ in $(seq 50); do
-    xdotool search --onlyvisible --name "$1" > /dev/null 2>&1 || return 0
-    sleep 0.1
-  done
-  return 1
+# menu_choose WINDOW KEY: opens the context menu of WINDOW with Shift+F10
+# and, once it shows, chooses the item of KEY.
+menu_choose() {
+  xdotool windowfocus --sync "$1" key shift+F10
+  within "$e2e_bound" menu_shown || fail "Shift+F10 opened no menu"
+  xdotool key "$2"
+}
+
+# caught_up WINDOW: the game takes keys in their order, so once F9 has opened
+# the statistics dialog it has done with every key sent before; Esc closes it.
+caught_up() {
+  local stats
+  xdotool windowfocus --sync "$1" key F9
+  stats=$(find_window '^Kriv - Statistics') || fail "F9 opened no statistics dialog"
+  xdotool windowfocus --sync "$stats" key Escape
+  wait_gone '^Kriv - Statistics' || fail "Esc left the statistics dialog open"
 }
 
 # cover_game: puts a window ($other_pid) over the game's, so that coming to
 # the front shows in the stacking order; expect_game_in_front WHAT then fails
-# unless the game's window is on top again within 5 seconds, and takes that
-# window away. On a busy machine the X server may take a while to restack.
+# unless the game's window comes on top again, and takes that window away.
 topmost() { xwininfo -root -children | grep -oE '"(Kriv #[^"]*|xmessage)"' | head -n 1; }
-on_top_within_5s() {  # PATTERN
-  for _ in $(seq 50); do
-    topmost | grep -q "$1" && return 0
-    sleep 0.1
-  done
-  return 1
-}
+on_top() { topmost | grep -q "$1"; }
 cover_game() {
   xmessage -geometry 400x400+0+0 "in front" > /dev/null 2>&1 &
   other_pid=$!
   find_window '^xmessage$' > /dev/null || fail "no window to put over the game's"
-  on_top_within_5s '^"xmessage"$' || expect "the window on top before the second copy" "$(topmost)" '"xmessage"'
+  within "$e2e_bound" on_top '^"xmessage"$' || expect "the window on top before the second copy" "$(topmost)" '"xmessage"'
 }
 expect_game_in_front() {
-  on_top_within_5s '^"Kriv #' || fail "$1"
+  within "$e2e_bound" on_top '^"Kriv #' || fail "$1"
   kill "$other_pid" 2>/dev/null || true
   wait "$other_pid" 2>/dev/null || true
   other_pid=""
@@ -83,11 +139,11 @@ open_help() {
   wait_gone "$2" || fail "$3: Esc did not close the help window"
 }
 
-# Waits up to 10 seconds for the game to end (WHAT names the moment in the
-# failure) and leaves its exit code in $code.
+# Waits for the game to end (WHAT names the moment in the failure) and
+# leaves its exit code in $code.
+ended() { ! kill -0 "$1" 2>/dev/null; }
 await_exit() {
-  for _ in $(seq 100); do kill -0 "$game_pid" 2>/dev/null || break; sleep 0.1; done
-  kill -0 "$game_pid" 2>/dev/null && fail "$1: the game did not end"
+  within "$e2e_bound" ended "$game_pid" || fail "$1: the game did not end"
   code=0
   wait "$game_pid" || code=$?
   game_pid=""
@@ -118,8 +174,7 @@ start_xvfb() {
   Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp "$@" > "$work/xvfb.log" 2>&1 &
   xvfb_pid=$!
   exec 3>&-
-  for _ in $(seq 50); do [ -s "$work/display" ] && break; sleep 0.1; done
-  [ -s "$work/display" ] || fail "Xvfb did not start"
+  within "$e2e_bound" test -s "$work/display" || { cat "$work/xvfb.log" >&2; fail "Xvfb did not start"; }
   export DISPLAY=":$(cat "$work/display")"
   # Emptied, so that a second start waits for its own number.
   : > "$work/display"
@@ -127,11 +182,11 @@ start_xvfb() {
 
 # Starts openbox ($other_pid) on the display, a window manager that frames
 # windows and tells their frames, and waits until it answers.
+window_manager_answers() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
 start_openbox() {
   HOME=$work openbox --sm-disable > "$work/openbox.log" 2>&1 &
   other_pid=$!
-  for _ in $(seq 50); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break; sleep 0.1; done
-  xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id' || fail "openbox did not start"
+  within "$e2e_bound" window_manager_answers || { cat "$work/openbox.log" >&2; fail "openbox did not start"; }
 }
 
 # Starts weston ($other_pid) with the options given, on a runtime folder of
@@ -141,24 +196,27 @@ start_weston() {
   mkdir -m 700 "$runtime"
   XDG_RUNTIME_DIR="$runtime" weston --socket=kriv-e2e "$@" > "$work/weston.log" 2>&1 &
   other_pid=$!
-  for _ in $(seq 100); do [ -S "$runtime/kriv-e2e" ] && break; sleep 0.1; done
-  [ -S "$runtime/kriv-e2e" ] || { cat "$work/weston.log" >&2; fail "weston did not start"; }
+  within "$e2e_bound" test -S "$runtime/kriv-e2e" || { cat "$work/weston.log" >&2; fail "weston did not start"; }
 }
 
 # The outer frame of a window, "x y width height", once the window manager
-# has framed it and it has stopped moving.
+# has framed it and it has stopped moving: three looks in a row agree.
+framed_still() {
+  now=$(
+    xwininfo -id "$1" | awk '/Absolute upper-left X/ {x=$4} /Absolute upper-left Y/ {y=$4}
+      /Width:/ {w=$2} /Height:/ {h=$2} END {printf "%s %s %s %s ", x, y, w, h}'
+    xprop -id "$1" _NET_FRAME_EXTENTS | sed -n 's/.*= *//p' | tr -d ','
+  )
+  if [ "$now" != "$last" ] || [ "$(wc -w <<< "$now")" -ne 8 ]; then
+    last=$now same=0
+    return 1
+  fi
+  same=$((same + 1))
+  [ "$same" -ge 2 ]
+}
 outer() {
-  local last="" now
-  for _ in $(seq 50); do
-    now=$(
-      xwininfo -id "$1" | awk '/Absolute upper-left X/ {x=$4} /Absolute upper-left Y/ {y=$4}
-        /Width:/ {w=$2} /Height:/ {h=$2} END {printf "%s %s %s %s ", x, y, w, h}'
-      xprop -id "$1" _NET_FRAME_EXTENTS | sed -n 's/.*= *//p' | tr -d ','
-    )
-    [ "$now" = "$last" ] && [ "$(wc -w <<< "$now")" -eq 8 ] && break
-    last=$now
-    sleep 0.1
-  done
+  local last="" now="" same=0
+  within "$e2e_bound" framed_still "$1" || fail "the window $1 was not framed, or never stood still: $now"
   read -r x y w h left right top bottom <<< "$now"
   echo "$((x - left)) $((y - top)) $((w + left + right)) $((h + top + bottom))"
 }

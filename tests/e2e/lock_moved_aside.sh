@@ -32,12 +32,11 @@ cd /
 game_pid=$!
 window=$(find_window '^Kriv #') || fail "the game did not start in a folder its group may write"
 note=""
-for _ in $(seq 50); do
+names_a_socket() {
   note=$(cat "$work/.KRIV.INI.lock" 2>/dev/null) || true
-  [ -S "${note#* }" ] && break
-  sleep 0.1
-done
-[ -S "${note#* }" ] || fail "the lock file names no socket: '$note'"
+  [ -S "${note#* }" ]
+}
+within "$e2e_bound" names_a_socket || fail "the lock file names no socket: '$note'"
 
 as_other_user sh -c 'mv "$1/.KRIV.INI.lock" "$1/aside" && ln -s /dev/null "$1/.KRIV.INI.lock"' sh "$work" ||
   fail "the other user could not move the lock file aside"
@@ -53,7 +52,7 @@ expect "game windows" "$(xdotool search --onlyvisible --name '^Kriv #' | wc -l)"
 
 # A Music puzzle, so that there is something new to save.
 xdotool windowfocus --sync "$window" key alt+m
-sleep 0.3
+wait_title "$window" '^Kriv #[1-9]' || fail "Alt+M started no puzzle"
 close_game "$window"
 expect "puzzle type saved at exit" "$(byte 47)" 5
 echo "$e2e_name: a lock file moved aside let no second copy in, and the first saved"

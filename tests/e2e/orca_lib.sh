@@ -24,6 +24,10 @@ orca_more_cleanup() {
 }
 e2e_more_cleanup() { orca_more_cleanup; }
 
+accessibility_on() {
+  dbus-send --session --dest=org.a11y.Bus --print-reply /org/a11y/bus org.freedesktop.DBus.Properties.Set \
+    string:org.a11y.Status string:IsEnabled variant:boolean:true > /dev/null 2>&1
+}
 start_orca_session() {
   local here
   here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
@@ -44,24 +48,12 @@ start_orca_session() {
   start_openbox
   /usr/libexec/at-spi-bus-launcher --launch-immediately > "$work/atspi.log" 2>&1 &
   orca_pids+=($!)
-  local on=false
-  for _ in $(seq 100); do
-    if dbus-send --session --dest=org.a11y.Bus --print-reply /org/a11y/bus org.freedesktop.DBus.Properties.Set \
-      string:org.a11y.Status string:IsEnabled variant:boolean:true > /dev/null 2>&1; then
-      on=true
-      break
-    fi
-    sleep 0.1
-  done
-  $on || fail "the accessibility bus did not start"
+  within "$e2e_bound" accessibility_on || fail "the accessibility bus did not start"
   orca_log=$work/orca.log
   /usr/bin/python3 "$here/orca_run.py" "$orca_log" > "$work/orca.out" 2>&1 &
   orca_pids+=($!)
   disown  # its end at the run's end is no news
-  for _ in $(seq 300); do
-    grep -q 'SPEECH OUTPUT' "$orca_log" 2> /dev/null && return 0
-    sleep 0.1
-  done
+  within 60 grep -q 'SPEECH OUTPUT' "$orca_log" 2> /dev/null && return 0
   cat "$work/orca.out" >&2
-  fail "Orca did not speak within 30 seconds"
+  fail "Orca did not speak within 60 seconds"
 }

@@ -38,8 +38,8 @@ near() {
 
 cd /
 start_game 1
+# The game hears of the move before Alt+F4, which comes after it.
 xdotool windowmove --sync "$window" 99 130
-sleep 0.3
 read -r left top _ <<< "$(outer "$window")"
 close_game "$window"
 expect "the place saved at scale 1" "$(saved_place)" "$left $top"
@@ -54,7 +54,6 @@ near "the place saved again at scale 2" "$(saved_place)" "$left $top"
 # large: it is moved up just enough to show whole, as it fits.
 start_game 1
 xdotool windowmove --sync "$window" 300 600
-sleep 0.3
 close_game "$window"
 start_game 1 192
 read -r x y w h <<< "$(outer "$window")"

@@ -49,9 +49,7 @@ for scale in 1 2; do
     xdotool windowfocus --sync "$stats" key Escape
     wait_gone '^Kriv - Statistics' || true
 
-    xdotool windowfocus --sync "$window" key shift+F10
-    sleep 0.3
-    xdotool key a
+    menu_choose "$window" a
     about=$(find_window '^About Kriv') || fail "no about box"
     centred_over "the $round about box" "$(outer "$about")" "$main"
     xdotool windowfocus --sync "$about" key Escape

@@ -35,19 +35,19 @@ window=$(find_window '^Kriv #') || fail "no game window"
 expect_title "$window" '^Kriv #0$'
 xdotool windowfocus --sync "$window"
 xdotool key --delay 100 alt+m
-sleep 0.3
+wait_title "$window" '^Kriv #[1-9][0-9]*$' || fail "Alt+M started no puzzle: $(xdotool getwindowname "$window")"
 expect_title "$window" '^Kriv #[0-9]+$'
 xdotool type --delay 100 cat
 praise=$(find_window '^kriv$') || fail "no praise box"
 expect_title "$praise" '^kriv$'
 xdotool windowfocus --sync "$praise" key Return
-sleep 0.3
+wait_gone '^kriv$' || fail "Return left the praise box open"
 # Outside play a letter only says so, in an Information box.
 xdotool windowfocus --sync "$window" type c
 info=$(find_window '^Information') || fail "no Information box"
 expect_title "$info" '^Information$'
 xdotool windowfocus --sync "$info" key Return
-sleep 0.3
+wait_gone '^Information' || fail "Return left the Information box open"
 # The statistics dialog, closed with Esc.
 xdotool windowfocus --sync "$window" key F9
 stats=$(find_window '^Kriv - Statistics') || fail "no statistics dialog"
@@ -55,9 +55,7 @@ expect_title "$stats" '^Kriv - Statistics$'
 xdotool windowfocus --sync "$stats" key Escape
 wait_gone '^Kriv - Statistics' || fail "Esc left the statistics dialog open"
 # The about box, from the menu, closed with Esc.
-xdotool windowfocus --sync "$window" key shift+F10
-sleep 0.3
-xdotool key a
+menu_choose "$window" a
 about=$(find_window '^About') || fail "no about box"
 expect_title "$about" '^About Kriv$'
 xdotool windowfocus --sync "$about" key Escape
@@ -85,7 +83,7 @@ expect "starts, 5 Letter" "$(counter $((53 + 4)))" 0
 game_pid=$!
 window=$(find_window '^Kriv #') || fail "no game window the second time"
 xdotool windowfocus --sync "$window" key --delay 100 ctrl+w
-sleep 0.3
+caught_up "$window"
 kill -TERM "$game_pid"
 await_exit "SIGTERM"
 expect "exit code after SIGTERM" "$code" 0

@@ -24,15 +24,16 @@ start_game() {
   "$work/kriv" > "$work/kriv.log" 2>&1 &
   game_pid=$!
 }
-# Plays the Music puzzle "Cat" to a win and closes the praise box.
+# Plays the Music puzzle "Cat" to a win in a game just started, and closes
+# the praise box.
 win_cat() {
   xdotool windowfocus --sync "$1" key --delay 100 alt+m
-  sleep 0.3
+  wait_title "$1" '^Kriv #[1-9]' || fail "Alt+M started no puzzle"
   xdotool type --delay 100 cat
   local praise
   praise=$(find_window '^kriv$') || fail "no praise box"
   xdotool windowfocus --sync "$praise" key Return
-  sleep 0.3
+  wait_gone '^kriv$' || fail "Return left the praise box open"
 }
 
 # The path of the Unix socket the running game listens on, found by the
@@ -108,7 +109,7 @@ window=$(find_window '^Kriv #') || fail "no game window before the X server goes
 win_cat "$window"
 xdotool windowfocus --sync "$window" key --delay 100 alt+m
 xdotool type --delay 100 c
-sleep 0.3
+caught_up "$window"
 kill -KILL "$xvfb_pid"
 wait "$xvfb_pid" 2>/dev/null || true
 xvfb_pid=""

@@ -30,18 +30,18 @@ print("listening", flush=True)
 time.sleep(300)
 ' "$work/silent" > "$work/silent.log" 2>&1 &
 helpers+=($!)
-for _ in $(seq 50); do [ -S "$work/silent" ] && break; sleep 0.1; done
-[ -S "$work/silent" ] || fail "the silent socket did not start"
+within "$e2e_bound" test -S "$work/silent" || fail "the silent socket did not start"
 
 cd /
 started=$(date +%s%N)
 # Accessibility always on, as with a screen reader: Qt asks for the bus at the first widget.
 DBUS_SESSION_BUS_ADDRESS=unix:path=$work/silent QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 "$work/kriv" > "$work/kriv.log" 2>&1 &
 game_pid=$!
-window=$(find_window '^Kriv #') || fail "no window within 20 seconds beside a silent session bus"
+window=$(find_window '^Kriv #') || fail "no window within $e2e_bound seconds beside a silent session bus"
 took=$((($(date +%s%N) - started) / 1000000))
-# A bound on a hang, not a benchmark: libdbus alone would wait for minutes.
-[ "$took" -lt 10000 ] || fail "the window took $took ms"
+# A bound on a hang, not a benchmark: libdbus alone would wait for minutes,
+# each call to the bus 25 seconds.
+[ "$took" -lt 20000 ] || fail "the window took $took ms"
 grep -q "the session bus does not answer" "$work/kriv.log" || fail "nothing said of the bus: $(cat "$work/kriv.log")"
 
 xdotool windowfocus --sync "$window" key alt+m

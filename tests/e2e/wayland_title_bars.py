@@ -118,6 +118,12 @@ class Log:
             self.keyboard = ids[0]
         elif not request and kind == "wl_keyboard" and message == "leave":
             self.keyboard = None
+        elif request and kind == "wl_surface" and message == "destroy":
+            # No word comes of a surface gone, and its number may soon name another.
+            if self.pointer and self.pointer[0] == number:
+                self.pointer = None
+            if self.keyboard == number:
+                self.keyboard = None
 
 
 log = Log(log_path)
@@ -253,6 +259,10 @@ def on_surface(window, x, y):
         log.pointer[2] - y) < 1
 
 
+def pointer_on(window):
+    return log.pointer if log.pointer and log.pointer[0] == window.surface else None
+
+
 def locate(window, beside=()):
     """Finds where the window's surface lies: something drawn that lies
     outside the windows beside it is the window (the newest is on top), the
@@ -265,15 +275,20 @@ def locate(window, beside=()):
         box = wait(f"{window.title!r} on the screen", lambda: window.size() and drawn(screenshot(), beside))
         x, y = box[0] + box[2] // 2, box[1] + box[3] // 2
         xdotool("mousemove", x, y)
-        on = poll(f"the pointer on {window.title!r}",
-                  lambda: log.pointer if log.pointer and log.pointer[0] == window.surface else None, 2.0)
-        if not on:
-            continue
-        xdotool("mousemove", x + 1, y + 1)
-        if poll(f"the pointer a step aside on {window.title!r}", lambda: on_surface(window, on[1] + 1, on[2] + 1),
-                2.0):
-            window.corner = (x - round(on[1]), y - round(on[2]))
-            return window.corner + window.size()
+        on = poll(f"the pointer on {window.title!r}", lambda: pointer_on(window), 2.0)
+        # A window that covers the parked pointer already had it, so the first
+        # word may be of the park: then the newest word is taken for where the
+        # pointer is, and the step taken back must move it by as much.
+        at, there = (x, y), (x + 1, y + 1)
+        for _ in range(4):
+            if not on:
+                break
+            xdotool("mousemove", *there)
+            expected = (on[1] + there[0] - at[0], on[2] + there[1] - at[1])
+            if poll(f"the pointer a step aside on {window.title!r}", lambda: on_surface(window, *expected), 2.0):
+                window.corner = (there[0] - round(expected[0]), there[1] - round(expected[1]))
+                return window.corner + window.size()
+            on, at, there = pointer_on(window), there, at
     known = {log.surface_of.get(log.xdg_of.get(top)): name for top, name in log.titles.items()}
     fail(f"the pointer in the middle of {box} is not on {window.title!r} (surface {window.surface}) but on "
          f"{log.pointer}; the windows' surfaces: {known}")
