@@ -267,7 +267,7 @@ TEST(OwnerLock, ALockNameThatIsNoLockFileOfThePlayersIsPassedOver) {
     std::function<fs::path(const fs::path& lockFile, const test::TempDir& elsewhere)> put;
     bool taken;  // the lock beside the file is taken
   };
-  const std::vector<Case> cases = {
+  std::vector<Case> cases = {
       {"a second name of another file of the player's, in a folder others may write", 01777,
        [](const fs::path& lockFile, const test::TempDir& elsewhere) {
          const fs::path notes = elsewhere.Write("notes", "the player's notes");
@@ -296,6 +296,16 @@ TEST(OwnerLock, ALockNameThatIsNoLockFileOfThePlayersIsPassedOver) {
        },
        true},
   };
+  if (::geteuid() == 0) {
+    // Only root can give a file away, as another user planting it would.
+    cases.push_back({"a lock file of another user's, in a folder others may write", 01777,
+                     [](const fs::path& lockFile, const test::TempDir&) {
+                       std::ofstream(lockFile) << "another user's";
+                       EXPECT_EQ(::chown(lockFile.c_str(), 4242, 4242), 0);
+                       return lockFile;
+                     },
+                     false});
+  }
   for (const Case& c : cases) {
     test::TempDir dir;
     test::TempDir own;

@@ -673,6 +673,12 @@ TEST_F(RoundTest, TheBlanksOfTheRowLayout) {
 }
 
 TEST_F(RoundTest, AWordTooLongForARowIsSaidAndNothingBreaks) {
+  // A word of a row's length, or many short ones, fit: no warning.
+  for (const char* fits : {"Incredible", "Break Dance Fever"}) {
+    Deal({fits});
+    const Change start = Next();
+    EXPECT_FALSE(start.Notice) << fits;
+  }
   Deal({"Incredibles"});
   const Change start = Next();
   ASSERT_TRUE(start.Notice);

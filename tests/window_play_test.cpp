@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <functional>
+#include <optional>
 
 namespace kriv {
 namespace {
@@ -174,6 +175,15 @@ TEST_F(WindowPlayTest, TheDisplayShowsTheRoundsLineInTheColourOfItsTone) {
       {{"before any puzzle", [] {}}, "Scrambled word calculator ", ui::Black},
       {{"a start", [this] { W().btnMusic.Click(); }}, "", ui::Black},
       {{"a letter", [this] { Type("c"); }}, "c", ui::Black},
+      {{"the next letter", [this] { Type("a"); }}, "ca", ui::Black},
+      {{"the take-back arrow", [this] { W().btnLeft.Click(); }}, "c", ui::Black},
+      {{"the red cross",
+        [this] {
+          Type("a");
+          W().btnClear.Click();
+        }},
+       "",
+       ui::Black},
       {{"Got It", [this] { W().mnuGotIt.Click(); }}, "Click first and last letters: ", ui::Navy},
       {{"the first letter", [this] { Type("c"); }}, "Click first and last letters: c", ui::Navy},
       {{"a wrong last letter", [this] { Type("a"); }}, "Game over", ui::Maroon},
@@ -361,6 +371,18 @@ TEST_F(WindowPlayTest, TheFocusFollowsTheClickedLetterAndComesBackToTheWindow) {
           W().mnuPlaySame.Click();
         }},
        window},
+      {{"the about box",
+        [&] {
+          elsewhere();
+          W().mnuAbout.Click();
+        }},
+       window},
+      {{"the statistics",
+        [&] {
+          elsewhere();
+          W().mnuStatistics.Click();
+        }},
+       window},
   };
   for (const Case& c : cases) {
     c.step.act();
@@ -442,6 +464,19 @@ TEST_F(WindowPlayTest, EachBoxHasTheKindOfWhatItTells) {
     EXPECT_EQ(box.buttons, MessageButtons::Ok) << c.step.what;
     EXPECT_EQ(box.left, 100 + 10 + 297 / 20) << c.step.what;
     EXPECT_EQ(box.top, 50 + 69 + 197 / 4) << c.step.what;
+  }
+  // A corner off the screen's top or left keeps that axis centred; one on its edge does not.
+  const struct {
+    int left, top;
+    std::optional<int> boxLeft, boxTop;
+  } places[] = {{-24, -118, 0, 0}, {-25, -119, std::nullopt, std::nullopt}, {-25, 0, std::nullopt, 118}};
+  for (const auto& p : places) {
+    W().Left = p.left;
+    W().Top = p.top;
+    W().FormKeyDown(ui::Key::F5);
+    ASSERT_FALSE(platform.boxes.empty());
+    EXPECT_EQ(platform.boxes.back().left, p.boxLeft) << p.left;
+    EXPECT_EQ(platform.boxes.back().top, p.boxTop) << p.top;
   }
   // Steps that tell nothing show no box.
   const std::size_t before = platform.boxes.size();

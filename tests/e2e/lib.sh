@@ -42,7 +42,16 @@ e2e_cleanup() {
   rm -rf "$work"
 }
 trap e2e_cleanup EXIT
-fail() { echo "$e2e_name: $*" >&2; exit 1; }
+# What the game said last goes with the failure: a copy that died tells why.
+fail() {
+  echo "$e2e_name: $*" >&2
+  [ ! -s "$work/kriv.log" ] || tail -n 20 "$work/kriv.log" | sed 's/^/  kriv: /' >&2
+  if [ -n "$xvfb_pid" ] && ! kill -0 "$xvfb_pid" 2> /dev/null; then
+    echo "  Xvfb on $DISPLAY has ended:" >&2
+    tail -n 20 "$work/xvfb.log" | sed 's/^/  Xvfb: /' >&2
+  fi
+  exit 1
+}
 
 # within SECONDS COMMAND...: true as soon as COMMAND succeeds, asked every
 # tenth of a second; false if it has not within SECONDS.
