@@ -4,12 +4,18 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <linux/audit.h>
+#include <linux/filter.h>
+#include <linux/seccomp.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <utime.h>
 
 #include <csignal>
+#include <cstddef>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -416,6 +422,52 @@ TEST(WriteFileAtomically, OnAFullDiskOnlyAFileAsLongIsWrittenInPlace) {
     EXPECT_EQ(InodeOf(file), inode) << c.what;
   }
   EXPECT_EQ(std::distance(fs::directory_iterator(disk), fs::directory_iterator()), 3);
+}
+
+// Makes every write(2) of this process fail with error, as a file system
+// over the user's quota does; pwrite(2) and everything else still work.
+bool FailEveryWrite(int error) {
+  sock_filter program[] = {
+      BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, arch)),
+      BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, AUDIT_ARCH_X86_64, 0, 3),
+      BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
+      BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_write, 0, 1),
+      BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | (static_cast<unsigned>(error) & SECCOMP_RET_DATA)),
+      BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+  };
+  sock_fprog filter{static_cast<unsigned short>(std::size(program)), program};
+  return ::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0 && ::prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &filter) == 0;
+}
+
+// Over quota there is no room for a second copy either: as on a full disk,
+// a file as long takes the new bytes in place, a shorter one is kept.
+TEST(WriteFileAtomically, OverQuotaOnlyAFileAsLongIsWrittenInPlace) {
+#if !defined(__x86_64__)
+  GTEST_SKIP() << "the write filter is written for x86-64";
+#endif
+  const struct {
+    std::string old;
+    bool written;
+  } cases[] = {{std::string(100, 'o'), false}, {std::string(500, 'o'), true}};
+  for (const auto& c : cases) {
+    test::TempDir dir;
+    const fs::path file = dir.Write("KRIV.INI", c.old);
+    const std::string fresh(405, 'n');
+    const int result = test::RunInChild(
+        [&] {
+          if (!FailEveryWrite(EDQUOT)) return 3;
+          try {
+            WriteFileAtomically(file.string(), fresh);
+            return 0;
+          } catch (const FileError& e) {
+            return std::string(e.what()).find("quota") != std::string::npos ? 1 : 2;
+          }
+        },
+        false);
+    EXPECT_EQ(result, c.written ? 0 : 1) << c.old.size();
+    EXPECT_EQ(ReadBytes(file), c.written ? fresh : c.old) << c.old.size();
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir.Path()), fs::directory_iterator()), 1);
+  }
 }
 
 TEST(MakeFolders, AFileOnTheWayIsNamed) {

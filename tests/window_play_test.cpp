@@ -660,6 +660,13 @@ TEST_F(WindowPlayTest, EachPuzzleIsCountedUnderTheOptionItWasLaidOutUnder) {
   EXPECT_EQ(Saved().StartsByOption[Number(PlayOption::DeVowel)], 3);
   EXPECT_EQ(Saved().WinsByType[Number(PuzzleType::Music)], 0);
   EXPECT_EQ(W().lblGmCnt.Caption, "2");
+  // An option chosen after the puzzle is laid out, before its first letter,
+  // does not take its start.
+  W().btnMusic.Click();
+  W().btnDVwl.Click();  // Standard, for the next puzzle
+  Type("c");
+  W().FormKeyDown(ui::Key::F5);
+  EXPECT_EQ(Saved().StartsByOption[Number(PlayOption::DeVowel)], 4);
 }
 
 TEST_F(WindowPlayTest, EachEndOfAPuzzleIsSavedAtOnceAndBeforeItsBox) {

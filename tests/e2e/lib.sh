@@ -46,10 +46,8 @@ trap e2e_cleanup EXIT
 fail() {
   echo "$e2e_name: $*" >&2
   [ ! -s "$work/kriv.log" ] || tail -n 20 "$work/kriv.log" | sed 's/^/  kriv: /' >&2
-  if [ -n "$xvfb_pid" ] && ! kill -0 "$xvfb_pid" 2> /dev/null; then
-    echo "  Xvfb on $DISPLAY has ended:" >&2
-    tail -n 20 "$work/xvfb.log" | sed 's/^/  Xvfb: /' >&2
-  fi
+  # A server that ended stays a zombie until the run ends, so its log tells.
+  [ ! -s "$work/xvfb.log" ] || tail -n 20 "$work/xvfb.log" | sed "s/^/  Xvfb on $DISPLAY: /" >&2
   exit 1
 }
 
