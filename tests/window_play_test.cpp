@@ -542,6 +542,15 @@ TEST_F(WindowPlayTest, TheKeysTheWindowTakes) {
     EXPECT_FALSE(W().FormKeyDown(key)) << static_cast<int>(key);
   }
   EXPECT_EQ(platform.boxes.size(), 1u);
+  // In Hangman play Got It is greyed, and Enter on the window leaves it alone.
+  W().btnHang.Click();
+  W().btnMovie.Click();
+  W().SetFocus();
+  const std::string shown = W().lblDisplay.Caption;
+  W().Announcements.clear();
+  EXPECT_TRUE(W().FormKeyDown(ui::Key::Enter));
+  EXPECT_EQ(W().lblDisplay.Caption, shown);
+  EXPECT_TRUE(W().Announcements.empty()) << W().Announcements.front();
 }
 
 // The status panels, the caption and the check marks of the type and option
