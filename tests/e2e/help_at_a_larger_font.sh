@@ -23,8 +23,6 @@ window=$(find_window '^Kriv #') || fail "no game window"
 xdotool windowfocus --sync "$window" key F1
 help=$(find_window '^Kriv Help: How to play') || fail "F1 opened no help"
 
-# x y width height of a window, as the X server has it.
-frame() { xdotool getwindowgeometry --shell "$1" | awk -F= '/^(X|Y|WIDTH|HEIGHT)=/ {printf "%s ", $2}'; }
 # The help may still be moving to its place: its frame, once it holds still.
 last=""
 for _ in $(seq 50); do

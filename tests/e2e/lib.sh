@@ -2,7 +2,7 @@
 # Sourced by the end-to-end runs once they have set e2e_name: a work folder
 # that goes when the run ends, together with the processes it started
 # ($game_pid, $other_pid, $xvfb_pid); fail(); finding windows and waiting for
-# them to go; opening help with F1 and closing it; waiting for the game's end
+# them to go, and a window's place and size; opening help with F1 and closing it; waiting for the game's end
 # and closing it; writing, reading and checking KRIV.INI; a display of the
 # run's own, with openbox on it if asked, and a window's outer frame there;
 # weston; and the small puzzle lists the runs build their KRIV.DAT from.
@@ -162,6 +162,9 @@ outer() {
   read -r x y w h left right top bottom <<< "$now"
   echo "$((x - left)) $((y - top)) $((w + left + right)) $((h + top + bottom))"
 }
+
+# x y width height of a window, as the X server has it.
+frame() { xdotool getwindowgeometry --shell "$1" | awk -F= '/^(X|Y|WIDTH|HEIGHT)=/ {printf "%s ", $2}'; }
 
 words() { printf '%s\n' "$@"; }
 
