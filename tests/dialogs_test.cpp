@@ -15,10 +15,10 @@
 namespace kriv {
 namespace {
 
-// Records what is painted. Every character is 13 high and as many pixels
-// wide as its font has points, a fixed-pitch one's 7/8 of that: the letter
-// A of the label font is 8 by 13, so u is 8/9 and h is 16, and each
-// character of the numbers is 7 wide, as the stand-in for FixedSys has it.
+// Records what is painted. Every character is 13 high, a fixed-pitch one's
+// 7/8 as wide as its font has points and a label's 3/4: the letter A of the
+// label font is 8 by 13, so u is 8/9 and h is 16, and each character of
+// the numbers is 7 wide, as the stand-in for FixedSys has it.
 class RecordingCanvas : public ui::Canvas {
  public:
   struct Line {
@@ -229,6 +229,31 @@ TEST_F(StatsDialogTest, EveryStoredValueShowsInsideTheFrameApartFromTheNext) {
     }
     if (c.starts == 0) {
       for (int x : {71, 116, 160, 204, 262}) EXPECT_EQ(rows[32].count(x), 1u) << x;
+    }
+  }
+}
+
+// Whichever label is the widest, the last one too, the numbers keep clear of it.
+TEST_F(StatsDialogTest, TheWidestLabelKeepsItsNumbersClear) {
+  // One label as wide as a long translation would be.
+  class WideLabel final : public RecordingCanvas {
+   public:
+    explicit WideLabel(std::string label) : label_(std::move(label)) {}
+    ui::TextSize TextExtent(std::string_view text) override {
+      return text == label_ ? ui::TextSize{90, 13} : RecordingCanvas::TextExtent(text);
+    }
+
+   private:
+    std::string label_;
+  };
+  for (const char* label : {"5 Letter", "Cliche", "Wildcard", "Hangman"}) {
+    WideLabel canvas(label);
+    dialog.FormPaint(canvas);
+    const int clear = 18 + 90 + static_cast<int>(std::nearbyint(8.0 / 9.0 * StatsCellGap));
+    for (const RecordingCanvas::Text& t : canvas.texts) {
+      if (t.font == ui::FixedSys) {
+        EXPECT_GE(t.x, clear) << label << ": " << t.text;
+      }
     }
   }
 }

@@ -19,8 +19,10 @@
 #include <QStyleOptionButton>
 #include <QToolButton>
 
+#include <array>
 #include <cmath>
 #include <functional>
+#include <limits>
 #include <optional>
 #include <set>
 #include <vector>
@@ -312,15 +314,19 @@ class TextsFit : public QtIn, public ::testing::WithParamInterface<ShippedLangua
       EXPECT_EQ(Overflows(*this->view), std::vector<std::string>{}) << "main window";
     }
     EXPECT_EQ(ClashingAccessLetters(*this->view->ContextMenu()), std::vector<std::string>{});
-    // The table with nothing played, with a season's counts, and with a lifetime's.
+    // The table with nothing played, a season's counts, a lifetime's, and
+    // the most the counters hold, whose numbers take a smaller size.
     auto& counters = *w.StatsObj;
     this->stats.Stats = &counters;
-    for (const std::int32_t starts : {0, 1234, 999999}) {
+    constexpr std::int32_t Most = std::numeric_limits<std::int32_t>::max();
+    const std::array<std::array<std::int32_t, 3>, 4> played = {
+        {{0, 0, 0}, {1234, 822, 28382}, {999999, 666666, 22999977}, {Most, Most, Most}}};
+    for (const auto& [starts, wins, points] : played) {
       for (int index = 1; index < CounterCount; ++index) {
         for (const bool byOption : {false, true}) {
           counters.SetStarts(byOption, index, starts);
-          counters.SetWins(byOption, index, starts / 3 * 2);
-          counters.SetPoints(byOption, index, starts * 23);
+          counters.SetWins(byOption, index, wins);
+          counters.SetPoints(byOption, index, points);
         }
       }
       EXPECT_EQ(TableFaults(*this->statsView, this->stats), std::vector<std::string>{}) << starts << " starts";
