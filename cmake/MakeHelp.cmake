@@ -86,6 +86,8 @@ foreach(name IN LISTS names)
     set(translation "${english}")
   endif()
   string(REPLACE "&" "" translation "${translation}")
+  # A number keeps to its word, so "5 Letter" is never split across lines.
+  string(REGEX REPLACE "([0-9]) " "\\1 " translation "${translation}")
   string(REPLACE "${name}" "${translation}" text "${text}")
 endforeach()
 
