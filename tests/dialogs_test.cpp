@@ -15,10 +15,10 @@
 namespace kriv {
 namespace {
 
-// Records what is painted. Every character is 13 high and as many pixels
-// wide as its font has points, a fixed-pitch one's 7/8 of that: the letter
-// A of the label font is 8 by 13, so u is 8/9 and h is 16, and each
-// character of the numbers is 7 wide, as the stand-in for FixedSys has it.
+// Records what is painted. Every character is 13 high, a fixed-pitch one's
+// 7/8 as wide as its font has points and a label's 3/4: the letter A of the
+// label font is 8 by 13, so u is 8/9 and h is 16, and each character of
+// the numbers is 7 wide, as the stand-in for FixedSys has it.
 class RecordingCanvas : public ui::Canvas {
  public:
   struct Line {
@@ -49,10 +49,15 @@ class RecordingCanvas : public ui::Canvas {
   void TextOut(int x, int y, std::string_view text) override {
     texts.push_back({x, y, std::string(text), brush_, font_, points_});
   }
+  // The letter A of the labels' font is 8 pixels wide, as in the worked
+  // example; their other letters are narrower, as a real font's are.
   ui::TextSize TextExtent(std::string_view text) override {
+    if (text == "A" && font_ != ui::FixedSys) return {points_, 13};
     return {CharWidth(font_, points_) * static_cast<int>(text.size()), 13};
   }
-  static int CharWidth(const std::string& font, int points) { return font == ui::FixedSys ? points * 7 / 8 : points; }
+  static int CharWidth(const std::string& font, int points) {
+    return font == ui::FixedSys ? points * 7 / 8 : points * 3 / 4;
+  }
 
   // The texts painted at one height, by x.
   std::map<int, std::string> At(int y) const {
@@ -102,12 +107,12 @@ TEST_F(StatsDialogTest, TheFrameRulesAndHeadingsOfTheWorkedExample) {
     EXPECT_EQ(std::tie(line.x1, line.y1, line.x2, line.y2), std::tie(x1, y1, x2, y2)) << i;
     EXPECT_EQ(line.pen, pen) << i;
   }
-  ASSERT_FALSE(canvas.texts.empty());
-  EXPECT_EQ(canvas.texts[0].x, 18);
-  EXPECT_EQ(canvas.texts[0].y, 13);
-  EXPECT_EQ(canvas.texts[0].text, "  Puzzle    Starts     Wins   % Won       Points     Pt.  Avg ");
-  const std::vector<std::string> labels = {"5 Letter", "6 Letter", "7 Letter", "Cliche  ", "Music   ",
-                                           "Movies  ", "De-Vowel", "Wildcard", "Hangman "};
+  // Each heading ends where its numbers' field does, the first over the labels.
+  const std::map<int, std::string> headings = {{18, "Puzzle"},      {99 - 36, "Starts"},  {144 - 24, "Wins"},
+                                               {188 - 30, "% Won"}, {246 - 36, "Points"}, {304 - 48, "Pt.  Avg"}};
+  EXPECT_EQ(canvas.At(13), headings);
+  const std::vector<std::string> labels = {"5 Letter", "6 Letter", "7 Letter", "Cliche", "Music",
+                                           "Movies",   "De-Vowel", "Wildcard", "Hangman"};
   for (std::size_t r = 0; r < labels.size(); ++r) {
     const auto row = canvas.At(32 + 16 * static_cast<int>(r));
     ASSERT_EQ(row.size(), 6u) << r;
@@ -116,7 +121,7 @@ TEST_F(StatsDialogTest, TheFrameRulesAndHeadingsOfTheWorkedExample) {
   }
   EXPECT_EQ(canvas.At(184).size(), 5u);
   for (const auto& t : canvas.texts) {
-    if (t.x != 18) {
+    if (t.x != 18 && t.y != 13) {
       EXPECT_EQ(t.brush, ui::White) << t.text;  // numbers stand on white boxes
       EXPECT_EQ(t.font, ui::FixedSys);
     }
@@ -170,23 +175,24 @@ TEST_F(StatsDialogTest, NumbersRoundAwayFromZeroWithSeparatorsInTheRowsOnly) {
 }
 
 // The widest values the counters hold and the quotients they make: each
-// stays inside its cell, a gap before the next, and values that fit keep
-// the numbers' font.
-TEST_F(StatsDialogTest, EveryStoredValueShowsInsideItsCell) {
+// stays inside the frame, a gap before the next text of its row; the
+// numbers share one size, their own while the dialog has room for them, and
+// values that fit keep the worked example's places.
+TEST_F(StatsDialogTest, EveryStoredValueShowsInsideTheFrameApartFromTheNext) {
   constexpr std::int32_t Least = std::numeric_limits<std::int32_t>::min();
   constexpr std::int32_t Most = std::numeric_limits<std::int32_t>::max();
   struct Case {
     const char* what;
     std::int32_t starts, wins, points;
+    bool ownSize;
   };
   const Case cases[] = {
-      {"nothing played", 0, 0, 0},
-      {"the least a counter holds", Least, Least, Least},
-      {"the most", Most, Most, Most},
-      {"every win and point of one start", 1, Most, Most},
+      {"nothing played", 0, 0, 0, true},
+      {"the least a counter holds", Least, Least, Least, false},
+      {"a lifetime of play, every puzzle won at its best", 999999, 999999, 24 * 999999, true},
+      {"the most", Most, Most, Most, false},
+      {"every win and point of one start", 1, Most, Most, false},
   };
-  // Where each cell starts, as in the worked example, and the frame's right edge.
-  const std::vector<int> edges = {18, 71, 116, 160, 204, 262, 311};
   const int gap = static_cast<int>(std::nearbyint(8.0 / 9.0 * StatsCellGap));
   for (const Case& c : cases) {
     for (int index = 1; index < CounterCount; ++index) {
@@ -197,16 +203,56 @@ TEST_F(StatsDialogTest, EveryStoredValueShowsInsideItsCell) {
       }
     }
     const RecordingCanvas canvas = Paint();
+    // The frame's right edge is the grey line that runs down.
+    const auto down = std::find_if(canvas.lines.begin(), canvas.lines.end(),
+                                   [](const RecordingCanvas::Line& l) { return l.x1 == l.x2 && l.y2 > l.y1; });
+    ASSERT_NE(down, canvas.lines.end());
+    const int frame = down->x1;
+    EXPECT_LE(frame, 367 - 12) << c.what;  // inside the dialog, as far from its edge as the left side
+    std::map<int, std::map<int, const RecordingCanvas::Text*>> rows;
+    std::set<int> sizes;
     for (const RecordingCanvas::Text& t : canvas.texts) {
-      if (t.y < 32) continue;  // the headings
-      const auto cell = std::find(edges.begin(), edges.end(), t.x);
-      ASSERT_NE(cell, edges.end() - 1) << c.what << ": " << t.text << " at " << t.x;
-      const bool label = cell == edges.begin();
-      const std::size_t shown = label ? t.text.find_last_not_of(' ') + 1 : t.text.size();
-      EXPECT_LE(t.x + RecordingCanvas::CharWidth(t.font, t.points) * static_cast<int>(shown) + gap, *(cell + 1))
-          << c.what << ": " << t.text << " at " << t.x << " in " << t.points << " points";
-      if (!label && c.starts == 0) {
-        EXPECT_EQ(t.points, 8) << t.text;
+      rows[t.y][t.x] = &t;
+      if (t.font == ui::FixedSys) sizes.insert(t.points);
+    }
+    EXPECT_EQ(sizes.size(), 1u) << c.what;
+    if (c.ownSize) {
+      EXPECT_EQ(*sizes.begin(), 8) << c.what;
+    }
+    for (const auto& [y, row] : rows) {
+      int end = 0;
+      for (const auto& [x, t] : row) {
+        EXPECT_GE(x, end + gap) << c.what << ": " << t->text << " at " << x << "," << y;
+        end = x + RecordingCanvas::CharWidth(t->font, t->points) * static_cast<int>(t->text.size());
+      }
+      EXPECT_LE(end + gap, frame) << c.what << ": the row at " << y;
+    }
+    if (c.starts == 0) {
+      for (int x : {71, 116, 160, 204, 262}) EXPECT_EQ(rows[32].count(x), 1u) << x;
+    }
+  }
+}
+
+// Whichever label is the widest, the last one too, the numbers keep clear of it.
+TEST_F(StatsDialogTest, TheWidestLabelKeepsItsNumbersClear) {
+  // One label as wide as a long translation would be.
+  class WideLabel final : public RecordingCanvas {
+   public:
+    explicit WideLabel(std::string label) : label_(std::move(label)) {}
+    ui::TextSize TextExtent(std::string_view text) override {
+      return text == label_ ? ui::TextSize{90, 13} : RecordingCanvas::TextExtent(text);
+    }
+
+   private:
+    std::string label_;
+  };
+  for (const char* label : {"5 Letter", "Cliche", "Wildcard", "Hangman"}) {
+    WideLabel canvas(label);
+    dialog.FormPaint(canvas);
+    const int clear = 18 + 90 + static_cast<int>(std::nearbyint(8.0 / 9.0 * StatsCellGap));
+    for (const RecordingCanvas::Text& t : canvas.texts) {
+      if (t.font == ui::FixedSys) {
+        EXPECT_GE(t.x, clear) << label << ": " << t.text;
       }
     }
   }
@@ -261,7 +307,7 @@ TEST_F(StatsDialogTest, EachCellIsWhereItsTextIsPainted) {
       const bool totalsLabel = r == table.Boxes.size() - 1 && c == 0;
       if (totalsLabel) {
         // Not painted, but placed where the other labels stand, in the totals' row.
-        EXPECT_EQ(std::tie(box.Left, box.Top), std::tie(canvas.texts[1].x, table.Boxes[r][1].Top));
+        EXPECT_EQ(std::tie(box.Left, box.Top), std::tie(table.Boxes[1][0].Left, table.Boxes[r][1].Top));
         continue;
       }
       ASSERT_NE(text, painted.end()) << r << " " << c;
@@ -271,8 +317,9 @@ TEST_F(StatsDialogTest, EachCellIsWhereItsTextIsPainted) {
       EXPECT_EQ(box.Height, 13);
     }
   }
-  // The headings share one painted line, each at its own place along it.
-  const std::vector<int> headings = {18, 18 + 8 * 9, 18 + 8 * 19, 18 + 8 * 28, 18 + 8 * 36, 18 + 8 * 49};
+  // The headings share one line, each where it is painted; the last ends
+  // where its widest number, 1,234.5, does.
+  const std::vector<int> headings = {18, 99 - 36, 144 - 24, 188 - 30, 246 - 36, 262 + 49 - 48};
   for (std::size_t c = 0; c < headings.size(); ++c) {
     EXPECT_EQ(table.Boxes[0][c].Left, headings[c]) << c;
     EXPECT_EQ(table.Boxes[0][c].Top, 13) << c;

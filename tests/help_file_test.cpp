@@ -2,6 +2,9 @@
 #include "about/help_file.h"
 #include "about/help_topics.h"
 #include "app/file_places.h"
+#include "app/kriv_win.h"
+#include "language.h"
+#include "recording_platform.h"
 
 #include <gtest/gtest.h>
 
@@ -56,19 +59,81 @@ TEST(HelpFile, TheShippedFilesHaveAUsefulTopicForEveryNumberInUse) {
   }
 }
 
+// The languages of the translated helps, in the order of their files.
+std::vector<std::string> HelpLanguages() {
+  std::vector<std::string> languages;
+  std::istringstream list(KRIV_SHIPPED_HELP_LANGUAGES);
+  for (std::string language; list >> language;) languages.push_back(language);
+  return languages;
+}
+
 // A translated topic keeps every link and picture of the English one, so
-// no language loses a way on.
+// no language loses a way on; a picture with words in it may be drawn in
+// the language, as NAME_LL.
 TEST(HelpFile, EachTranslationLinksAndShowsWhatTheEnglishDoes) {
   const auto files = ShippedHelpFiles();
   const auto english = ParseHelpFile(Read(files.front()));
+  const std::vector<std::string> languages = HelpLanguages();
   for (std::size_t i = 1; i < files.size(); ++i) {
     const auto translated = ParseHelpFile(Read(files[i]));
     ASSERT_EQ(translated.size(), english.size()) << files[i];
+    const std::regex own("(art:[a-z0-9_]+)_" + languages[i - 1] + "$");
     for (const HelpTopic& topic : english) {
       const auto same = FindTopic(translated, topic.Number);
       ASSERT_TRUE(same) << files[i] << " " << topic.Number;
-      EXPECT_EQ(Targets(same->Body), Targets(topic.Body)) << files[i] << " " << topic.Number;
+      std::vector<std::string> targets = Targets(same->Body);
+      for (std::string& target : targets) target = std::regex_replace(target, own, "$1");
+      std::sort(targets.begin(), targets.end());
+      EXPECT_EQ(targets, Targets(topic.Body)) << files[i] << " " << topic.Number;
     }
+  }
+}
+
+// The board the Quick start shows is drawn in the help's language: each
+// text of it that stands for a control reads as the window shows it there.
+TEST(HelpFile, TheBoardOfEachLanguageShowsTheWindowsOwnTexts) {
+  const auto files = ShippedHelpFiles();
+  std::vector<std::string> languages = HelpLanguages();
+  languages.insert(languages.begin(), "");
+  const std::regex text(R"re(<text [^>]*id="([A-Za-z0-9]+)"[^>]*>([^<]*)</text>)re");
+  for (std::size_t i = 0; i < languages.size(); ++i) {
+    const std::string& language = languages[i];
+    const std::string picture = language.empty() ? "board" : "board_" + language;
+    const auto start = FindTopic(ParseHelpFile(Read(files[i])), help::QuickStart);
+    ASSERT_TRUE(start) << files[i];
+    const std::vector<std::string> shown = Targets(start->Body);
+    EXPECT_NE(std::find(shown.begin(), shown.end(), "art:" + picture), shown.end()) << files[i];
+    std::string locale = "C.UTF-8";
+    for (const test::ShippedLanguage& shipped : test::ShippedLanguages()) {
+      if (shipped.Code == language) locale = shipped.Locale;
+    }
+    const test::ScopedLanguage speaking(locale.c_str(), language.empty() ? "en" : language.c_str());
+    ASSERT_TRUE(speaking.Ready()) << locale;
+    test::RecordingPlatform platform;
+    const TFrmMain window(platform);
+    const std::string svg = Read(std::string(KRIV_ART_DIR) + "/" + picture + ".svg");
+    int texts = 0;
+    for (auto it = std::sregex_iterator(svg.begin(), svg.end(), text); it != std::sregex_iterator(); ++it, ++texts) {
+      const std::string id = (*it)[1];
+      const ui::Control* control = window.FindComponent(id);
+      ASSERT_TRUE(control != nullptr || id.rfind("lbl", 0) == 0) << picture << ": no control " << id;
+      std::string expected = id == "lblShowOption" ? Tr(OptionName(PlayOption::Standard))
+                             : id == "lblShowGame" ? Tr(TypeName(PuzzleType::FiveLetter))
+                             : id == "lblDisplay"  ? std::string((*it)[2])
+                                                   : control->Caption;
+      if (language.empty()) {  // the English type name is Latin-1, the picture UTF-8
+        std::string utf8;
+        for (const char c : expected) {
+          const auto byte = static_cast<unsigned char>(c);
+          utf8 += byte < 0x80
+                      ? std::string(1, c)
+                      : std::string{static_cast<char>(0xC0 | (byte >> 6)), static_cast<char>(0x80 | (byte & 0x3F))};
+        }
+        expected = utf8;
+      }
+      EXPECT_EQ((*it)[2], expected) << picture << " " << id;
+    }
+    EXPECT_EQ(texts, 12) << picture;
   }
 }
 

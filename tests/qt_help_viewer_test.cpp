@@ -717,27 +717,37 @@ TEST_F(QtHelpViewerTest, TheWindowOpensBesideTheGameOnTheScreen) {
   EXPECT_TRUE(view->screen()->availableGeometry().contains(help.frameGeometry()));
 }
 
-TEST(PlaceBeside, RightLeftNarrowedOrOverOnlyWhenThereIsNoRoom) {
-  const QRect screen(0, 0, 1280, 900);
+TEST(PlaceBeside, RightLeftNarrowedOrOverOnlyWhenThereIsNoRoomAndThenCoveringTheLeast) {
+  const QRect large(0, 0, 1280, 900);
+  // A 1024 by 768 screen with fonts half again as large, as Qt lays it out.
+  const QRect small(0, 0, 683, 512);
   struct Case {
     const char* what;
+    QRect screen;
     QRect anchor;
     QSize size;
     QRect expected;
   };
   const Case cases[] = {
-      {"room on the right", {100, 100, 316, 400}, {600, 600}, {424, 100, 600, 600}},
-      {"room on the left only", {800, 100, 316, 400}, {600, 600}, {192, 100, 600, 600}},
-      {"narrowed to the wider side", {482, 258, 316, 400}, {600, 600}, {806, 258, 474, 600}},
-      {"kept on the screen below", {100, 700, 316, 150}, {600, 600}, {424, 300, 600, 600}},
-      {"taller than the screen", {100, 100, 316, 400}, {600, 1200}, {424, 0, 600, 900}},
-      {"no room at all: over the game, on the screen", {0, 0, 1000, 400}, {600, 600}, {680, 0, 600, 600}},
+      {"room on the right", large, {100, 100, 316, 400}, {600, 600}, {424, 100, 600, 600}},
+      {"room on the left only", large, {800, 100, 316, 400}, {600, 600}, {192, 100, 600, 600}},
+      {"narrowed to the wider side", large, {482, 258, 316, 400}, {600, 600}, {806, 258, 474, 600}},
+      {"kept on the screen below", large, {100, 700, 316, 150}, {600, 600}, {424, 300, 600, 600}},
+      {"taller than the screen", large, {100, 100, 316, 400}, {600, 1200}, {424, 0, 600, 900}},
+      {"no room beside: below the game, lowered", large, {0, 0, 1000, 400}, {600, 600}, {0, 408, 600, 492}},
+      {"no room anywhere: narrowed at the screen's side", small, {0, 0, 320, 430}, {600, 450}, {303, 0, 380, 450}},
+      {"no room anywhere, the game in the middle: the least covered",
+       small,
+       {180, 40, 320, 430},
+       {600, 450},
+       {83, 212, 600, 300}},
+      {"a game as large as the screen", small, {0, 0, 683, 512}, {600, 450}, {303, 0, 380, 450}},
   };
   for (const Case& c : cases) {
-    const QRect got = qt::PlaceBeside(c.anchor, c.size, screen);
+    const QRect got = qt::PlaceBeside(c.anchor, c.size, c.screen);
     EXPECT_EQ(got, c.expected) << c.what << ": " << got.x() << "," << got.y() << " " << got.width() << "x"
                                << got.height();
-    EXPECT_TRUE(screen.contains(got)) << c.what;
+    EXPECT_TRUE(c.screen.contains(got)) << c.what;
   }
 }
 

@@ -19,8 +19,10 @@
 #include <QStyleOptionButton>
 #include <QToolButton>
 
+#include <array>
 #include <cmath>
 #include <functional>
+#include <limits>
 #include <optional>
 #include <set>
 #include <vector>
@@ -28,40 +30,37 @@
 namespace kriv::test {
 namespace {
 
-struct English {
-  static constexpr const char* Locale = "C.UTF-8";
-  static constexpr const char* Code = "en";
-};
-struct German {
-  static constexpr const char* Locale = "de_DE.UTF-8";
-  static constexpr const char* Code = "de";
-};
-struct French {
-  static constexpr const char* Locale = "fr_FR.UTF-8";
-  static constexpr const char* Code = "fr";
-};
+const ShippedLanguage German{"de", "de_DE.UTF-8"};
+const ShippedLanguage French{"fr", "fr_FR.UTF-8"};
 
 // Set before the windows are made, as the program sets it first thing, and
 // put back after they are gone.
-template <typename Language>
 class Speaking {
  protected:
-  Speaking() : language_(std::in_place, Language::Locale, Language::Code) { qt::UseQtTranslations(); }
+  explicit Speaking(const ShippedLanguage& language)
+      : language_(std::in_place, language.Locale.c_str(), language.Code.c_str()), shown_(language) {
+    qt::UseQtTranslations();
+  }
   ~Speaking() {
     language_.reset();
     qt::UseQtTranslations();
   }
-  [[nodiscard]] bool Ready() const { return language_->Ready(); }
+  void ExpectReady() const {
+    ASSERT_FALSE(shown_.Locale.empty()) << shown_.Code
+                                        << " has no locale in KRIV_TEST_LOCALES of scripts/packages.sh to test it in";
+    ASSERT_TRUE(language_->Ready()) << shown_.Locale << " is not on this system; scripts/test.sh makes it";
+  }
 
  private:
   std::optional<ScopedLanguage> language_;
+  ShippedLanguage shown_;
 };
 
-template <typename Language>
-class QtIn : protected Speaking<Language>, public QtWindowWithDialogsTest {
+class QtIn : protected Speaking, public QtWindowWithDialogsTest {
  protected:
+  explicit QtIn(const ShippedLanguage& language) : Speaking(language) {}
   void SetUp() override {
-    ASSERT_TRUE(this->Ready()) << Language::Locale << " is not on this system; scripts/test.sh makes it";
+    ExpectReady();
     QtWindowWithDialogsTest::SetUp();
   }
 
@@ -112,7 +111,10 @@ void ExpectAll(const std::vector<Shown>& table) {
   for (const Shown& row : table) EXPECT_EQ(row.text().toStdString(), row.expected.toStdString()) << row.what;
 }
 
-using QtInGerman = QtIn<German>;
+class QtInGerman : public QtIn {
+ protected:
+  QtInGerman() : QtIn(German) {}
+};
 
 TEST_F(QtInGerman, TheWindowsSpeakGerman) {
   const std::pair<QString, QString> box = ClearBox();
@@ -136,7 +138,10 @@ TEST_F(QtInGerman, TheWindowsSpeakGerman) {
   });
 }
 
-using QtInFrench = QtIn<French>;
+class QtInFrench : public QtIn {
+ protected:
+  QtInFrench() : QtIn(French) {}
+};
 
 TEST_F(QtInFrench, TheWindowsSpeakFrench) {
   const std::pair<QString, QString> box = ClearBox();
@@ -225,30 +230,76 @@ std::vector<std::string> ClashingAccessLetters(const QMenu& menu) {
   return found;
 }
 
-// The statistics table's labels end before the first column of numbers, and
-// its headings within the frame, at the size the table is painted at.
-std::vector<std::string> TableOverflows() {
-  ui::Font labels{ui::SansSerif, 11, true, false, ui::Black};
-  labels.Points = 8;
-  const QFont font = qt::ToQFont(labels);
-  const QFontMetrics metrics(font);
-  const float u = static_cast<float>(metrics.horizontalAdvance(QLatin1Char('A'))) / 9.0f;
-  const auto X = [u](double k) { return static_cast<int>(std::nearbyint(static_cast<double>(u) * k)); };
+// What is wrong with the statistics table as painted: texts that touch or
+// overlap in a row, reach the frame, ink outside the place a text was given,
+// a label off its numbers' line, or numbers of another size than the rest.
+std::vector<std::string> TableFaults(qt::FormView& view, const TFrmStats& dialog) {
+  const QImage image = view.grab().toImage();
+  const qreal ratio = image.devicePixelRatio();
+  const auto pixel = [&](int x, int y) {
+    return image.pixelColor(static_cast<int>(std::floor(x * ratio)), static_cast<int>(std::floor(y * ratio)));
+  };
+  const ui::TextTable table = dialog.PaintedTable();
   std::vector<std::string> found;
-  QString headings;
-  for (const std::string& heading : StatsHeadings()) headings += qt::ToQString(heading) + QLatin1Char(' ');
-  if (Advance(font, headings.trimmed()) > X(350) - X(20)) found.push_back(headings.toStdString());
-  const std::vector<StatsRow> rows = StatsRowTexts(nullptr, {});
-  for (std::size_t r = 0; r + 1 < rows.size(); ++r) {
-    const QString label = qt::ToQString(rows[r][0]).trimmed();
-    if (Advance(font, label) > X(80) - X(20) - 1) found.push_back(label.toStdString());
+  if (table.Boxes.size() != table.Rows.size() + 1) return {"the table was not painted"};
+  const auto name = [&](std::size_t r, std::size_t c) { return r == 0 ? table.Headings[c] : table.Rows[r - 1][c]; };
+  // The frame's right edge: the grey line that runs down beside the first row.
+  const ui::Box& first = table.Boxes[1][0];
+  int frame = 0;
+  for (int x = view.width() - 1; x > first.Left && frame == 0; --x) {
+    if (pixel(x, first.Top) == QColor(128, 128, 128) && pixel(x, first.Top + first.Height) == QColor(128, 128, 128))
+      frame = x;
+  }
+  if (frame == 0) return {"no frame to the right of the table"};
+  const std::size_t totals = table.Rows.size();
+  for (std::size_t r = 0; r < table.Boxes.size(); ++r) {
+    std::vector<std::pair<ui::Box, std::size_t>> row;
+    for (std::size_t c = 0; c < table.Boxes[r].size(); ++c) {
+      if (r != totals || c != 0) row.emplace_back(table.Boxes[r][c], c);  // the totals' label is not painted
+    }
+    std::sort(row.begin(), row.end(), [](const auto& a, const auto& b) { return a.first.Left < b.first.Left; });
+    for (std::size_t i = 0; i < row.size(); ++i) {
+      const ui::Box& box = row[i].first;
+      const int end = i + 1 < row.size() ? row[i + 1].first.Left : frame;
+      if (box.Left + box.Width + 2 > end) found.push_back(name(r, row[i].second) + " touches what follows it");
+      if (row[i].second == 0 && box.Height != table.Boxes[0][0].Height)
+        found.push_back(name(r, 0) + " shrunk from the headings' size");
+      if (r > 0 && row[i].second > 0) {
+        if (box.Height != table.Boxes[1][1].Height) found.push_back(name(r, row[i].second) + " in another size");
+        const int off = (box.Top * 2 + box.Height) - (table.Boxes[r][0].Top * 2 + table.Boxes[r][0].Height);
+        if (r != totals && std::abs(off) > 2) found.push_back(table.Rows[r - 1][0] + " off its numbers' line");
+      }
+    }
+    // Every pixel of the row that is not the dialog's face lies in one of its texts.
+    int top = row.front().first.Top;
+    int bottom = top;
+    for (const auto& [box, c] : row) {
+      top = std::min(top, box.Top);
+      bottom = std::max(bottom, box.Top + box.Height);
+    }
+    for (int y = top; y < bottom; ++y) {
+      for (int x = table.Boxes[1][0].Left - 3; x < frame - 1; ++x) {
+        if (pixel(x, y) == QColor(192, 192, 192)) continue;
+        const bool inside = std::any_of(row.begin(), row.end(), [x, y](const auto& placed) {
+          const ui::Box& b = placed.first;
+          return x >= b.Left - 1 && x <= b.Left + b.Width && y >= b.Top - 1 && y <= b.Top + b.Height;
+        });
+        if (!inside) {
+          found.push_back("ink outside the texts of row " + std::to_string(r) + " at " + std::to_string(x) + "," +
+                          std::to_string(y));
+          y = bottom;
+          break;
+        }
+      }
+    }
   }
   return found;
 }
 
-template <typename Language>
-class TextsFit : public QtIn<Language> {
+// English and every language of po/LINGUAS.
+class TextsFit : public QtIn, public ::testing::WithParamInterface<ShippedLanguage> {
  protected:
+  TextsFit() : QtIn(GetParam()) {}
   void CheckEveryWindow() {
     auto& w = *this->window;
     // What the display and the status panels show in turn.
@@ -263,7 +314,24 @@ class TextsFit : public QtIn<Language> {
       EXPECT_EQ(Overflows(*this->view), std::vector<std::string>{}) << "main window";
     }
     EXPECT_EQ(ClashingAccessLetters(*this->view->ContextMenu()), std::vector<std::string>{});
-    EXPECT_EQ(TableOverflows(), std::vector<std::string>{});
+    // The table with nothing played, a season's counts, a lifetime's, and
+    // the most the counters hold, whose numbers take a smaller size.
+    auto& counters = *w.StatsObj;
+    this->stats.Stats = &counters;
+    constexpr std::int32_t Most = std::numeric_limits<std::int32_t>::max();
+    const std::array<std::array<std::int32_t, 3>, 4> played = {
+        {{0, 0, 0}, {1234, 822, 28382}, {999999, 666666, 22999977}, {Most, Most, Most}}};
+    for (const auto& [starts, wins, points] : played) {
+      for (int index = 1; index < CounterCount; ++index) {
+        for (const bool byOption : {false, true}) {
+          counters.SetStarts(byOption, index, starts);
+          counters.SetWins(byOption, index, wins);
+          counters.SetPoints(byOption, index, points);
+        }
+      }
+      EXPECT_EQ(TableFaults(*this->statsView, this->stats), std::vector<std::string>{}) << starts << " starts";
+    }
+    counters.Clear();
     for (const auto& opened :
          {std::pair{&w.mnuStatistics, this->statsView.get()}, {&w.mnuAbout, this->aboutView.get()}}) {
       qt::FormView* dialog = opened.second;
@@ -294,9 +362,6 @@ class TextsFit : public QtIn<Language> {
   }
 };
 
-using TextsFitInEnglish = TextsFit<English>;
-using TextsFitInGerman = TextsFit<German>;
-using TextsFitInFrench = TextsFit<French>;
 // Qt reads the language variables itself (its system locale, and through
 // the catalogue's language, its own translations): it sees them as gettext
 // does, reduced, and speaks the language of the catalogue the game chose.
@@ -315,9 +380,14 @@ TEST(QtLanguage, QtSeesTheLanguageReducedAsTheGameDoes) {
   EXPECT_EQ(result, 0);
 }
 
-TEST_F(TextsFitInEnglish, EveryWindow) { CheckEveryWindow(); }
-TEST_F(TextsFitInGerman, EveryWindow) { CheckEveryWindow(); }
-TEST_F(TextsFitInFrench, EveryWindow) { CheckEveryWindow(); }
+TEST_P(TextsFit, EveryWindow) { CheckEveryWindow(); }
+
+std::vector<ShippedLanguage> EnglishAndTheShipped() {
+  std::vector<ShippedLanguage> languages = {{"en", "C.UTF-8"}};
+  for (const ShippedLanguage& language : ShippedLanguages()) languages.push_back(language);
+  return languages;
+}
+INSTANTIATE_TEST_SUITE_P(Languages, TextsFit, ::testing::ValuesIn(EnglishAndTheShipped()), LanguageName);
 
 }  // namespace
 }  // namespace kriv::test

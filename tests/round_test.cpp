@@ -397,7 +397,63 @@ TEST_F(RoundTest, AWordPuzzleLostByTheFinishHasNoExtraBreak) {
   Keep(round->BeginFinish());
   Type("lu");
   EXPECT_EQ(LastMessage(), "Sorry!\r The answer was Plumb.");
+  // English keeps its own text, the full stop after a title's mark too.
+  Deal({"Help!"});
+  Next();
+  Keep(round->BeginFinish());
+  Type("el");
+  EXPECT_EQ(LastMessage(), "Sorry!\r The answer was \rHelp!.");
 }
+
+// In every language shipped, each line of a box starts with its first word,
+// and an answer that ends its own sentence takes no second mark.
+class RoundInEveryLanguage : public RoundTest, public ::testing::WithParamInterface<test::ShippedLanguage> {};
+
+TEST_P(RoundInEveryLanguage, BoxLinesStartWithAWordAndAnAnswerEndsItsSentenceOnce) {
+  const test::ShippedLanguage& language = GetParam();
+  ASSERT_FALSE(language.Locale.empty()) << language.Code
+                                        << " has no locale in KRIV_TEST_LOCALES of scripts/packages.sh";
+  const test::ScopedLanguage speaking(language.Locale.c_str(), language.Code.c_str());
+  ASSERT_TRUE(speaking.Ready()) << language.Locale << " is not on this system; scripts/test.sh makes it";
+  enum class Play { Finish, Guess, GiveUp };
+  struct Case {
+    const char* what;
+    std::string answer;
+    PuzzleType type;
+    PlayOption option;
+    Play play;
+    std::string typed;
+  };
+  const Case cases[] = {
+      {"a word lost by the finish", "plumb", PuzzleType::FiveLetter, PlayOption::Standard, Play::Finish, "lu"},
+      {"a phrase lost by the finish", "Rock the boat", PuzzleType::Music, PlayOption::Standard, Play::Finish, "oc"},
+      {"a title that ends in its mark", "Help!", PuzzleType::Movies, PlayOption::Standard, Play::Finish, "el"},
+      {"a question", "Who are you?", PuzzleType::Music, PlayOption::Standard, Play::Finish, "ho"},
+      {"seven wrong guesses", "Help!", PuzzleType::Movies, PlayOption::Hangman, Play::Guess, "qzxjvwy"},
+      {"given up", "Help!", PuzzleType::Movies, PlayOption::Standard, Play::GiveUp, ""},
+      {"solved", "plumb", PuzzleType::FiveLetter, PlayOption::DeVowel, Play::Guess, "plumb"},
+  };
+  for (const Case& c : cases) {
+    Deal({c.answer}, c.type);
+    Next(c.option, c.type);
+    if (c.play == Play::GiveUp) Keep(round->GiveUp());
+    if (c.play == Play::Finish) Keep(round->BeginFinish());
+    Type(c.typed);
+    const std::string box = LastMessage();
+    ASSERT_FALSE(box.empty()) << c.what;
+    std::size_t start = 0;
+    for (std::size_t end = box.find('\r'); start != std::string::npos;
+         start = end == std::string::npos ? end : end + 1, end = box.find('\r', start)) {
+      const std::string line = box.substr(start, end == std::string::npos ? std::string::npos : end - start);
+      EXPECT_FALSE(!line.empty() && (line.front() == ' ' || line.back() == ' ')) << c.what << ": \"" << line << '"';
+    }
+    for (const char* doubled : {"!.", "?.", ".."})
+      EXPECT_EQ(box.find(doubled), std::string::npos) << c.what << ": " << box;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Shipped, RoundInEveryLanguage, ::testing::ValuesIn(test::ShippedLanguages()),
+                         test::LanguageName);
 
 // The finish names the first and last letters, skipping any other
 // character at either end of the answer.

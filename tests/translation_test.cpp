@@ -81,7 +81,7 @@ TEST(Translation, GermanTexts) {
        {"the accented type name, keyed from Latin-1", [] { return Tr(TypeName(PuzzleType::Cliche)); },
         "Spr\xC3\xBC"
         "che"},
-       {"the same English in the statistics", [] { return TrC("statistics", "Hangman"); }, "Galgen"},
+       {"the same English in the menu", [] { return TrC("menu", "5 Letter"); }, "5 Buchstaben"},
        {"an empty text stays empty, not the catalogue's header", [] { return Tr(""); }, ""},
        {"a placeholder keeps its argument", [] { return Format(Tr("Letter %1"), {"5"}); }, "Buchstabe 5"},
        {"a Latin-1 name in a translated sentence", [] { return Format(Tr("unable to read %1"), {"Caf\xE9"}); },
@@ -225,10 +225,10 @@ TEST(CatalogueCheck, PluralRulesThatCannotDivideByZeroPassAndOthersAreRefused) {
 }
 
 TEST(CatalogueCheck, TheBuiltCataloguesPassAndDamagedOnesAreRefused) {
-  for (const char* language : {"de", "fr"}) {
-    const std::string built = test::ReadBytes(fs::path(KRIV_BUILT_CATALOGUES) / language / "LC_MESSAGES/kriv.mo");
-    ASSERT_FALSE(built.empty()) << language;
-    EXPECT_EQ(CatalogueFault(built), std::nullopt) << language;
+  for (const test::ShippedLanguage& language : test::ShippedLanguages()) {
+    const std::string built = test::ReadBytes(fs::path(KRIV_BUILT_CATALOGUES) / language.Code / "LC_MESSAGES/kriv.mo");
+    ASSERT_FALSE(built.empty()) << language.Code;
+    EXPECT_EQ(CatalogueFault(built), std::nullopt) << language.Code;
   }
   const std::string good = PlantedCatalogue("n != 1");
   EXPECT_EQ(CatalogueFault(good), std::nullopt);

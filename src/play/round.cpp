@@ -417,8 +417,17 @@ Change Round::CheckOutcome() {
                                  "Sorry! Only %1 wrong guesses\nallowed in Hangman play.", HangmanWrongGuesses)),
                    {std::to_string(HangmanWrongGuesses)})
           : Tr("Sorry!");
-  // TRANSLATORS: the second line of a loss; the answer follows on this line, or on the next for a phrase.
-  const std::string told = IsPhraseType(type_) ? GameLines(Tr(" The answer was \n%1.")) : Tr(" The answer was %1.");
+  // An answer that ends its own sentence ("Help!") takes no full stop after
+  // it; English keeps the one it has always shown.
+  const bool marked = !answer.empty() && std::string_view("!?.").find(answer.back()) != std::string_view::npos;
+  std::string told;
+  if (IsPhraseType(type_)) {
+    // TRANSLATORS: the second line of a loss; the answer follows on the next. No line starts with a blank.
+    told = GameLines(marked ? TrC("answer ends in a mark", " The answer was \n%1.") : Tr(" The answer was \n%1."));
+  } else {
+    // TRANSLATORS: the second line of a loss, with the answer. No line starts with a blank.
+    told = marked ? TrC("answer ends in a mark", " The answer was %1.") : Tr(" The answer was %1.");
+  }
   const std::string text = Format("%1\r%2", {sorry, Format(told, {answer})});
   active_ = false;
   change.End = Outcome{Ending::Lost, 0, text, display_};

@@ -1142,22 +1142,38 @@ void HelpViewer::closeEvent(QCloseEvent* event) {
 QRect PlaceBeside(const QRect& anchor, QSize size, const QRect& screen) {
   constexpr int Gap = 8;
   constexpr int MinWidth = 380;
+  constexpr int MinHeight = 300;
   size = size.boundedTo(screen.size());
   const int right = screen.right() - anchor.right() - Gap;  // room on each side
   const int left = anchor.left() - screen.left() - Gap;
-  int x = 0;
-  if (size.width() <= right) {
-    x = anchor.right() + 1 + Gap;
-  } else if (size.width() <= left) {
-    x = anchor.left() - Gap - size.width();
-  } else if (std::max(left, right) >= MinWidth) {
-    size.setWidth(std::max(left, right));
-    x = right >= left ? anchor.right() + 1 + Gap : screen.left();
-  } else {
-    x = right >= left ? screen.right() + 1 - size.width() : screen.left();
-  }
   const int y = std::clamp(anchor.top(), screen.top(), screen.bottom() + 1 - size.height());
-  return {QPoint(x, y), size};
+  if (size.width() <= right) return {QPoint(anchor.right() + 1 + Gap, y), size};
+  if (size.width() <= left) return {QPoint(anchor.left() - Gap - size.width(), y), size};
+  if (std::max(left, right) >= MinWidth) {
+    const int width = std::max(left, right);
+    return {QPoint(right >= left ? anchor.right() + 1 + Gap : screen.left(), y), QSize(width, size.height())};
+  }
+  // No side has room: at its least width at a side of the screen, or at its
+  // least height above or below, wherever it covers the least of the game.
+  const int below = screen.bottom() - anchor.bottom() - Gap;
+  const int above = anchor.top() - screen.top() - Gap;
+  const int narrow = std::min(size.width(), MinWidth);
+  const int low = std::min(size.height(), MinHeight);
+  const auto wide = [&](int room) { return std::min(size.width(), std::max(narrow, room)); };
+  const auto tall = [&](int room) { return std::min(size.height(), std::max(low, room)); };
+  const int x = std::clamp(anchor.left(), screen.left(), screen.right() + 1 - size.width());
+  const QRect places[] = {
+      {QPoint(screen.right() + 1 - wide(right), y), QSize(wide(right), size.height())},
+      {QPoint(screen.left(), y), QSize(wide(left), size.height())},
+      {QPoint(x, screen.bottom() + 1 - tall(below)), QSize(size.width(), tall(below))},
+      {QPoint(x, screen.top()), QSize(size.width(), tall(above))},
+  };
+  const auto covered = [&anchor](const QRect& place) {
+    const QRect over = place.intersected(anchor);
+    return over.isEmpty() ? 0 : over.width() * over.height();
+  };
+  return *std::min_element(std::begin(places), std::end(places),
+                           [&](const QRect& a, const QRect& b) { return covered(a) < covered(b); });
 }
 
 }  // namespace kriv::qt

@@ -129,7 +129,8 @@ class HelpViewer final : public QWidget {
 
 // Where a window of `size` goes beside `anchor` (both frames, in screen
 // pixels), inside `screen`: to the right, else to the left, narrowed to the
-// wider side if need be, and over the anchor only when the screen is too small.
+// wider side if need be, and over the anchor only when the screen is too
+// small, then where it covers the least of it.
 [[nodiscard]] QRect PlaceBeside(const QRect& anchor, QSize size, const QRect& screen);
 
 }  // namespace kriv::qt

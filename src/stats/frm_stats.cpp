@@ -59,22 +59,28 @@ constexpr auto Rows = std::to_array<Row>({{TrMarkC("statistics", "5 Letter"), fa
                                           {TrMarkC("statistics", "Hangman"), true, Number(PlayOption::Hangman)}});
 static_assert(Rows.size() == TypeCount + OptionCount - 1, "a row for every type and every option but Standard");
 
-// The font at its own size, or else the largest smaller size at which
-// every text fits the room: a value too wide for its cell is never cut, nor
-// painted over the next one.
-ui::Font Fitting(ui::Canvas& canvas, ui::Font font, const std::vector<std::string>& texts, int room) {
-  for (; font.Points > 1; --font.Points) {
-    canvas.SetFont(font);
-    if (std::all_of(texts.begin(), texts.end(),
-                    [&canvas, room](const std::string& text) { return canvas.TextExtent(text).Width <= room; }))
-      break;
-  }
-  canvas.SetFont(font);
-  return font;
-}
+// The columns keep the places of the worked example while their texts fit,
+// and move right, the frame with them, where a label, a heading or a number
+// needs more room: no text is cut, shrunk or painted over another.
+constexpr std::array<int, StatsColumns + 1> Edges = {20, 80, 130, 180, 230, 295, 350};
+// The characters of each column's field: its numbers, and the heading over
+// them, end where the widest number or the field does.
+constexpr std::array<std::size_t, StatsColumns> Fields = {8, 4, 4, 4, 6, 6};
 
-// A label as it shows: the padding after it is painted on the dialog's face.
+struct Columns {
+  std::array<int, StatsColumns> Left{};
+  std::array<int, StatsColumns> End{};
+  int Frame = 0;
+};
+
+// A label as it shows: the padding after it would be painted on the dialog's face.
 std::string Shown(const std::string& label) { return label.substr(0, label.find_last_not_of(' ') + 1); }
+
+// A heading or a cell as it is read and, for the headings, painted.
+std::string Trimmed(const std::string& text) {
+  const std::size_t first = text.find_first_not_of(' ');
+  return first == std::string::npos ? std::string() : text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
 
 }  // namespace
 
@@ -196,16 +202,12 @@ void TFrmStats::btnStatsClearClick(ui::Control* /*sender*/) {
 
 ui::TextTable TFrmStats::PaintedTable() const {
   // Spoken without the padding that lines the columns up on the screen.
-  const auto trimmed = [](const std::string& text) {
-    const std::size_t first = text.find_first_not_of(' ');
-    return first == std::string::npos ? std::string() : text.substr(first, text.find_last_not_of(' ') - first + 1);
-  };
   ui::TextTable table;
   table.Name = Tr("Statistics");
-  for (const std::string& heading : StatsHeadings()) table.Headings.push_back(trimmed(heading));
+  for (const std::string& heading : StatsHeadings()) table.Headings.push_back(Trimmed(heading));
   for (const StatsRow& row : StatsRowTexts(Stats, platform_.NumberSeparators())) {
     std::vector<std::string>& cells = table.Rows.emplace_back();
-    for (const std::string& text : row) cells.push_back(trimmed(text));
+    for (const std::string& text : row) cells.push_back(Trimmed(text));
   }
   // Everything above the buttons.
   table.Width = ClientWidth;
@@ -226,6 +228,47 @@ void TFrmStats::DrawStats(ui::Canvas& canvas) {
   const float u = static_cast<float>(a.Width) / 9.0f;
   const auto X = [u](double k) { return Nearest(static_cast<double>(u) * k); };
   const auto Y = [h](double k) { return Nearest(static_cast<double>(h) * k); };
+  const int gap = X(StatsCellGap);
+  // Headings stand in one line, so they keep a whole letter apart.
+  const int headingGap = X(2 * StatsCellGap);
+
+  const std::vector<StatsRow> rows = StatsRowTexts(Stats, platform_.NumberSeparators());
+  const std::size_t totals = rows.size() - 1;
+  StatsRow headings = StatsHeadings();
+  std::array<int, StatsColumns> headingWidths{};
+  for (std::size_t c = 0; c < StatsColumns; ++c) {
+    headings[c] = Trimmed(headings[c]);
+    headingWidths[c] = canvas.TextExtent(headings[c]).Width;
+  }
+  int labelsWidth = 0;
+  for (std::size_t r = 0; r < totals; ++r)
+    labelsWidth = std::max(labelsWidth, canvas.TextExtent(Shown(rows[r][0])).Width);
+
+  // The numbers share one size: their own, or, where even the dialog's
+  // width is too narrow for them, the largest smaller one that fits.
+  ui::Font numbers{ui::FixedSys, 11, false, false, ui::Black};
+  numbers.Points = 8;
+  canvas.SetFont(numbers);
+  const int tall = canvas.TextExtent("0").Height;
+  const int widest = std::max(X(Edges.back()), ClientWidth - X(13));
+  Columns columns;
+  for (;; --numbers.Points) {
+    canvas.SetFont(numbers);
+    columns.Left[0] = X(Edges[0]);
+    int rowsEnd = columns.Left[0] + labelsWidth;
+    int headingsEnd = columns.Left[0] + headingWidths[0];
+    for (std::size_t c = 1; c < StatsColumns; ++c) {
+      int need = 0;
+      for (const StatsRow& row : rows) need = std::max(need, canvas.TextExtent(row[c]).Width);
+      const int width = std::max(need, canvas.TextExtent(std::string(Fields[c], '0')).Width);
+      const int left = std::max({X(Edges[c]), rowsEnd + gap, headingsEnd + headingGap + headingWidths[c] - width});
+      columns.Left[c] = left;
+      columns.End[c] = left + width;
+      rowsEnd = headingsEnd = columns.End[c];
+    }
+    columns.Frame = std::max(X(Edges.back()), rowsEnd + gap);
+    if (columns.Frame <= widest || numbers.Points <= 1) break;
+  }
 
   // Each white rule has its grey line on the row below; at some pitches
   // (15 pixels) both would round to the same row and one would be lost.
@@ -233,73 +276,53 @@ void TFrmStats::DrawStats(ui::Canvas& canvas) {
   const int headShade = std::max(Y(1.75), headRule + 1);
   const int totalsRule = Y(11.2);
   const int totalsShade = std::max(Y(11.25), totalsRule + 1);
+  const int right = columns.Frame;
 
   canvas.SetPenColour(PenGrey);
   canvas.MoveTo(X(13), headShade);
-  canvas.LineTo(X(350), headShade);
+  canvas.LineTo(right, headShade);
   canvas.MoveTo(X(13), totalsShade);
-  canvas.LineTo(X(350), totalsShade);
+  canvas.LineTo(right, totalsShade);
   canvas.MoveTo(X(13), h / 2);
-  canvas.LineTo(X(350), h / 2);
-  canvas.LineTo(X(350), Y(12.7));
+  canvas.LineTo(right, h / 2);
+  canvas.LineTo(right, Y(12.7));
   canvas.SetPenColour(ui::White);
   canvas.MoveTo(X(13), h / 2);
   canvas.LineTo(X(13), Y(12.7));
-  canvas.LineTo(X(350), Y(12.7));
+  canvas.LineTo(right, Y(12.7));
   canvas.MoveTo(X(13), headRule);
-  canvas.LineTo(X(350), headRule);
+  canvas.LineTo(right, headRule);
   canvas.MoveTo(X(13), totalsRule);
-  canvas.LineTo(X(350), totalsRule);
+  canvas.LineTo(right, totalsRule);
 
-  const std::vector<StatsRow> rows = StatsRowTexts(Stats, platform_.NumberSeparators());
   // Where each text lands, the headings first, for the keyboard's current
   // cell and a screen reader.
   std::vector<std::vector<ui::Box>> boxes(rows.size() + 1, std::vector<ui::Box>(StatsColumns));
-  const auto place = [&canvas](int x, int y, const std::string& text) {
+  const auto paint = [&canvas](int x, int y, const std::string& text) {
+    canvas.TextOut(x, y, text);
     const ui::TextSize size = canvas.TextExtent(text);
     return ui::Box{x, y, size.Width, size.Height};
   };
 
-  const StatsRow headingTexts = StatsHeadings();
-  std::string headings;
+  // The first heading over the labels; the others end where their numbers do.
+  canvas.SetFont(label);
   for (std::size_t c = 0; c < StatsColumns; ++c) {
-    if (!headings.empty()) headings += " ";
-    boxes[0][c] = place(X(20) + canvas.TextExtent(headings).Width, Y(0.8), headingTexts[c]);
-    headings += headingTexts[c];
+    const int x = c == 0 ? columns.Left[0] : columns.End[c] - headingWidths[c];
+    boxes[0][c] = paint(x, Y(0.8), headings[c]);
   }
-  canvas.TextOut(X(20), Y(0.8), headings);
-
-  // Each cell reaches to the next column, the last to the frame, and its
-  // text keeps a gap before the next.
-  static constexpr std::array Edges = {20, 80, 130, 180, 230, 295, 350};
-  static_assert(Edges.size() == StatsColumns + 1, "where each column starts, and the frame");
-  const auto room = [&X](std::size_t column) { return X(Edges[column + 1]) - X(Edges[column]) - X(StatsCellGap); };
-  const std::size_t totals = rows.size() - 1;
-  // The labels share one size, the largest at which all of them fit.
-  std::vector<std::string> labels;
-  for (std::size_t r = 0; r < totals; ++r) labels.push_back(Shown(rows[r][0]));
-  Fitting(canvas, label, labels, room(0));
-  for (std::size_t r = 0; r < totals; ++r) {
-    canvas.TextOut(X(Edges[0]), h * static_cast<int>(r + 2), rows[r][0]);
-    boxes[r + 1][0] = place(X(Edges[0]), h * static_cast<int>(r + 2), rows[r][0]);
-  }
+  for (std::size_t r = 0; r < totals; ++r)
+    boxes[r + 1][0] = paint(columns.Left[0], h * static_cast<int>(r + 2), Shown(rows[r][0]));
   // The totals' label is not painted, but the keyboard may stand on it.
-  boxes[totals + 1][0] = place(X(Edges[0]), Y(11.5), rows[totals][0]);
+  const ui::TextSize total = canvas.TextExtent(Shown(rows[totals][0]));
+  boxes[totals + 1][0] = ui::Box{columns.Left[0], Y(11.5), total.Width, total.Height};
 
-  ui::Font numbers{ui::FixedSys, 11, false, false, ui::Black};
-  numbers.Points = 8;
   canvas.SetFont(numbers);
-  const int tall = canvas.TextExtent("0").Height;
   canvas.SetBrushColour(ui::White);
+  // Smaller numbers stand in the middle of their row.
+  const int shift = (tall - canvas.TextExtent("0").Height) / 2;
   for (std::size_t r = 0; r < rows.size(); ++r) {
-    const int y = r == totals ? Y(11.5) : h * static_cast<int>(r + 2);
-    for (std::size_t c = 1; c < StatsColumns; ++c) {
-      Fitting(canvas, numbers, {rows[r][c]}, room(c));
-      // A smaller number stands in the middle of its row.
-      const int top = y + (tall - canvas.TextExtent(rows[r][c]).Height) / 2;
-      canvas.TextOut(X(Edges[c]), top, rows[r][c]);
-      boxes[r + 1][c] = place(X(Edges[c]), top, rows[r][c]);
-    }
+    const int y = (r == totals ? Y(11.5) : h * static_cast<int>(r + 2)) + shift;
+    for (std::size_t c = 1; c < StatsColumns; ++c) boxes[r + 1][c] = paint(columns.Left[c], y, rows[r][c]);
   }
   boxes_ = std::move(boxes);
 }

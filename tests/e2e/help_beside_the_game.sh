@@ -34,8 +34,6 @@ stats=$(find_window '^Kriv - Statistics') || fail "no statistics dialog"
 xdotool windowfocus --sync "$stats" key F1
 help=$(find_window '^Kriv Help: Statistics') || fail "no help at Statistics"
 
-# x y width height of a window, as the X server has it.
-frame() { xdotool getwindowgeometry --shell "$1" | awk -F= '/^(X|Y|WIDTH|HEIGHT)=/ {printf "%s ", $2}'; }
 read -r hx hy hw hh <<< "$(frame "$help")"
 for other in "$window" "$stats"; do
   read -r ox oy ow oh <<< "$(frame "$other")"

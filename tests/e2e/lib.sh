@@ -2,11 +2,11 @@
 # Sourced by the end-to-end runs once they have set e2e_name: a work folder
 # that goes when the run ends, together with the processes it started
 # ($game_pid, $other_pid, $xvfb_pid); fail(); finding windows and waiting for
-# them to go or for their titles; opening help with F1 and closing it; the
-# context menu; waiting for the game's end and closing it; writing, reading
-# and checking KRIV.INI; a display of the run's own, with openbox on it if
-# asked, and a window's outer frame there; weston; and the small puzzle
-# lists the runs build their KRIV.DAT from.
+# them to go or for their titles, and a window's place and size; opening help
+# with F1 and closing it; the context menu; waiting for the game's end and
+# closing it; writing, reading and checking KRIV.INI; a display of the run's
+# own, with openbox on it if asked, and a window's outer frame there; weston;
+# and the small puzzle lists the runs build their KRIV.DAT from.
 #
 # A run uses only what it made: it has a home and a runtime folder of its
 # own, so that nothing the game, Qt, D-Bus or the accessibility bus keeps
@@ -227,6 +227,9 @@ outer() {
   read -r x y w h left right top bottom <<< "$now"
   echo "$((x - left)) $((y - top)) $((w + left + right)) $((h + top + bottom))"
 }
+
+# x y width height of a window, as the X server has it.
+frame() { xdotool getwindowgeometry --shell "$1" | awk -F= '/^(X|Y|WIDTH|HEIGHT)=/ {printf "%s ", $2}'; }
 
 words() { printf '%s\n' "$@"; }
 
