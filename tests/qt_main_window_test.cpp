@@ -47,13 +47,13 @@ TEST_F(QtWindowTest, HasItsSizeButtonsAndMenu) {
 
   QMenu* menu = view->ContextMenu();
   ASSERT_NE(menu, nullptr);
-  EXPECT_EQ(menu->actions().size(), 21);
+  EXPECT_EQ(menu->actions().size(), 22);
   EXPECT_EQ(menu->actions()[0]->text(), QStringLiteral("Hel&p contents..."));
   EXPECT_EQ(menu->actions()[0]->shortcut(), QKeySequence(Qt::Key_F1));
   EXPECT_TRUE(menu->actions()[3]->isSeparator());
   EXPECT_EQ(menu->actions()[7]->text(), QString::fromUtf8("&Clich\u00e9"));
   EXPECT_EQ(menu->actions()[7]->shortcut(), QKeySequence(Qt::ALT | Qt::Key_C));
-  EXPECT_EQ(menu->actions()[15]->shortcut(), QKeySequence(Qt::Key_Escape));
+  EXPECT_EQ(menu->actions()[16]->shortcut(), QKeySequence(Qt::Key_Escape));
   EXPECT_TRUE(menu->actions()[12]->isCheckable());
 
   auto* display = view->findChild<QLabel*>(QStringLiteral("lblDisplay"));
