@@ -49,7 +49,7 @@ words "Ueber den Wolken" > "$work/de/music.txt"
 words "Das Boot" > "$work/de/movies.txt"
 printf 'müde\nKlasse\nStraße\n' > "$work/de/words"
 out=$("$python" "$checker" --min-words 1 --min-phrases 1 --language de --dictionary "$work/de/words" "$work/de" 2>&1)
-faults=$(grep -c "is not in" <<< "$out" || true)
+faults=$(printf '%s\n' "$out" | grep -c "is not in" || true)
 case "$out" in
   *'5letter.txt:2: "zzzzz" is not in'*) [ "$faults" -eq 1 ] || { echo "German words not folded:"; echo "$out"; status=1; } ;;
   *) echo "not reported: a German word no dictionary knows"; echo "$out"; status=1 ;;
