@@ -55,7 +55,7 @@ KRIV_TEST_PACKAGES=(libgtest-dev libbenchmark-dev xvfb xdotool x11-utils desktop
   weston qt6-wayland  # a Wayland compositor with no screen, and Qt's platform for it
   imagemagick  # screenshots of the compositor's output, to find its windows
   qt6-base-private-dev  # the Qt tests switch accessibility on without a screen reader
-  python3 wamerican  # the check of the puzzle lists, and the dictionary it looks words up in
+  python3 wamerican wngerman wfrench  # the check of the puzzle lists, and the dictionaries it looks words up in
   locales)  # the German and French locales the translation tests play in
 # The Debian package is built as Debian builds one (scripts/package.sh)...
 KRIV_PACKAGE_PACKAGES=(debhelper dpkg-dev)

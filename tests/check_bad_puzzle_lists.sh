@@ -48,4 +48,21 @@ case "$out" in
 esac
 [ "$code" -eq 1 ] || { echo "the checker exited with $code instead of 1"; status=1; }
 [ "$status" -eq 0 ] || echo "$out"
+
+# German lists are looked up with the game's letters: a dictionary's "Straße"
+# and "müde" are the lists' strasse and muede.
+mkdir "$work/de"
+words muede zzzzz > "$work/de/5letter.txt"
+words klasse > "$work/de/6letter.txt"
+words strasse > "$work/de/7letter.txt"
+words "Ende gut, alles gut" > "$work/de/cliche.txt"
+words "Ueber den Wolken" > "$work/de/music.txt"
+words "Das Boot" > "$work/de/movies.txt"
+printf 'müde\nKlasse\nStraße\n' > "$work/de/words"
+out=$("$python" "$checker" --min-words 1 --min-phrases 1 --language de --dictionary "$work/de/words" "$work/de" 2>&1)
+faults=$(printf '%s\n' "$out" | grep -c "is not in" || true)
+case "$out" in
+  *'5letter.txt:2: "zzzzz" is not in'*) [ "$faults" -eq 1 ] || { echo "German words not folded:"; echo "$out"; status=1; } ;;
+  *) echo "not reported: a German word no dictionary knows"; echo "$out"; status=1 ;;
+esac
 exit "$status"

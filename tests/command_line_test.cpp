@@ -63,7 +63,9 @@ TEST(CommandLine, TheHelpNamesTheFilesOfThisRun) {
   const std::string installed = ReadCommandLine({"--help"}, Installed()).Out;
   for (const char* part :
        {"word-puzzle game", "/usr/share/kriv/KRIV.DAT", "/usr/share/kriv/kriv.hlp",
-        "/home/ann/.local/share/kriv/KRIV.INI", "A KRIV.DAT or kriv.hlp in /home/ann/.local/share/kriv/"})
+        "/home/ann/.local/share/kriv/KRIV.INI", "/home/ann/.local/share/kriv/KRIV.LNG",
+        "/usr/share/kriv/KRIV.de.DAT (not there)",
+        "A puzzle file (KRIV.DAT, KRIV.de.DAT, KRIV.fr.DAT) or help file in\n/home/ann/.local/share/kriv/ is played"})
     EXPECT_NE(installed.find(part), std::string::npos) << part << "\n" << installed;
 
   // A folder name that is not UTF-8 is printed with a replacement character.
@@ -72,6 +74,9 @@ TEST(CommandLine, TheHelpNamesTheFilesOfThisRun) {
   const std::string beside = ReadCommandLine({"-h"}, portable).Out;
   EXPECT_NE(beside.find("beside the program"), std::string::npos) << beside;
   EXPECT_NE(beside.find("/games/caf\xEF\xBF\xBD/KRIV.INI"), std::string::npos) << beside;
+  // Every language's file is there, as `exists` says of every path.
+  EXPECT_NE(beside.find("/games/caf\xEF\xBF\xBD/KRIV.fr.DAT\n"), std::string::npos) << beside;
+  EXPECT_NE(beside.find("krivdat(1)"), std::string::npos) << beside;
   EXPECT_EQ(beside.find(".local"), std::string::npos) << beside;
 }
 

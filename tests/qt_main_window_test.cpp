@@ -6,6 +6,7 @@
 
 #include <QAccessible>
 #include <QAction>
+#include <QActionGroup>
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QKeySequence>
@@ -47,13 +48,13 @@ TEST_F(QtWindowTest, HasItsSizeButtonsAndMenu) {
 
   QMenu* menu = view->ContextMenu();
   ASSERT_NE(menu, nullptr);
-  EXPECT_EQ(menu->actions().size(), 21);
+  EXPECT_EQ(menu->actions().size(), 22);
   EXPECT_EQ(menu->actions()[0]->text(), QStringLiteral("Hel&p contents..."));
   EXPECT_EQ(menu->actions()[0]->shortcut(), QKeySequence(Qt::Key_F1));
   EXPECT_TRUE(menu->actions()[3]->isSeparator());
   EXPECT_EQ(menu->actions()[7]->text(), QString::fromUtf8("&Clich\u00e9"));
   EXPECT_EQ(menu->actions()[7]->shortcut(), QKeySequence(Qt::ALT | Qt::Key_C));
-  EXPECT_EQ(menu->actions()[15]->shortcut(), QKeySequence(Qt::Key_Escape));
+  EXPECT_EQ(menu->actions()[16]->shortcut(), QKeySequence(Qt::Key_Escape));
   EXPECT_TRUE(menu->actions()[12]->isCheckable());
 
   auto* display = view->findChild<QLabel*>(QStringLiteral("lblDisplay"));
@@ -439,6 +440,50 @@ TEST_F(QtWindowTest, ARightClickOnABlankLetterOpensTheMenu) {
   // Through the window, as the platform delivers it, so Qt picks the widget under the pointer.
   QTest::mouseClick(view->windowHandle(), Qt::RightButton, {}, blank->mapTo(view.get(), blank->rect().center()));
   EXPECT_TRUE(shown);
+}
+
+// A game beside a German puzzle file too, and no French one.
+class QtPuzzleLanguageTest : public QtWindowTest {
+ protected:
+  void SetUp() override {
+    dir.Write("KRIV.de.DAT", test::PuzzleText(test::GoodSections()));
+    QtWindowTest::SetUp();
+  }
+};
+
+TEST_F(QtPuzzleLanguageTest, TheLanguagesAreRadioItemsOfASubmenuChosenByTheirAccessLetters) {
+  QAction* item = view->ActionFor(&window->mnuPuzzleLanguage);
+  ASSERT_NE(item, nullptr);
+  QMenu* languages = item->menu();
+  ASSERT_NE(languages, nullptr);
+  EXPECT_EQ(item->text(), QStringLiteral("Puzzle la&nguage"));
+  ASSERT_EQ(languages->actions().size(), 3);
+  const QStringList names = {QStringLiteral("&English"), QStringLiteral("&Deutsch"),
+                             QString::fromUtf8("&Fran\u00e7ais")};
+  for (int i = 0; i < 3; ++i) {
+    QAction* language = languages->actions()[i];
+    EXPECT_EQ(language->text(), names[i]);
+    EXPECT_TRUE(language->isCheckable());
+    ASSERT_NE(language->actionGroup(), nullptr);
+    EXPECT_TRUE(language->actionGroup()->isExclusive());
+  }
+  QAction* english = languages->actions()[0];
+  QAction* german = languages->actions()[1];
+  EXPECT_TRUE(english->isChecked());
+  EXPECT_TRUE(german->isEnabled());
+  EXPECT_FALSE(languages->actions()[2]->isEnabled());  // no KRIV.fr.DAT here
+
+  // From the keyboard, as a player chooses: the menu, N for the submenu, D for Deutsch.
+  QMenu* menu = view->ContextMenu();
+  menu->popup(view->mapToGlobal(QPoint(10, 10)));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(menu));
+  QTest::keyClick(menu, Qt::Key_N);
+  ASSERT_TRUE(QTest::qWaitFor([languages] { return languages->isVisible(); }, 5000));
+  QTest::keyClick(languages, Qt::Key_D);
+  EXPECT_TRUE(QTest::qWaitFor([this] { return window->GetPuzzleLanguage() == PuzzleLanguage::German; }, 5000));
+  EXPECT_TRUE(german->isChecked());
+  EXPECT_FALSE(english->isChecked());
+  EXPECT_EQ(test::ReadBytes(dir.Path() / "KRIV.LNG"), "de\n");
 }
 
 // Real input through Qt: clicks, typed keys, shortcuts and the menu.

@@ -217,11 +217,13 @@ std::vector<std::string> Overflows(const qt::FormView& view) {
   return found;
 }
 
-// The menu's access letters, each on one item only.
+// The menu's access letters, each on one item only, and so in each submenu.
 std::vector<std::string> ClashingAccessLetters(const QMenu& menu) {
   std::vector<std::string> found;
   std::set<QChar> taken;
   for (const QAction* action : menu.actions()) {
+    if (action->menu() != nullptr)
+      for (const std::string& clash : ClashingAccessLetters(*action->menu())) found.push_back(clash);
     const QString text = action->text();
     const qsizetype at = text.indexOf(QLatin1Char('&'));
     if (at < 0 || at + 1 >= text.size()) continue;

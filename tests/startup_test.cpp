@@ -196,9 +196,10 @@ TEST_F(StartupTest, FirstRunIsCentredWithNothingChosenAndSavesWhatItHad) {
   EXPECT_EQ(window->lblGmCnt.Caption, "0");
   EXPECT_EQ(window->lblShowOption.Caption, "Standard");
   EXPECT_EQ(window->lblShowGame.Caption, "");
+  // Only the puzzle language, English here, has a check mark.
   for (const auto& control : window->Controls()) {
     if (control->Kind == ui::ControlKind::MenuItem) {
-      EXPECT_FALSE(static_cast<ui::MenuItem&>(*control).Checked) << control->Name;
+      EXPECT_EQ(static_cast<ui::MenuItem&>(*control).Checked, control.get() == &window->mnuEnglish) << control->Name;
     }
   }
   window->Left = 300;
@@ -628,7 +629,7 @@ TEST_F(StartupTest, TheWindowHasItsControlsAtTheirPlaces) {
   EXPECT_EQ(window->FindComponent("BTN17"), &window->LetterButton(17));
   EXPECT_EQ(window->FindComponent("imgHang1"), window->imgHang[0]);
   EXPECT_EQ(window->FindComponent("btn51"), nullptr);
-  EXPECT_EQ(window->PopupMenu.Items.size(), 21u);
+  EXPECT_EQ(window->PopupMenu.Items.size(), 22u);
   EXPECT_EQ(window->mnuCliche.Caption, "&Clich\xE9");
   EXPECT_EQ(window->mnu5Letter.ShortCut, "Alt+5");
   EXPECT_EQ(window->mnuExit.HelpContext, 0);

@@ -2,12 +2,14 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 """Checks the answer lists that krivdat builds into KRIV.DAT.
 
-    check_puzzle_lists.py [--min-words N] [--min-phrases N] [--dictionary FILE] FOLDER
+    check_puzzle_lists.py [--min-words N] [--min-phrases N] [--dictionary FILE] [--language de|fr] FOLDER
 
 Each fault is printed as FILE:LINE: reason; the exit code is 1 when there is
 one. Beyond what krivdat refuses, this looks for what makes a puzzle unfair:
 two anagrams in one list (the player who builds the other word is not
-credited), an answer in two lists, and words no dictionary knows.
+credited), an answer in two lists, and words no dictionary knows. With
+--language, the dictionary is that language's, spelled with its accents, and
+its words are looked up with the game's letters, as crosswords write them.
 """
 
 import argparse
@@ -15,6 +17,8 @@ import os
 import re
 import sys
 from collections import defaultdict
+
+from crossword_letters import fold
 
 # The file names, in the order krivdat takes them; word lists give their length.
 LISTS = [
@@ -30,6 +34,12 @@ MAX_ANSWER = 40
 MAX_WORD = 10
 MAX_WORDS = 4
 DEBIAN_DICTIONARY = "/usr/share/dict/american-english"
+# Each language's own, and the Debian package it comes in.
+DICTIONARIES = {
+    None: (DEBIAN_DICTIONARY, "wamerican"),
+    "de": ("/usr/share/dict/ngerman", "wngerman"),
+    "fr": ("/usr/share/dict/french", "wfrench"),
+}
 
 
 def read_answers(path):
@@ -86,17 +96,20 @@ def main():
     parser.add_argument("folder")
     parser.add_argument("--min-words", type=int, default=1000, help="answers each word list needs")
     parser.add_argument("--min-phrases", type=int, default=300, help="answers each phrase list needs")
-    parser.add_argument("--dictionary", default=DEBIAN_DICTIONARY,
-                        help="one word a line; every word of the word lists must be there")
+    parser.add_argument("--language", choices=["de", "fr"], help="the lists' language, when not English")
+    parser.add_argument("--dictionary", help="one word a line; every word of the word lists must be there")
     args = parser.parse_args()
 
     faults = []
     dictionary = None
+    path, package = DICTIONARIES[args.language]
+    args.dictionary = args.dictionary or path
     if os.path.exists(args.dictionary):
         with open(args.dictionary, encoding="utf-8", errors="replace") as f:
-            dictionary = {line.strip() for line in f}
+            words = (line.strip() for line in f)
+            dictionary = {fold(w, args.language).lower() for w in words} if args.language else set(words)
     else:
-        print("%s missing (Debian's wamerican): words not looked up" % args.dictionary)
+        print("%s missing (Debian's %s): words not looked up" % (args.dictionary, package))
 
     everywhere = {}  # same_key of an answer -> (file, line)
     for name, length in LISTS:

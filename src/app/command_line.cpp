@@ -73,21 +73,40 @@ std::string HelpText(const FilePlaces& places) {
       break;
   }
   // The paths line up after the longest label, in any language.
-  const std::array<std::string, 3> labels = {Tr("puzzles"), Tr("help"), Tr("statistics, settings")};
+  const std::array<std::string, PuzzleLanguageCount> puzzleLabels = {Tr("English puzzles"), Tr("German puzzles"),
+                                                                     Tr("French puzzles")};
+  const std::array<std::string, 3> labels = {Tr("help"), Tr("statistics, settings"), Tr("puzzle language")};
   std::size_t room = 0;
-  for (const std::string& label : labels) room = std::max(room, CharacterCount(label) + 1);
+  for (const auto* group : {&puzzleLabels, &labels})
+    for (const std::string& label : *group) room = std::max(room, CharacterCount(label) + 1);
   const auto line = [&](const std::string& label, const std::string& path) {
     text += "  " + label + std::string(room - CharacterCount(label), ' ') + path + "\n";
   };
-  line(labels[0], PathForDisplay(places.PuzzleFile));
-  line(labels[1], PathForDisplay(places.HelpFile));
-  line(labels[2], places.SettingsFile.empty() ? Tr("(no home folder)") : PathForDisplay(places.SettingsFile));
+  for (const PuzzleLanguage language : PuzzleLanguages) {
+    const std::string& file = places.PuzzleFiles[Index(language)];
+    // Where a language's file would lie, when this game has none for it.
+    line(puzzleLabels[Index(language)],
+         file.empty() ? Format(Tr("%1 (not there)"), {PathForDisplay(places.SharedDir + PuzzleFileNameFor(language))})
+                      : PathForDisplay(file));
+  }
+  line(labels[0], PathForDisplay(places.HelpFile));
+  const std::string noHome = Tr("(no home folder)");
+  line(labels[1], places.SettingsFile.empty() ? noHome : PathForDisplay(places.SettingsFile));
+  line(labels[2], places.LanguageFile.empty() ? noHome : PathForDisplay(places.LanguageFile));
+  text +=
+      Tr("The puzzles are those of the game's language, English where it has\n"
+         "none, until another is chosen from the menu (Puzzle language); the\n"
+         "choice is kept in the puzzle language file.\n");
   switch (places.Mode) {
     case RunMode::Portable:
+      text +=
+          Tr("To play puzzles of your own, make a puzzle file with krivdat(1) and\n"
+             "put it in the place of the language's file.\n");
       break;
     case RunMode::Installed:
-      text += Format(Tr("A KRIV.DAT or kriv.hlp in %1 is played in place\n"
-                        "of the installed one; krivdat(1) writes and checks puzzle files.\n"),
+      text += Format(Tr("A puzzle file (KRIV.DAT, KRIV.de.DAT, KRIV.fr.DAT) or help file in\n"
+                        "%1 is played in place of the installed one;\n"
+                        "krivdat(1) writes and checks puzzle files.\n"),
                      {PathForDisplay(places.PlayerDir)});
       break;
   }

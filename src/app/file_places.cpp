@@ -4,6 +4,7 @@
 #include "base/file_io.h"
 #include "base/languages.h"
 #include "base/path_display.h"
+#include "stats/language_file.h"
 
 #include <pwd.h>
 #include <sys/stat.h>
@@ -67,11 +68,20 @@ std::string ProgramDirOf(std::string_view programFile) {
 std::string FilePlaces::PuzzleFileInMessages() const {
   switch (Mode) {
     case RunMode::Portable:
-      return std::string(PuzzleFileName);
+      return PuzzleFile.substr(PuzzleFile.rfind('/') + 1);
     case RunMode::Installed:
       return PathForDisplay(PuzzleFile);
   }
   return PathForDisplay(PuzzleFile);
+}
+
+PuzzleLanguage FilePlaces::UsePuzzles(PuzzleLanguage language) {
+  // Places named by hand (a test, a caller of its own) may name only the one file.
+  std::string& english = PuzzleFiles[Index(PuzzleLanguage::English)];
+  if (english.empty()) english = PuzzleFile;
+  if (PuzzleFiles[Index(language)].empty()) language = PuzzleLanguage::English;
+  PuzzleFile = PuzzleFiles[Index(language)];
+  return language;
 }
 
 InstallLayout BuiltInstallLayout() {
@@ -126,6 +136,12 @@ FilePlaces FindFilePlaces(std::string_view programFile, const UserEnvironment& u
   };
   const auto pick = [&](std::string_view name) { return own(name).value_or(places.SharedDir + std::string(name)); };
   places.PuzzleFile = pick(PuzzleFileName);
+  for (const PuzzleLanguage language : PuzzleLanguages) {
+    const std::string name = PuzzleFileNameFor(language);
+    const std::string shared = places.SharedDir + name;
+    places.PuzzleFiles[Index(language)] = own(name).value_or(exists(shared) ? shared : std::string());
+  }
+  places.PuzzleFiles[Index(PuzzleLanguage::English)] = places.PuzzleFile;
   // The first help there that may be read: each language's own copy, then
   // its shared one; a language without a help of its own reads the English.
   const auto usable = [&](const std::string& path) {
@@ -150,6 +166,7 @@ FilePlaces FindFilePlaces(std::string_view programFile, const UserEnvironment& u
     }
   }
   places.SettingsFile = places.PlayerDir.empty() ? std::string() : places.PlayerDir + std::string(SettingsFileName);
+  places.LanguageFile = places.PlayerDir.empty() ? std::string() : places.PlayerDir + std::string(LanguageFileName);
   return places;
 }
 

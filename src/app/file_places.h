@@ -2,7 +2,9 @@
 #pragma once
 
 #include "puzzle/clue.h"
+#include "puzzle/puzzle_language.h"
 
+#include <array>
 #include <functional>
 #include <optional>
 #include <string>
@@ -61,11 +63,19 @@ struct FilePlaces {
   // Help files there but not read (another user's, in a folder others may
   // write): each path and why, for the game to tell.
   std::vector<std::string> PassedOver = {};
+  // Each language's puzzle file, the player's own copy before the shared
+  // one; empty for a language whose file is not there. English's is always
+  // named, as the game cannot start without it.
+  std::array<std::string, PuzzleLanguageCount> PuzzleFiles = {};
+  // The puzzle language the player chose, beside KRIV.INI.
+  std::string LanguageFile = {};
 
   // How a message names the puzzle file: its bare name beside the program,
   // its full path once installed, where more than one may be in play, shown
   // as PathForDisplay shows it.
   [[nodiscard]] std::string PuzzleFileInMessages() const;
+  // The puzzles of this language from now on, or English's where it has none.
+  PuzzleLanguage UsePuzzles(PuzzleLanguage language);
 };
 
 // Whether anything at all (a file, a folder, a dangling link) lies at a path.

@@ -76,19 +76,24 @@ void TFrmMain::FormCreate(const FilePlaces& places, std::future<LineList> puzzle
   try {
     StatsObj = std::make_unique<TStatsClass>();
     IniObj = std::make_unique<TIniClass>(Files.SettingsFile, platform_);
+    LanguageObj = std::make_unique<TLanguageFile>(Files.LanguageFile, platform_);
     PuzzleLines = std::make_unique<LineList>();
     ClueObj = std::make_unique<TClueClass>(*PuzzleLines, *this);
     RoundObj = std::make_unique<Round>(*ClueObj);
-    ClueObj->NameFileInMessages(Files.PuzzleFileInMessages());
   } catch (const std::exception& error) {
     platform_.ReportError(Format(Tr("unable to create the game's objects: %1"), {error.what()}));
     ShowStartupError(Tr("Unable to create class objects - halting!"));
     return;
   }
 
+  // The language chosen before, else the interface's: the file read ahead
+  // is the interface's, and serves unless another was chosen.
+  const std::string readAhead = Files.PuzzleFile;
+  PuzzleLang = Files.UsePuzzles(LanguageObj->Chosen().value_or(DefaultPuzzleLanguage(CatalogueLanguage())));
+  ClueObj->NameFileInMessages(Files.PuzzleFileInMessages());
   // Read ahead, the file is waited for as late as the window allows: just
   // before it shows, so its faults still halt the start first.
-  if (puzzles.valid()) {
+  if (puzzles.valid() && Files.PuzzleFile == readAhead) {
     PendingPuzzles = std::move(puzzles);
     return;
   }
@@ -211,6 +216,52 @@ void TFrmMain::ShowStatus() {
   Caption = std::string(ApplicationTitle) + " #" + std::to_string(ClueObj->GetLineIndex());
   ShowCheckedType();
   CheckOptionItems(ClueObj->GetOption());
+  ShowPuzzleLanguage();
+}
+
+void TFrmMain::ShowPuzzleLanguage() {
+  for (const PuzzleLanguage language : PuzzleLanguages) {
+    ui::MenuItem& item = *LanguageItems()[Index(language)];
+    item.Checked = language == PuzzleLang;
+    // A language whose file is not there cannot be chosen.
+    item.Enabled = !Files.PuzzleFiles[Index(language)].empty();
+  }
+}
+
+void TFrmMain::mnuPuzzleLanguageClick(ui::Control* sender) {
+  if (sender == nullptr || Halting) return;
+  const PuzzleLanguage wanted = PuzzleLanguages[static_cast<std::size_t>(sender->Tag) % PuzzleLanguageCount];
+  if (wanted != PuzzleLang && !Files.PuzzleFiles[Index(wanted)].empty()) {
+    const std::string path = Files.PuzzleFiles[Index(wanted)];
+    const std::string shown = PathForDisplay(path.substr(Files.Mode == RunMode::Portable ? path.rfind('/') + 1 : 0));
+    // Tried on a catalogue of its own first, so a bad file leaves the puzzles in play as they are.
+    std::optional<std::string> fault;
+    LineList lines;
+    try {
+      lines.LoadFromFile(path, SectionHeadings);
+      TClueClass probe(lines, *this);
+      probe.BuildCatalogue();
+      if (!probe.CheckSignature()) fault = Format(Tr("%1 has become corrupt"), {shown});
+    } catch (const std::exception& error) {
+      platform_.ReportError(Format(Tr("unable to load the puzzles: %1"), {error.what()}));
+      fault = Format(Tr("Unable to find or load puzzles from %1"), {shown});
+    }
+    if (fault) {
+      PutMessage(Format(GameLines(Tr("%1.\nThe puzzles stay as they were.")), {*fault}), MessageKind::Warning,
+                 MessageButtons::Ok, 0);
+    } else {
+      const bool inPlay = RoundObj->Started();
+      *PuzzleLines = std::move(lines);
+      ClueObj->BuildCatalogue();
+      PuzzleLang = Files.UsePuzzles(wanted);
+      ClueObj->NameFileInMessages(Files.PuzzleFileInMessages());
+      LanguageObj->Save(PuzzleLang);
+      // The board shows a puzzle of the new language at once.
+      if (inPlay) btn5LetterClick(nullptr);
+    }
+  }
+  ShowStatus();
+  SetFocus();
 }
 
 void TFrmMain::CheckTypeItem(PuzzleType type, bool checked) {

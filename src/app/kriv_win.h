@@ -9,6 +9,7 @@
 #include "puzzle/line_list.h"
 #include "stats/frm_stats.h"
 #include "stats/ini.h"
+#include "stats/language_file.h"
 #include "stats/stats.h"
 #include "ui/form.h"
 #include "ui/platform.h"
@@ -110,6 +111,10 @@ class TFrmMain : public ui::Form, public MessageTarget {
   void btnHelpClick(ui::Control* sender);
   void mnuStatisticsClick(ui::Control* sender);
   void mnuAboutClick(ui::Control* sender);
+  // The puzzles of the language of the item clicked, kept for the next runs.
+  void mnuPuzzleLanguageClick(ui::Control* sender);
+  // The language whose puzzles are played, with its check mark.
+  [[nodiscard]] PuzzleLanguage GetPuzzleLanguage() const { return PuzzleLang; }
 
   // The other two forms, made after the main window by the program entry.
   TAboutBox* AboutBox = nullptr;
@@ -121,6 +126,7 @@ class TFrmMain : public ui::Form, public MessageTarget {
   std::unique_ptr<LineList> PuzzleLines;
   std::unique_ptr<TStatsClass> StatsObj;
   std::unique_ptr<TIniClass> IniObj;
+  std::unique_ptr<TLanguageFile> LanguageObj;
   std::unique_ptr<TClueClass> ClueObj;
   // The puzzle in play, drawn by ClueObj.
   std::unique_ptr<Round> RoundObj;
@@ -173,6 +179,10 @@ class TFrmMain : public ui::Form, public MessageTarget {
   ui::MenuItem& mnuCliche;
   ui::MenuItem& mnuMusic;
   ui::MenuItem& mnuMovies;
+  ui::MenuItem& mnuPuzzleLanguage;
+  ui::MenuItem& mnuEnglish;
+  ui::MenuItem& mnuGerman;
+  ui::MenuItem& mnuFrench;
   ui::MenuItem& mnuDevowel;
   ui::MenuItem& mnuWildCard;
   ui::MenuItem& mnuHangman;
@@ -199,6 +209,10 @@ class TFrmMain : public ui::Form, public MessageTarget {
   [[nodiscard]] std::array<OptionControl, OptionCount - 1> OptionControls() const;
 
   void CreateLetterButtons();
+  // The language items, each with its language, in menu order.
+  [[nodiscard]] std::array<ui::MenuItem*, PuzzleLanguageCount> LanguageItems() const;
+  void ShowPuzzleLanguage();
+  PuzzleLanguage PuzzleLang = PuzzleLanguage::English;
   void ConnectHandlers();
   // CheckedType's check mark on its menu item and button.
   void ShowCheckedType();

@@ -97,6 +97,10 @@ TFrmMain::TFrmMain(ui::Platform& platform)
       mnuCliche(Add<ui::MenuItem>("mnuCliche", &PopupMenu)),
       mnuMusic(Add<ui::MenuItem>("mnuMusic", &PopupMenu)),
       mnuMovies(Add<ui::MenuItem>("mnuMovies", &PopupMenu)),
+      mnuPuzzleLanguage(Add<ui::MenuItem>("mnuPuzzleLanguage", &PopupMenu)),
+      mnuEnglish(Add<ui::MenuItem>("mnuEnglish", &mnuPuzzleLanguage)),
+      mnuGerman(Add<ui::MenuItem>("mnuGerman", &mnuPuzzleLanguage)),
+      mnuFrench(Add<ui::MenuItem>("mnuFrench", &mnuPuzzleLanguage)),
       mnuDevowel(Add<ui::MenuItem>("mnuDevowel", &PopupMenu)),
       mnuWildCard(Add<ui::MenuItem>("mnuWildCard", &PopupMenu)),
       mnuHangman(Add<ui::MenuItem>("mnuHangman", &PopupMenu)),
@@ -207,6 +211,15 @@ TFrmMain::TFrmMain(ui::Platform& platform)
   Item(mnuCliche, Tr("&Clich\xE9"), "Alt+C", Number(PuzzleType::Cliche), help::Phrases);
   Item(mnuMusic, Tr("&Music"), "Alt+M", Number(PuzzleType::Music), help::Phrases);
   Item(mnuMovies, Tr("Mo&vies"), "Alt+V", Number(PuzzleType::Movies), help::Phrases);
+  // TRANSLATORS: the submenu of the three languages the puzzles come in; its access letter, too, is its own.
+  Item(mnuPuzzleLanguage, Tr("Puzzle la&nguage"), "", 0, help::About);
+  for (const PuzzleLanguage language : PuzzleLanguages) {
+    ui::MenuItem& item = *LanguageItems()[Index(language)];
+    Item(item, TrC("puzzle language", LanguageItemName(language)), "", static_cast<int>(Index(language)), help::About);
+    item.Checkable = true;
+    mnuPuzzleLanguage.Items.push_back(&item);
+  }
+  mnuPuzzleLanguage.Exclusive = true;
   Item(mnuDevowel, Tr("&De-vowel"), "Ctrl+D", Number(PlayOption::DeVowel), help::DeVowel);
   Item(mnuWildCard, Tr("&Wild card"), "Ctrl+W", Number(PlayOption::WildCard), help::WildCard);
   Item(mnuHangman, Tr("&Hangman"), "Ctrl+H", Number(PlayOption::Hangman), help::Hangman);
@@ -220,10 +233,11 @@ TFrmMain::TFrmMain(ui::Platform& platform)
     item.Caption = "-";
     return &item;
   };
-  PopupMenu.Items = {
-      &mnuHelpContent, &mnuPlaySame,   &mnuPlayRandom, separator("N1"), &mnu5Letter, &mnu6Letter,     &mnu7Letter,
-      &mnuCliche,      &mnuMusic,      &mnuMovies,     separator("N2"), &mnuDevowel, &mnuWildCard,    &mnuHangman,
-      separator("N3"), &mnuClearGuess, &mnuGotIt,      &mnuStatistics,  &mnuAbout,   separator("N4"), &mnuExit};
+  PopupMenu.Items = {&mnuHelpContent,    &mnuPlaySame,    &mnuPlayRandom, separator("N1"), &mnu5Letter,
+                     &mnu6Letter,        &mnu7Letter,     &mnuCliche,     &mnuMusic,       &mnuMovies,
+                     &mnuPuzzleLanguage, separator("N2"), &mnuDevowel,    &mnuWildCard,    &mnuHangman,
+                     separator("N3"),    &mnuClearGuess,  &mnuGotIt,      &mnuStatistics,  &mnuAbout,
+                     separator("N4"),    &mnuExit};
   for (const TypeControl& control : TypeControls()) control.Item->Checkable = true;
   for (const OptionControl& control : OptionControls()) control.Item->Checkable = true;
   lblDisplay.Caption = Tr(WelcomeText);
@@ -273,6 +287,10 @@ std::array<TFrmMain::OptionControl, OptionCount - 1> TFrmMain::OptionControls() 
   return controls;
 }
 
+std::array<ui::MenuItem*, PuzzleLanguageCount> TFrmMain::LanguageItems() const {
+  return {&mnuEnglish, &mnuGerman, &mnuFrench};
+}
+
 void TFrmMain::ConnectHandlers() {
   const auto bind = [this](ui::Control& control, void (TFrmMain::*handler)(ui::Control*)) {
     control.OnClick = [this, handler](ui::Control* sender) { (this->*handler)(sender); };
@@ -300,6 +318,7 @@ void TFrmMain::ConnectHandlers() {
   bind(lblGmCnt, &TFrmMain::mnuStatisticsClick);
   bind(lblScore, &TFrmMain::mnuStatisticsClick);
   bind(mnuAbout, &TFrmMain::mnuAboutClick);
+  for (ui::MenuItem* item : LanguageItems()) bind(*item, &TFrmMain::mnuPuzzleLanguageClick);
   bind(btnExit, &TFrmMain::btnExitClick);
   bind(mnuExit, &TFrmMain::mnuExitClick);
 }

@@ -113,16 +113,29 @@ bool FileDescriptor::Close() {
   return ok;
 }
 
-FileDescriptor OpenFile(const std::string& path, int flags) {
-  const std::string target = FollowLinks(path);
-  // O_NOFOLLOW: a link swapped in since it was looked at is not followed.
+namespace {
+
+// Opens `target` without following a link there and judges the file opened;
+// failures name `path`, the name the caller gave. A link met where none may
+// be says so rather than the system's "too many levels".
+FileDescriptor OpenJudged(const std::string& target, const std::string& path, int flags, bool noLinkHere) {
   FileDescriptor file(::open(target.c_str(), flags | O_CLOEXEC | O_NOFOLLOW));
+  if (file.Get() < 0 && errno == ELOOP && noLinkHere) Fail(path, Tr("a link, which is not followed here"), ELOOP);
   if (file.Get() < 0) FailWithErrno(path);
   struct stat info {};
   if (::fstat(file.Get(), &info) != 0) FailWithErrno(path);
   CheckTrusted(target, info, Entry::File);
   return file;
 }
+
+}  // namespace
+
+// O_NOFOLLOW: a link swapped in since it was looked at is not followed.
+FileDescriptor OpenFile(const std::string& path, int flags) {
+  return OpenJudged(FollowLinks(path), path, flags, false);
+}
+
+FileDescriptor OpenFileHere(const std::string& path, int flags) { return OpenJudged(path, path, flags, true); }
 
 std::string ReadWholeFile(const std::string& path, std::size_t maxBytes) {
   // O_NONBLOCK keeps a FIFO in the file's place from blocking the open.

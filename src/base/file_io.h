@@ -80,6 +80,9 @@ class FileDescriptor {
 // on the file opened. Throws FileError naming the path and the reason, with
 // the errno as its code.
 [[nodiscard]] FileDescriptor OpenFile(const std::string& path, int flags);
+// The same for the file at the path itself: a link there is refused, with
+// ELOOP as its code, and never followed.
+[[nodiscard]] FileDescriptor OpenFileHere(const std::string& path, int flags);
 
 // Where a path ends up once every symbolic link on its last part is
 // followed; the path itself when it is no link. A link to a file that does

@@ -10,6 +10,7 @@
 #include "qt/widgets.h"
 
 #include <QAction>
+#include <QActionGroup>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QContextMenuEvent>
@@ -201,9 +202,23 @@ void FormView::BuildMenu(ui::PopupMenu& menu) {
   menu_->installEventFilter(this);
   connect(menu_, &QMenu::hovered, this, [this](QAction* action) { highlighted_ = action; });
   connect(menu_, &QMenu::aboutToHide, this, [this] { highlighted_ = nullptr; });
-  for (ui::MenuItem* item : menu.Items) {
+  AddMenuItems(*menu_, menu.Items, false);
+}
+
+void FormView::AddMenuItems(QMenu& menu, const std::vector<ui::MenuItem*>& items, bool exclusive) {
+  // Radio items look like the one choice they are, and Qt keeps one checked.
+  auto* group = exclusive ? new QActionGroup(&menu) : nullptr;
+  for (ui::MenuItem* item : items) {
     if (item->IsSeparator()) {
-      menu_->addSeparator()->setObjectName(QString::fromStdString(item->Name));
+      menu.addSeparator()->setObjectName(QString::fromStdString(item->Name));
+      continue;
+    }
+    if (!item->Items.empty()) {
+      QMenu* sub = menu.addMenu(ToQString(item->Caption));
+      sub->setObjectName(QString::fromStdString(item->Name));
+      sub->menuAction()->setObjectName(QString::fromStdString(item->Name));
+      actions_[item] = sub->menuAction();
+      AddMenuItems(*sub, item->Items, item->Exclusive);
       continue;
     }
     auto* action = new QAction(ToQString(item->Caption), this);
@@ -211,8 +226,9 @@ void FormView::BuildMenu(ui::PopupMenu& menu) {
     if (!item->ShortCut.empty()) action->setShortcut(QKeySequence(QString::fromStdString(item->ShortCut)));
     action->setShortcutContext(Qt::WindowShortcut);
     action->setCheckable(item->Checkable);
+    if (group != nullptr) group->addAction(action);
     connect(action, &QAction::triggered, this, [this, item] { Dispatch([item] { item->Click(); }); });
-    menu_->addAction(action);
+    menu.addAction(action);
     addAction(action);  // shortcuts work with the menu closed
     actions_[item] = action;
   }

@@ -11,6 +11,7 @@
 #include <functional>
 #include <optional>
 #include <unordered_map>
+#include <vector>
 
 class QAction;
 class QMenu;
@@ -53,6 +54,7 @@ class FormView final : public QWidget {
  private:
   void Build();
   void BuildMenu(ui::PopupMenu& menu);
+  void AddMenuItems(QMenu& menu, const std::vector<ui::MenuItem*>& items, bool exclusive);
   void SyncControl(const ui::Control& control, QWidget& widget);
   // Puts the window's outer corner at the form's Left and Top.
   void Place();

@@ -43,9 +43,11 @@ bool DisplayNamed(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const kriv::FilePlaces places = kriv::FindFilePlaces(kriv::ui::RunningProgramFile());
+  kriv::FilePlaces places = kriv::FindFilePlaces(kriv::ui::RunningProgramFile());
   for (const std::string& passedOver : kriv::UsePlayersLanguage(places.LocaleDir))
     std::cerr << "kriv: " << kriv::Format(kriv::Tr("not using %1"), {passedOver}) << "\n";
+  // Most players never choose: the puzzles read ahead are the interface's.
+  places.UsePuzzles(kriv::DefaultPuzzleLanguage(kriv::CatalogueLanguage()));
   // --help and --version need no display, so they come before Qt.
   if (const auto done = kriv::HandleCommandLine(argc, argv, std::cout, std::cerr)) return *done;
   if (!DisplayNamed(argc, argv)) {

@@ -136,6 +136,10 @@ class MenuItem final : public Control {
   std::string ShortCut;  // "F1", "Alt+5", "Ctrl+D", "Esc", "Alt+F4"; empty for none
   bool Checked = false;
   bool Checkable = false;  // shows room for a check mark
+  // A submenu's items, in menu order; none for a plain item.
+  std::vector<MenuItem*> Items;
+  // Its items are choices of one thing: one checked at a time, shown as radio items.
+  bool Exclusive = false;
   [[nodiscard]] bool IsSeparator() const { return Caption == "-"; }
 };
 

@@ -33,6 +33,8 @@ share/doc/kriv/README.md
 share/doc/kriv/copyright$icons
 share/icons/hicolor/scalable/apps/io.github.kriv.Kriv.svg
 $datadir/KRIV.DAT
+$datadir/KRIV.de.DAT
+$datadir/KRIV.fr.DAT
 $datadir/kriv.hlp
 $datadir/kriv.de.hlp
 $datadir/kriv.fr.hlp
@@ -92,7 +94,8 @@ answer=$(env -u DISPLAY -u WAYLAND_DISPLAY "$usr/$bindir/kriv" --version) || fai
 [ "$answer" = "Kriv $version" ] || fail "kriv --version said '$answer'"
 # The C locale names the English help, whatever the desktop's language.
 help=$(env -u DISPLAY -u WAYLAND_DISPLAY LC_ALL=C HOME=/home/ann XDG_DATA_HOME= "$usr/$bindir/kriv" --help) || fail "kriv --help failed"
-for part in "$usr/$datadir/KRIV.DAT" "$usr/$datadir/kriv.hlp" "/home/ann/.local/share/kriv/KRIV.INI"; do
+for part in "$usr/$datadir/KRIV.DAT" "$usr/$datadir/KRIV.de.DAT" "$usr/$datadir/KRIV.fr.DAT" "$usr/$datadir/kriv.hlp" \
+  "/home/ann/.local/share/kriv/KRIV.INI" "/home/ann/.local/share/kriv/KRIV.LNG"; do
   grep -qF "$part" <<< "$help" || fail "kriv --help does not name $part"
 done
 set +e
@@ -103,7 +106,9 @@ set -e
 [ "$(wc -l <<< "$err")" -eq 1 ] || fail "an unknown option gave more than one line: $err"
 answer=$("$usr/$bindir/krivdat" --version) || fail "krivdat --version failed"
 [ "$answer" = "krivdat (Kriv) $version" ] || fail "krivdat --version said '$answer'"
-"$usr/$bindir/krivdat" check "$usr/$datadir/KRIV.DAT" > /dev/null || fail "the installed KRIV.DAT has faults"
+for puzzles in KRIV.DAT KRIV.de.DAT KRIV.fr.DAT; do
+  "$usr/$bindir/krivdat" check "$usr/$datadir/$puzzles" > /dev/null || fail "the installed $puzzles has faults"
+done
 # Each installed catalogue is found from the installed program's folder, and
 # its language is in the desktop entry and the metainfo.
 for catalogue in "$usr"/share/locale/*/LC_MESSAGES/kriv.mo; do

@@ -49,6 +49,7 @@ trap - EXIT
 files=$(dpkg-deb -c "$deb" | awk '{print $6}' | sed 's|^\./|/|')
 for path in /usr/games/kriv /usr/games/krivdat /usr/share/games/kriv/KRIV.DAT /usr/share/games/kriv/kriv.hlp \
   /usr/share/games/kriv/kriv.de.hlp /usr/share/games/kriv/kriv.fr.hlp \
+  /usr/share/games/kriv/KRIV.de.DAT /usr/share/games/kriv/KRIV.fr.DAT \
   /usr/share/man/man6/kriv.6.gz /usr/share/man/man1/krivdat.1.gz /usr/share/doc/kriv/copyright \
   /usr/share/doc/kriv/changelog.gz /usr/share/applications/io.github.kriv.Kriv.desktop \
   /usr/share/metainfo/io.github.kriv.Kriv.metainfo.xml /usr/share/icons/hicolor/scalable/apps/io.github.kriv.Kriv.svg; do
