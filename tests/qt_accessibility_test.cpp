@@ -347,7 +347,7 @@ TEST_F(QtAccessibilityTest, TabReachesTheTableWhoseArrowsMoveAFocusedCell) {
     note();
     for (const auto& [k, modifiers] : std::vector<std::pair<int, Qt::KeyboardModifiers>>{
              {Qt::Key_Right, Qt::NoModifier},
-             {Qt::Key_Down, Qt::NoModifier},
+             {Qt::Key_Down, Qt::KeypadModifier},  // the keypad's arrows too
              {Qt::Key_End, Qt::NoModifier},
              {Qt::Key_Right, Qt::NoModifier},  // already at the row's end
              {Qt::Key_End, Qt::ControlModifier},
