@@ -90,7 +90,17 @@ TEST_F(QtAccessibilityTest, StatusPanelsSayWhatTheirNumbersAreAndThePictureItsSt
   EXPECT_EQ(Named("lblShowGame"), QStringLiteral("Puzzle type: 5 Letter"));
   EXPECT_EQ(Named("lblScore"), QStringLiteral("Points: 225"));
 
+  // The one picture shown: the others wait hidden in the same place for their turn.
+  const auto shown = [this] {
+    QStringList names;
+    for (const QWidget* widget : view->findChildren<QWidget*>()) {
+      if (dynamic_cast<const qt::SvgImage*>(widget) != nullptr && widget->isVisibleTo(view.get()))
+        names << widget->objectName();
+    }
+    return names;
+  };
   QTest::keyClick(view.get(), Qt::Key_V, Qt::AltModifier);  // a Movies puzzle, in Hangman play
+  EXPECT_EQ(shown(), QStringList{QStringLiteral("imgInPlay")});
   EXPECT_EQ(Named("lblShowGame"), QStringLiteral("Puzzle type: Movies"));
   EXPECT_EQ(Named("imgInPlay"), QStringLiteral("Puzzle in play"));
   QTest::keyClick(view.get(), 'q');  // in none of the Movies answers
@@ -100,6 +110,7 @@ TEST_F(QtAccessibilityTest, StatusPanelsSayWhatTheirNumbersAreAndThePictureItsSt
 
   Solve();
   EXPECT_FALSE(window->RoundObj->Active());
+  EXPECT_EQ(shown(), QStringList{QStringLiteral("imgWin")});
   EXPECT_EQ(Named("lblGmCnt"), QStringLiteral("Wins: 4"));
   // The name carries the number on the screen, which the solve has raised.
   const QString points = view->findChild<QLabel*>(QStringLiteral("lblScore"))->text();
