@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -411,7 +412,10 @@ TEST_F(SingleCopyTest, NeitherEndTalksToAnotherUser) {
     code = RunInChild(
         [&path] {
           const FileDescriptor socket = ConnectTo(path);
-          if (socket.Get() < 0 || ::send(socket.Get(), Request, sizeof Request - 1, MSG_NOSIGNAL) < 0) return 2;
+          if (socket.Get() < 0) return 2;
+          // The owner may hang up before the request is even sent.
+          if (::send(socket.Get(), Request, sizeof Request - 1, MSG_NOSIGNAL) < 0)
+            return errno == EPIPE || errno == ECONNRESET ? 0 : 2;
           return ClosedWithin(socket.Get(), 3000) ? 0 : 1;
         },
         true);
