@@ -340,14 +340,17 @@ TEST_F(QtAccessibilityTest, TabReachesTheTableWhoseArrowsMoveAFocusedCell) {
           if (!cell->state().focused) continue;
           ++focusedCells;
           EXPECT_EQ(cell, focus);
-          // Drawn around the cell's text, just outside it.
-          const QImage shot = statsView->grab().toImage();
-          const QRect rect = cell->rect().translated(-statsView->mapToGlobal(QPoint(0, 0)));
-          stop.ring = shot.pixel(rect.left() - 2, rect.center().y()) == ring.rgb() &&
-                      shot.pixel(rect.center().x(), rect.bottom() + 2) == ring.rgb();
         }
       }
       EXPECT_LE(focusedCells, 1);
+      // Drawn around the current cell's text, just outside it, whether or not the table has the keyboard.
+      const ui::TextTable painted = stats.PaintedTable();
+      if (QAccessibleInterface* current = table->cellAt(painted.CurrentRow, painted.CurrentColumn)) {
+        const QImage shot = statsView->grab().toImage();
+        const QRect rect = current->rect().translated(-statsView->mapToGlobal(QPoint(0, 0)));
+        stop.ring = shot.pixel(rect.left() - 2, rect.center().y()) == ring.rgb() &&
+                    shot.pixel(rect.center().x(), rect.bottom() + 2) == ring.rgb();
+      }
       stop.focused = focus != nullptr ? focus->text(QAccessible::Name) : QString();
       const std::vector<QString> told = heard.NamesOf(QAccessible::Focus);
       stop.told = told.empty() ? QString() : told.back();
