@@ -90,7 +90,17 @@ TEST_F(QtAccessibilityTest, StatusPanelsSayWhatTheirNumbersAreAndThePictureItsSt
   EXPECT_EQ(Named("lblShowGame"), QStringLiteral("Puzzle type: 5 Letter"));
   EXPECT_EQ(Named("lblScore"), QStringLiteral("Points: 225"));
 
+  // The one picture shown: the others wait hidden in the same place for their turn.
+  const auto shown = [this] {
+    QStringList names;
+    for (const QWidget* widget : view->findChildren<QWidget*>()) {
+      if (dynamic_cast<const qt::SvgImage*>(widget) != nullptr && widget->isVisibleTo(view.get()))
+        names << widget->objectName();
+    }
+    return names;
+  };
   QTest::keyClick(view.get(), Qt::Key_V, Qt::AltModifier);  // a Movies puzzle, in Hangman play
+  EXPECT_EQ(shown(), QStringList{QStringLiteral("imgInPlay")});
   EXPECT_EQ(Named("lblShowGame"), QStringLiteral("Puzzle type: Movies"));
   EXPECT_EQ(Named("imgInPlay"), QStringLiteral("Puzzle in play"));
   QTest::keyClick(view.get(), 'q');  // in none of the Movies answers
@@ -100,6 +110,7 @@ TEST_F(QtAccessibilityTest, StatusPanelsSayWhatTheirNumbersAreAndThePictureItsSt
 
   Solve();
   EXPECT_FALSE(window->RoundObj->Active());
+  EXPECT_EQ(shown(), QStringList{QStringLiteral("imgWin")});
   EXPECT_EQ(Named("lblGmCnt"), QStringLiteral("Wins: 4"));
   // The name carries the number on the screen, which the solve has raised.
   const QString points = view->findChild<QLabel*>(QStringLiteral("lblScore"))->text();
@@ -329,14 +340,17 @@ TEST_F(QtAccessibilityTest, TabReachesTheTableWhoseArrowsMoveAFocusedCell) {
           if (!cell->state().focused) continue;
           ++focusedCells;
           EXPECT_EQ(cell, focus);
-          // Drawn around the cell's text, just outside it.
-          const QImage shot = statsView->grab().toImage();
-          const QRect rect = cell->rect().translated(-statsView->mapToGlobal(QPoint(0, 0)));
-          stop.ring = shot.pixel(rect.left() - 2, rect.center().y()) == ring.rgb() &&
-                      shot.pixel(rect.center().x(), rect.bottom() + 2) == ring.rgb();
         }
       }
       EXPECT_LE(focusedCells, 1);
+      // Drawn around the current cell's text, just outside it, whether or not the table has the keyboard.
+      const ui::TextTable painted = stats.PaintedTable();
+      if (QAccessibleInterface* current = table->cellAt(painted.CurrentRow, painted.CurrentColumn)) {
+        const QImage shot = statsView->grab().toImage();
+        const QRect rect = current->rect().translated(-statsView->mapToGlobal(QPoint(0, 0)));
+        stop.ring = shot.pixel(rect.left() - 2, rect.center().y()) == ring.rgb() &&
+                    shot.pixel(rect.center().x(), rect.bottom() + 2) == ring.rgb();
+      }
       stop.focused = focus != nullptr ? focus->text(QAccessible::Name) : QString();
       const std::vector<QString> told = heard.NamesOf(QAccessible::Focus);
       stop.told = told.empty() ? QString() : told.back();
@@ -347,7 +361,7 @@ TEST_F(QtAccessibilityTest, TabReachesTheTableWhoseArrowsMoveAFocusedCell) {
     note();
     for (const auto& [k, modifiers] : std::vector<std::pair<int, Qt::KeyboardModifiers>>{
              {Qt::Key_Right, Qt::NoModifier},
-             {Qt::Key_Down, Qt::NoModifier},
+             {Qt::Key_Down, Qt::KeypadModifier},  // the keypad's arrows too
              {Qt::Key_End, Qt::NoModifier},
              {Qt::Key_Right, Qt::NoModifier},  // already at the row's end
              {Qt::Key_End, Qt::ControlModifier},

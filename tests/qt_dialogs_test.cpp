@@ -336,7 +336,9 @@ TEST_F(QtDialogsTest, AStopClosesTheBoxOrDialogShowingAndOpensNoOther) {
     EXPECT_FALSE(statsView->isVisible()) << c.what;
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << c.what;
     // Stopped, the platform shows nothing more.
+    rescue.start(5000);
     EXPECT_EQ(c.show(c.platform), ui::ModalResult::Cancel) << c.what;
+    EXPECT_FALSE(rescued) << c.what << " shown after the stop";
   }
 }
 

@@ -203,12 +203,23 @@ TEST_F(QtHelpViewerTest, BackForwardAndHomeWalkTheTopicsSeen) {
   EXPECT_EQ(help.Topic(), help::HowToPlay);
   Key(help, Qt::Key_Left, Qt::AltModifier);
   EXPECT_EQ(chosen(), QStringLiteral("Contents"));
+
+  // A link followed after going back starts a new path: the topics ahead are gone.
+  Key(help, Qt::Key_Left, Qt::AltModifier);
+  ASSERT_EQ(help.Topic(), help::WildCard);
+  ClickLink(help, QStringLiteral("topic:1001"));
+  ASSERT_EQ(help.Topic(), help::Contents);
+  Key(help, Qt::Key_Right, Qt::AltModifier);
+  EXPECT_EQ(help.Topic(), help::Contents);
+  Key(help, Qt::Key_Left, Qt::AltModifier);
+  EXPECT_EQ(help.Topic(), help::WildCard);
 }
 
 // Contents of many links and pictures, as the game's own are.
 std::string LinkedContents() {
   std::string text = "KRIV HELP 2\n@1001 Contents\n";
   for (int line = 0; line < 20; ++line) text += "- [Wild Card play](topic:1017), the die ![The die](art:die)\n";
+  text += "\n![The board](art:board)\n";  // alone on its line
   return text + "\n@1017 Wild Card play\nOne letter hides. Back to [Contents](topic:1001).\n";
 }
 
@@ -244,7 +255,7 @@ TEST_F(QtHelpViewerTest, ATopicShownMovesTheCaretOnceNotForEachLine) {
     step.show();
     EXPECT_LE(moves(), 2) << step.what;
   }
-  // The pictures within a line are still fitted to its height.
+  // The pictures within a line are still fitted to its height; the one alone keeps its size.
   int fitted = 0;
   for (QTextBlock block = help.Browser()->document()->begin(); block.isValid(); block = block.next()) {
     for (auto it = block.begin(); !it.atEnd(); ++it) {
@@ -404,7 +415,7 @@ TEST_F(QtHelpViewerTest, AScreenReaderHearsTheTitleOnceAndEachLinkTheKeyboardRea
       {"back to the first", {{Qt::Key_Tab, Qt::ShiftModifier}}, {link}},
       {"back to the pane", {{Qt::Key_Tab, Qt::ShiftModifier}}, {{QAccessible::StaticText, QStringLiteral("Contents")}}},
       {"a link followed",
-       {{Qt::Key_Tab, {}}, {Qt::Key_Return, {}}},
+       {{Qt::Key_Tab, {}}, {Qt::Key_Enter, Qt::KeypadModifier}},
        {link, {QAccessible::Heading, QStringLiteral("Wild Card play")}}},
       {"back", {{Qt::Key_Left, Qt::AltModifier}}, {{QAccessible::Heading, QStringLiteral("Contents")}}},
       {"back again, nowhere to go", {{Qt::Key_Left, Qt::AltModifier}}, {}},
@@ -463,9 +474,13 @@ TEST_F(QtHelpViewerTest, ATopicAskedForAgainOpensAtItsStartAndBackFindsThePlaceR
 
 TEST_F(QtHelpViewerTest, EscAndCtrlWCloseTheWindowAndEscFirstTheFindBar) {
   for (const auto& [key, modifiers] : {std::pair{Qt::Key_Escape, Qt::NoModifier}, {Qt::Key_W, Qt::ControlModifier}}) {
+    Activate();
     qt::HelpViewer& help = Open(help::Contents);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&help));
     Key(help, key, modifiers);
     EXPECT_FALSE(help.isVisible()) << key;
+    // The keyboard goes back to the game, where F1 came from.
+    EXPECT_TRUE(QTest::qWaitFor([this] { return QApplication::activeWindow() == view.get(); }, 5000)) << key;
   }
   qt::HelpViewer& help = Open(help::Contents);
   Key(help, Qt::Key_F, Qt::ControlModifier);
@@ -474,6 +489,7 @@ TEST_F(QtHelpViewerTest, EscAndCtrlWCloseTheWindowAndEscFirstTheFindBar) {
   Key(help, Qt::Key_Escape);
   EXPECT_FALSE(help.FindField()->isVisible());
   EXPECT_TRUE(help.isVisible());
+  EXPECT_TRUE(help.Browser()->hasFocus());  // back in the text
   Key(help, Qt::Key_Escape);
   EXPECT_FALSE(help.isVisible());
 }
@@ -487,6 +503,12 @@ TEST_F(QtHelpViewerTest, FindMarksTheTextAndZoomChangesItsSize) {
   // Marked where the player sees it, though the keyboard is in the find field.
   ASSERT_EQ(help.Browser()->extraSelections().size(), 1);
   EXPECT_EQ(help.Browser()->extraSelections()[0].cursor.selectedText(), QStringLiteral("Alt+5"));
+  // Past the only match, F3 and Shift+F3 go round the topic to it again.
+  for (const Qt::KeyboardModifiers modifiers : {Qt::KeyboardModifiers(), Qt::KeyboardModifiers(Qt::ShiftModifier)}) {
+    Key(help, Qt::Key_F3, modifiers);
+    ASSERT_EQ(help.Browser()->extraSelections().size(), 1) << modifiers.toInt();
+    EXPECT_EQ(help.Browser()->extraSelections()[0].cursor.selectedText(), QStringLiteral("Alt+5")) << modifiers.toInt();
+  }
   // A narrower window draws the topic again, to fit its pictures; the mark stays.
   help.resize(help.width() - 60, help.height());
   ASSERT_TRUE(Settles(help));
@@ -514,6 +536,8 @@ TEST_F(QtHelpViewerTest, FindMarksTheTextAndZoomChangesItsSize) {
   EXPECT_GT(image.deviceIndependentSize().width(), 32);
   Key(help, Qt::Key_0, Qt::ControlModifier);
   EXPECT_EQ(help.Browser()->font().pointSizeF(), before);
+  Key(help, Qt::Key_Minus, Qt::ControlModifier);  // smaller than it opened, too
+  EXPECT_EQ(help.Browser()->font().pointSizeF(), before - 1);
 }
 
 TEST_F(QtHelpViewerTest, UnderADarkPaletteNoTextKeepsAColourOfItsOwn) {

@@ -195,6 +195,10 @@ TEST_F(QtWindowTest, ABoxIsCentredAsItIsFinallyLaidOutAndNeverWiderThanTheScreen
     EXPECT_LE(std::abs(box.center().y() - screen.center().y()), 1) << text << " at " << box.y();
     EXPECT_LE(box.width(), screen.width()) << text;
     EXPECT_TRUE(screen.contains(box)) << text;
+    // Words are left to Qt to wrap: only a run too long for a line is broken.
+    if (text != folder) {
+      EXPECT_EQ(shown, QString::fromStdString(text));
+    }
   }
 }
 
@@ -227,29 +231,40 @@ TEST_F(QtWindowTest, ALongPathWrapsOnTheScreenAndIsReadAndCopiedWhole) {
   EXPECT_EQ(copied, text);
 }
 
-TEST_F(QtWindowTest, ABoxWithAShortTextIsWideEnoughForItsTitle) {
-  const std::pair<MessageKind, const char*> cases[] = {
-      {MessageKind::Information, "The answer was:Eel"},
-      {MessageKind::Warning, "Sure?"},
-      {MessageKind::Error, "No."},
-      {MessageKind::Confirmation, "Go on?"},
-      {MessageKind::Custom, "Hi"},
+// Each kind of box has its own title and icon, and a box with a short text
+// is wide enough for its title.
+TEST_F(QtWindowTest, EachKindOfBoxHasItsTitleAndIconAndRoomForTheTitle) {
+  const struct {
+    MessageKind kind;
+    const char* text;
+    const char* title;
+    QMessageBox::Icon icon;
+  } cases[] = {
+      {MessageKind::Information, "The answer was:Eel", "Information", QMessageBox::Information},
+      {MessageKind::Warning, "Sure?", "Warning", QMessageBox::Warning},
+      {MessageKind::Error, "No.", "Error", QMessageBox::Critical},
+      {MessageKind::Confirmation, "Go on?", "Confirm", QMessageBox::Question},
+      {MessageKind::Custom, "Hi", "kriv", QMessageBox::NoIcon},
   };
-  for (const auto& [kind, text] : cases) {
+  for (const auto& c : cases) {
     QString title;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
     int width = 0;
     int wanted = 0;
-    QTimer::singleShot(0, [&title, &width, &wanted] {
+    QTimer::singleShot(0, [&title, &icon, &width, &wanted] {
       auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
       ASSERT_NE(box, nullptr);
       QApplication::processEvents();  // laid out for good
       title = box->windowTitle();
+      icon = box->icon();
       width = box->width();
       wanted = qt::BoxWidthForTitle(title, box->font());
       box->button(QMessageBox::Ok)->click();
     });
-    platform.MessageBox(text, kind, MessageButtons::Ok, 0, 10, 10);
-    EXPECT_GE(width, wanted) << title.toStdString() << ": " << text;
+    platform.MessageBox(c.text, c.kind, MessageButtons::Ok, 0, 10, 10);
+    EXPECT_EQ(title, QString::fromLatin1(c.title)) << c.text;
+    EXPECT_EQ(icon, c.icon) << c.text;
+    EXPECT_GE(width, wanted) << title.toStdString() << ": " << c.text;
   }
 }
 
@@ -350,6 +365,24 @@ TEST(QtLabel, ATextSetBeforeTheFirstShowIsFittedWhenItShows) {
   EXPECT_LE(QFontMetrics(label->font()).horizontalAdvance(text), label->contentsRect().width());
 }
 
+// A left click is the label's own, as on the status totals; a right click
+// is left to the window, which opens its menu.
+TEST(QtLabel, OnlyALeftClickIsTheLabels) {
+  QWidget window;
+  window.resize(100, 40);
+  auto* label = new qt::ClickLabel(&window);
+  label->setGeometry(0, 0, 60, 20);
+  int clicks = 0;
+  label->OnClick = [&clicks] { ++clicks; };
+  window.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+  QTest::mouseClick(label, Qt::RightButton);
+  QTest::mouseClick(label, Qt::MiddleButton);
+  EXPECT_EQ(clicks, 0);
+  QTest::mouseClick(label, Qt::LeftButton);
+  EXPECT_EQ(clicks, 1);
+}
+
 TEST_F(QtWindowTest, StatusPanelsKeepTheirBevels) {
   auto* panel = view->findChild<QWidget*>(QStringLiteral("pnlGmCnt"));
   auto* label = view->findChild<QLabel*>(QStringLiteral("lblGmCnt"));
@@ -396,6 +429,8 @@ TEST_F(QtWindowTest, AClickOnTheMainWindowLeavesTheKeyboardWithTheBox) {
   });
   platform.MessageBox("Sorry - game over!", MessageKind::Information, MessageButtons::Ok, 0, 10, 10);
   EXPECT_EQ(keyboard, shown);
+  // Closed, the box gives the keyboard back to the game.
+  EXPECT_TRUE(QTest::qWaitFor([this] { return QApplication::activeWindow() == view.get(); }, 5000));
 }
 
 TEST_F(QtWindowTest, F1InABoxOpensTheTopicItNames) {
@@ -497,8 +532,10 @@ class QtPlayTest : public QtWindowTest {
 };
 
 TEST_F(QtPlayTest, ShortcutsStartPuzzlesAndSetOptions) {
+  view->findChild<QPushButton*>(QStringLiteral("btnRandom"))->setFocus(Qt::TabFocusReason);
   QTest::keyClick(view.get(), Qt::Key_5, Qt::AltModifier);
   EXPECT_EQ(window->ClueObj->GetGameType(), PuzzleType::FiveLetter);
+  EXPECT_EQ(QApplication::focusWidget(), view.get());  // a start gives the keyboard to the board
   EXPECT_TRUE(window->RoundObj->Active());
   EXPECT_TRUE(Letter(1)->isEnabled());
   EXPECT_EQ(QAccessible::queryAccessibleInterface(Letter(1))->text(QAccessible::Name).left(10),
@@ -570,6 +607,11 @@ TEST_F(QtPlayTest, F7AndEnterStartTheFinishAndTheMenuOpensFromTheKeyboard) {
   QTest::keyClick(view.get(), Qt::Key_Escape);  // Esc takes letters back: the finish stays
   QTest::keyClick(view.get(), Qt::Key_Return);  // the default button begins it again
   EXPECT_EQ(window->RoundObj->GotItStep(), 1);
+  // The keypad's Enter is Enter too.
+  QTest::keyClick(view.get(), Qt::Key_V, Qt::AltModifier);
+  ASSERT_EQ(window->RoundObj->GotItStep(), 0);
+  QTest::keyClick(view.get(), Qt::Key_Enter, Qt::KeypadModifier);
+  EXPECT_EQ(window->RoundObj->GotItStep(), 1);
 
   bool shown = false;
   QTimer::singleShot(0, [this, &shown] {
@@ -623,6 +665,7 @@ TEST(QtTypedKeys, EachTextGivesTheGameItsByte) {
   const struct {
     QString text;
     std::string typed;
+    Qt::KeyboardModifiers modifiers = Qt::NoModifier;
   } keys[] = {
       {QStringLiteral("\u0131"), "i"},     // dotless small i: the Turkish I key
       {QStringLiteral("\u0130"), "I"},     // capital I with a dot: the Turkish i key, shifted
@@ -631,12 +674,17 @@ TEST(QtTypedKeys, EachTextGivesTheGameItsByte) {
       {QStringLiteral("\u00E9"), "\xE9"},  // Latin-1 letters keep their byte
       {QStringLiteral("\u00DF"), "\xDF"},  // one with no capital too
       {QStringLiteral("\u03A9"), ""},      // no Latin-1 byte: nothing
+      {QStringLiteral("Q"), "Q", Qt::ShiftModifier},
+      // A chord that is no shortcut of the game's types nothing.
+      {QStringLiteral("q"), "", Qt::AltModifier},
+      {QStringLiteral("q"), "", Qt::ControlModifier},
+      {QStringLiteral("q"), "", Qt::MetaModifier},
   };
   for (const auto& key : keys) {
     form.typed.clear();
-    QKeyEvent event(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, key.text);
+    QKeyEvent event(QEvent::KeyPress, Qt::Key_unknown, key.modifiers, key.text);
     QApplication::sendEvent(&view, &event);
-    EXPECT_EQ(form.typed, key.typed) << key.text.toStdString();
+    EXPECT_EQ(form.typed, key.typed) << key.text.toStdString() << " " << key.modifiers.toInt();
   }
 }
 

@@ -7,7 +7,9 @@
 
 #include <gtest/gtest.h>
 #include <QEventLoop>
+#include <QTest>
 #include <QTimer>
+#include <QWidget>
 
 #include <poll.h>
 #include <sys/socket.h>
@@ -17,6 +19,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -237,6 +240,28 @@ TEST_F(SingleCopyTest, ALaterCopyOnAnotherDisplayIsToldWhereTheGameRuns) {
   EXPECT_TRUE(tokens.empty());
 }
 
+// A copy that brought the game up ends without a word; one that found no
+// owner answering says so, as it has nothing else to show.
+TEST_F(SingleCopyTest, ALaterCopySpeaksOnlyWhenTheOwnerDoesNotAnswer) {
+  const qt::SingleCopy later = Later();
+  RecordingPlatform platform;
+  int code = -1;
+  WhileServing([&] { code = qt::HandOverToOwner(later, file, platform, "kriv-7", ":0|"); });
+  EXPECT_EQ(code, 0);
+  EXPECT_TRUE(platform.boxes.empty());
+  EXPECT_EQ(tokens, std::vector<std::string>{"kriv-7"});
+
+  // Gone from its socket, as a stopped owner's queue is no answer either.
+  ASSERT_EQ(::unlink(SocketPath().c_str()), 0);
+  code = qt::HandOverToOwner(later, file, platform, "kriv-8", ":0|");
+  EXPECT_EQ(code, 0);
+  ASSERT_EQ(platform.boxes.size(), 1U);
+  EXPECT_EQ(platform.boxes[0].text, "Another copy of Kriv is using " + file +
+                                        ",\rbut it does not answer. Close that copy, then start Kriv again.");
+  EXPECT_EQ(platform.boxes[0].kind, MessageKind::Information);
+  EXPECT_EQ(tokens, std::vector<std::string>{"kriv-7"});
+}
+
 TEST(Displays, EachCopySaysWhereItRunsAndTwoOnOneScreenAgree) {
   const struct {
     const char* x;
@@ -263,6 +288,8 @@ TEST(Displays, EachCopySaysWhereItRunsAndTwoOnOneScreenAgree) {
   EXPECT_TRUE(qt::SameDisplay(":0|wayland-0", "|wayland-0"));
   EXPECT_FALSE(qt::SameDisplay(":0|wayland-0", ":1|"));
   EXPECT_FALSE(qt::SameDisplay(":1|", "|wayland-0"));
+  EXPECT_FALSE(qt::SameDisplay(":0|", ":1|")) << "two X sessions, neither under Wayland";
+  EXPECT_FALSE(qt::SameDisplay("|wayland-0", "|wayland-1"));
   EXPECT_TRUE(qt::SameDisplay("|", ":1|")) << "a copy that cannot tell is taken for the same";
   EXPECT_EQ(qt::ShownDisplays(":0|"), ":0");
   EXPECT_EQ(qt::ShownDisplays("|wayland-1"), "wayland-1");
@@ -362,6 +389,18 @@ TEST(LaunchToken, SetForTheActivationOnWaylandOnly) {
   }
 }
 
+// A later copy's request brings back a game the player had minimised.
+TEST(BringToFront, AMinimisedWindowComesBackActive) {
+  QWidget window;
+  window.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+  window.showMinimized();
+  ASSERT_TRUE(window.isMinimized());
+  qt::BringToFront(&window, "");
+  EXPECT_FALSE(window.isMinimized());
+  EXPECT_TRUE(QTest::qWaitForWindowActive(&window));
+}
+
 // Root may act as another user, whom no mode of ours keeps out.
 TEST_F(SingleCopyTest, NeitherEndTalksToAnotherUser) {
   if (::geteuid() != 0) GTEST_SKIP() << "only root can act as another user";
@@ -373,7 +412,10 @@ TEST_F(SingleCopyTest, NeitherEndTalksToAnotherUser) {
     code = RunInChild(
         [&path] {
           const FileDescriptor socket = ConnectTo(path);
-          if (socket.Get() < 0 || ::send(socket.Get(), Request, sizeof Request - 1, MSG_NOSIGNAL) < 0) return 2;
+          if (socket.Get() < 0) return 2;
+          // The owner may hang up before the request is even sent.
+          if (::send(socket.Get(), Request, sizeof Request - 1, MSG_NOSIGNAL) < 0)
+            return errno == EPIPE || errno == ECONNRESET ? 0 : 2;
           return ClosedWithin(socket.Get(), 3000) ? 0 : 1;
         },
         true);

@@ -28,8 +28,10 @@ start_weston --backend=headless-backend.so --width=1024 --height=768 --idle-time
 # that called it.
 [ -n "${LSAN_OPTIONS:-}" ] && export LSAN_OPTIONS="$LSAN_OPTIONS:fast_unwind_on_malloc=0"
 cd /
-env -u DISPLAY XDG_RUNTIME_DIR="$runtime" WAYLAND_DISPLAY=kriv-e2e QT_QPA_PLATFORM=wayland \
-  QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 "$work/kriv" > "$work/kriv.log" 2>&1 &
+# Started as a Wayland desktop without XWayland starts it: no X display and
+# no platform named, only the session's type and the compositor's socket.
+env -u DISPLAY -u QT_QPA_PLATFORM -u XDG_CURRENT_DESKTOP -u XDG_SESSION_DESKTOP XDG_SESSION_TYPE=wayland \
+  XDG_RUNTIME_DIR="$runtime" WAYLAND_DISPLAY=kriv-e2e QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 "$work/kriv" > "$work/kriv.log" 2>&1 &
 game_pid=$!
 /usr/bin/python3 "$here/wayland_play.py" "$game_pid" || { cat "$work/kriv.log" >&2; fail "the game did not play to a win"; }
 await_exit "the door button"
