@@ -91,16 +91,16 @@ class Round {
   [[nodiscard]] Tone DisplayTone() const { return tone_; }
   [[nodiscard]] bool Started() const { return started_; }
   [[nodiscard]] bool Active() const { return active_; }
-  [[nodiscard]] PuzzleType Type() const { return started_ ? type_ : clue_.GetGameType(); }
-  // The option the puzzle was laid out under; its clicks, finish, score and
-  // statistics keep to it whatever is chosen meanwhile.
-  [[nodiscard]] PlayOption Option() const { return started_ ? option_ : clue_.GetOption(); }
+  // The puzzle's type and the option it was laid out under, as the clue
+  // prepared it; before the first puzzle, the choices in force.
+  [[nodiscard]] PuzzleType Type() const { return clue_.GetGameType(); }
+  [[nodiscard]] PlayOption Option() const { return clue_.GetPuzzleOption(); }
   [[nodiscard]] int UndoCount() const { return undoCount_; }
   [[nodiscard]] int GotItStep() const { return gotItStep_; }
   [[nodiscard]] int WrongGuesses() const { return wrongGuesses_; }
   [[nodiscard]] std::uint16_t LongestWord() const { return longestWord_; }
-  // The lowest (or highest) placeholder of the option in the word rows,
-  // free or used; 0 when there is none.
+  // The lowest (upwards) or highest placeholder of the option in the word
+  // rows that is free (or used); 0 when there is none.
   [[nodiscard]] int FindPlaceholder(bool upwards, bool free) const;
 
  private:
@@ -113,7 +113,11 @@ class Round {
   void EnterLetter(char letter);
   [[nodiscard]] Change CheckOutcome();
   [[nodiscard]] Outcome PuzzleSolved();
-  [[nodiscard]] Change SayGameOver() const;
+  // A click or a take-back once the puzzle is over: a box says so.
+  [[nodiscard]] static Change SayGameOver();
+  // The placeholder a vowel or candidate fills, and the one its take-back frees.
+  [[nodiscard]] int NextFreePlaceholder() const { return FindPlaceholder(true, true); }
+  [[nodiscard]] int LastUsedPlaceholder() const { return FindPlaceholder(false, false); }
   // What a listener hears of the puzzle just laid out, of the guess or the
   // mask as it now stands, and of a typed character no free button shows.
   [[nodiscard]] std::string SaidAtStart() const;
@@ -127,8 +131,6 @@ class Round {
   bool started_ = false;
   bool active_ = false;
   bool firstClick_ = false;
-  PuzzleType type_ = PuzzleType::None;
-  PlayOption option_ = PlayOption::Standard;
   int undoCount_ = 0;
   std::array<int, LetterButtonCount> undoStack_{};
   int gotItStep_ = 0;
