@@ -401,7 +401,7 @@ TEST_F(DialogsFromTheWindowTest, StatisticsOpenCentredFromMenuF9AndBothCounts) {
     ASSERT_EQ(platform.modalForms.back(), &statsDialog);
     EXPECT_EQ(statsDialog.Left, 100 + 322 / 2 - 373 / 2);
     EXPECT_EQ(statsDialog.Top, 50 + 414 / 2 - 268 / 2);
-    EXPECT_EQ(statsDialog.Stats, window.StatsObj.get());
+    EXPECT_EQ(statsDialog.Stats, &window.Session().Stats());
     EXPECT_EQ(statsDialog.HelpContext, help::Statistics);
   }
   EXPECT_EQ(platform.modalForms.size(), 3u);

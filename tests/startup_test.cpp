@@ -165,7 +165,7 @@ TEST_F(StartupTest, AHaltedStartLeavesTheSettingsAsTheyWere) {
   EXPECT_TRUE(platform.boxes.empty());
   EXPECT_FALSE(window->Halting);
   window->btnMusic.Click();
-  EXPECT_TRUE(window->RoundObj->Active());
+  EXPECT_TRUE(window->Session().InPlay().Active());
   Stop();
 }
 
@@ -226,9 +226,9 @@ TEST_F(StartupTest, RestoresAndStoresTheSavedStateWholeAndUnchanged) {
   EXPECT_TRUE(window->mnuCliche.Checked);
   EXPECT_TRUE(window->mnuWildCard.Checked);
   EXPECT_FALSE(window->mnuDevowel.Checked || window->mnuHangman.Checked || window->mnuMusic.Checked);
-  EXPECT_EQ(window->ClueObj->GetOption(), PlayOption::WildCard);
-  EXPECT_EQ(window->StatsObj->GetWins(true, 10), 123456789);
-  EXPECT_EQ(window->StatsObj->GetStarts(true, 2), -7);
+  EXPECT_EQ(window->Session().Option(), PlayOption::WildCard);
+  EXPECT_EQ(window->Session().Stats().GetWins(true, 10), 123456789);
+  EXPECT_EQ(window->Session().Stats().GetStarts(true, 2), -7);
   Stop();
   // Straight out again: the same record, the same bytes.
   const std::string written = ReadBytes(Ini());
@@ -276,7 +276,7 @@ TEST_F(StartupTest, WhereTheWindowSystemHidesPlacesThePlaceReadAtStartIsSaved) {
     Start();
     window->Left = c.reported.first;
     window->Top = c.reported.second;
-    window->SavePlayedState();
+    window->Session().SaveQuietly();
     const std::string played = ReadBytes(Ini());
     Stop();
     for (const std::string& written : {played, ReadBytes(Ini())}) {
@@ -371,9 +371,12 @@ TEST_F(StartupTest, ADamagedTypeOrOptionMeansNoneAndStandard) {
   Start();
   EXPECT_EQ(window->lblShowGame.Caption, "");
   EXPECT_EQ(window->lblShowOption.Caption, "Standard");
-  EXPECT_EQ(window->ClueObj->GetGameType(), PuzzleType::None);
-  EXPECT_EQ(window->ClueObj->GetOption(), PlayOption::Standard);
-  EXPECT_EQ(window->CheckedType, PuzzleType::None);
+  EXPECT_EQ(window->Session().Type(), PuzzleType::None);
+  EXPECT_EQ(window->Session().Option(), PlayOption::Standard);
+  for (const ui::MenuItem* item : {&window->mnu5Letter, &window->mnu6Letter, &window->mnu7Letter, &window->mnuCliche,
+                                   &window->mnuMusic, &window->mnuMovies}) {
+    EXPECT_FALSE(item->Checked) << item->Name;
+  }
   Stop();
 }
 
@@ -383,7 +386,7 @@ TEST_F(StartupTest, ShortFilesAreMissingFilesAndLongOnesAreCut) {
   Start();
   ASSERT_EQ(platform.boxes.size(), 1u);
   EXPECT_EQ(platform.boxes[0].text, IniMissingText());
-  EXPECT_FALSE(window->IniObj->IsLoaded());
+  EXPECT_FALSE(window->Session().SavedPlace());
   EXPECT_EQ(window->Left, 354);
   Stop();
   EXPECT_EQ(ReadBytes(Ini()).size(), TIniRecord::Size);
@@ -393,7 +396,7 @@ TEST_F(StartupTest, ShortFilesAreMissingFilesAndLongOnesAreCut) {
   WriteIni(longer);
   Start();
   EXPECT_TRUE(platform.boxes.empty());
-  EXPECT_TRUE(window->IniObj->IsLoaded());
+  EXPECT_TRUE(window->Session().SavedPlace());
   Stop();
   EXPECT_EQ(ReadBytes(Ini()), RecordBytes(FullRecord()));
 }
@@ -451,7 +454,7 @@ TEST_F(StartupTest, ADamagedSettingsFileThatCannotBeKeptIsNotReplaced) {
       [&] {
         Start();
         // A puzzle's end saves quietly first; the save at exit must still keep it.
-        window->SavePlayedState();
+        window->Session().SaveQuietly();
         Stop();
         return platform.boxes.size() == 2 && platform.boxes[1].text.rfind("Unable save stats", 0) == 0 ? 0 : 1;
       },
@@ -536,7 +539,7 @@ TEST_F(StartupTest, ASettingsFileOfThePlayersInAFolderTheyMayNotWriteIsSavedInPl
   const int result = RunInChild(
       [&] {
         Start();
-        window->StatsObj->AddWin(false, 1);
+        window->Session().Stats().AddWin(false, 1);
         Stop();
         return platform.boxes.empty() ? 0 : 1;
       },
@@ -557,7 +560,7 @@ TEST_F(StartupTest, AFailedWriteKeepsTheOldFileWhole) {
       [&] {
         std::signal(SIGXFSZ, SIG_IGN);
         Start();
-        window->StatsObj->AddWin(false, 1);
+        window->Session().Stats().AddWin(false, 1);
         const rlimit limit{100, 100};
         ::setrlimit(RLIMIT_FSIZE, &limit);
         Stop();

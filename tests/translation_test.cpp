@@ -2,8 +2,8 @@
 #include "base/translation.h"
 
 #include "app/command_line.h"
-#include "app/file_places.h"
 #include "base/catalogue_check.h"
+#include "base/file_places.h"
 #include "base/path_display.h"
 #include "fixtures.h"
 #include "language.h"

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "base/file_places.h"
 #include "base/message.h"
 #include "base/short_string.h"
 #include "puzzle/game_types.h"
@@ -18,8 +19,6 @@ namespace kriv {
 // An answer and its forms, and one of its words, each cut to what the board holds.
 using AnswerText = ShortString<MaxAnswerLength>;
 using WordText = ShortString<MaxWordLength>;
-
-inline constexpr std::string_view PuzzleFileName = "KRIV.DAT";
 
 // True when at least L - L div 4 positions of word differ from orig.
 [[nodiscard]] bool IsScrambled(std::string_view word, std::string_view orig);

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "app/file_places.h"
+#include "base/file_places.h"
 
 #include "base/file_io.h"
 #include "base/languages.h"

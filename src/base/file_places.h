@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "puzzle/clue.h"
-
 #include <functional>
 #include <optional>
 #include <string>
@@ -11,6 +9,7 @@
 
 namespace kriv {
 
+inline constexpr std::string_view PuzzleFileName = "KRIV.DAT";
 inline constexpr std::string_view SettingsFileName = "KRIV.INI";
 inline constexpr std::string_view HelpFileName = "kriv.hlp";
 // The help in another language: "kriv.de.hlp" for "de".
