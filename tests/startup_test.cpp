@@ -169,6 +169,22 @@ TEST_F(StartupTest, AHaltedStartLeavesTheSettingsAsTheyWere) {
   Stop();
 }
 
+// A signal while a start-up box is up halts the start as a damaged file
+// would: the window never shows, and the record is written back as read.
+TEST_F(StartupTest, AStartStoppedBeforeTheWindowShowsLeavesTheSettingsAsTheyWere) {
+  WritePuzzles();
+  const std::string saved = RecordBytes(FullRecord());
+  WriteIni(saved);
+  window = std::make_unique<TFrmMain>(platform);
+  window->FormCreate();
+  window->Halting = true;
+  window->FormShow();
+  EXPECT_TRUE(window->CloseRequested);
+  window->Left = 300;
+  Stop();
+  EXPECT_EQ(ReadBytes(Ini()), saved);
+}
+
 TEST_F(StartupTest, OnlyALongPuzzleFileIsReadAheadOnAThreadOfItsOwn) {
   WritePuzzles();
   const std::string path = (dir.Path() / "KRIV.DAT").string();

@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// What the main window adds to the round: the round copied onto the buttons,
-// the display, the pictures, the status panels and the check marks; the
-// focus; the boxes and their kinds; the counts, and the save after each end.
-// The rules of play are the round's tests.
+// What the main window adds to the session: the round copied onto the
+// buttons, the display, the pictures, the status panels and the check marks;
+// the focus; the boxes and their kinds; the window's place in the save, made
+// before each end's box. The rules of play are the round's tests; counting
+// and saving, the session's.
 #include "app/kriv_win.h"
 #include "base/random.h"
 #include "board.h"
@@ -583,10 +584,9 @@ TEST_F(WindowPlayTest, TheCaptionNumbersThePuzzlesLine) {
   }
 }
 
-// The first letter counts a start, a solve its win and points, under the
-// type and the option the puzzle was laid out under; the panels show the
-// totals, and each end is saved at once.
-TEST_F(WindowPlayTest, EachPuzzleIsCountedUnderTheOptionItWasLaidOutUnder) {
+// The panels show the totals as the session counts them, once a solve is
+// counted; a loss leaves them.
+TEST_F(WindowPlayTest, ThePanelsShowTheTotalsOnceASolveIsCounted) {
   Start();
   W().btnDVwl.Click();
   W().btnMovie.Click();
@@ -602,32 +602,16 @@ TEST_F(WindowPlayTest, EachPuzzleIsCountedUnderTheOptionItWasLaidOutUnder) {
   EXPECT_NE(LastBox().find("You scored 6 points."), std::string::npos) << LastBox();
   EXPECT_EQ(W().lblScore.Caption, "18");
   EXPECT_EQ(W().lblGmCnt.Caption, "2");
-  const TIniRecord saved = Saved();
-  EXPECT_EQ(saved.StartsByType[Number(PuzzleType::Movies)], 2);
-  EXPECT_EQ(saved.WinsByType[Number(PuzzleType::Movies)], 2);
-  EXPECT_EQ(saved.PointsByType[Number(PuzzleType::Movies)], 18);
-  EXPECT_EQ(saved.StartsByOption[Number(PlayOption::DeVowel)], 1);
-  EXPECT_EQ(saved.WinsByOption[Number(PlayOption::DeVowel)], 1);
-  EXPECT_EQ(saved.PointsByOption[Number(PlayOption::DeVowel)], 12);
-  // Standard's counters are the options' totals, to which Standard adds twice.
-  EXPECT_EQ(saved.StartsByOption[Number(PlayOption::Standard)], 1 + 2);
-  EXPECT_EQ(saved.PointsByOption[Number(PlayOption::Standard)], 12 + 2 * 6);
-
-  // A start is counted at the first letter, once; an abandoned puzzle
-  // counts its start, a puzzle never touched none.
   W().btnMusic.Click();
   Type("c");
-  W().btnMusic.Click();
-  W().btnMusic.Click();
-  Type("ca");
   W().FormKeyDown(ui::Key::F5);
-  EXPECT_EQ(Saved().StartsByType[Number(PuzzleType::Music)], 2);
-  EXPECT_EQ(Saved().StartsByOption[Number(PlayOption::DeVowel)], 3);
-  EXPECT_EQ(Saved().WinsByType[Number(PuzzleType::Music)], 0);
+  EXPECT_EQ(W().lblScore.Caption, "18");
   EXPECT_EQ(W().lblGmCnt.Caption, "2");
 }
 
-TEST_F(WindowPlayTest, EachEndOfAPuzzleIsSavedAtOnceAndBeforeItsBox) {
+// Each end's box comes after its save, which holds the window's place: a
+// box a lost display never lets close must find the end saved.
+TEST_F(WindowPlayTest, EachEndOfAPuzzleIsSavedBeforeItsBox) {
   struct Case {
     const char* what;
     std::function<void()> end;
@@ -655,60 +639,18 @@ TEST_F(WindowPlayTest, EachEndOfAPuzzleIsSavedAtOnceAndBeforeItsBox) {
     W().btnMusic.Click();
     W().Left = 123;
     Type("c");
-    // Letters alone write nothing: the file is touched once a puzzle ends.
-    EXPECT_EQ(Saved(), TIniRecord{}) << c.what;
-    // A box a lost display never lets close must find the end saved.
     std::optional<TIniRecord> whileShown;
     platform.onBox = [this, &whileShown](const test::RecordedBox&) { whileShown = Saved(); };
     c.end();
     platform.onBox = nullptr;
     ASSERT_TRUE(whileShown) << c.what;
-    const TIniRecord rec = Saved();
-    EXPECT_EQ(*whileShown, rec) << c.what;
-    EXPECT_EQ(rec.StartsByType[Number(PuzzleType::Music)], 1) << c.what;
-    EXPECT_EQ(rec.WinsByType[0], c.wins) << c.what;
-    EXPECT_EQ(rec.WinsByOption[Number(PlayOption::WildCard)], c.wins) << c.what;
-    EXPECT_EQ(rec.PointsByType[0] > 0, c.wins > 0) << c.what;
-    EXPECT_EQ(std::to_string(rec.PointsByType[0]), W().lblScore.Caption) << c.what;
-    EXPECT_EQ(rec.GameType, Number(PuzzleType::Music)) << c.what;
-    EXPECT_EQ(rec.Option, Number(PlayOption::WildCard)) << c.what;
-    EXPECT_EQ(rec.WindowLeft, 123) << c.what;
-    // The game goes on: nothing more is saved until the next end.
-    W().btnWild.Click();
-    W().btnMusic.Click();
-    Type("c");
-    EXPECT_EQ(Saved(), rec) << c.what;
+    EXPECT_EQ(*whileShown, Saved()) << c.what;
+    EXPECT_EQ(whileShown->WinsByType[0], c.wins) << c.what;
+    EXPECT_EQ(std::to_string(whileShown->PointsByType[0]), W().lblScore.Caption) << c.what;
+    EXPECT_EQ(whileShown->WindowLeft, 123) << c.what;
     Stop();
     platform.boxes.clear();
   }
-}
-
-TEST_F(WindowPlayTest, TheOptionChosenAfterAPuzzleEndedIsSavedAndShownAtTheNextStart) {
-  Start();
-  W().btnMusic.Click();
-  Type("cat");
-  W().btnHang.Click();
-  EXPECT_TRUE(W().btnGotIt.Enabled);  // the puzzle played stays what it was
-  Stop();
-  EXPECT_EQ(Saved().Option, Number(PlayOption::Hangman));
-  Open();
-  EXPECT_EQ(W().lblShowOption.Caption, "Hangman");
-  EXPECT_TRUE(W().mnuHangman.Checked);
-  W().mnuPlaySame.Click();
-  EXPECT_EQ(W().lblDisplay.Caption, "###");
-}
-
-TEST_F(WindowPlayTest, ASaveThatFailsInPlaySaysNothingUntilTheExit) {
-  Start();
-  std::filesystem::remove(dir.Path() / "KRIV.INI");
-  std::filesystem::create_directory(dir.Path() / "KRIV.INI");
-  W().btnMusic.Click();
-  Type("cat");
-  ASSERT_EQ(platform.boxes.size(), 1u);
-  EXPECT_EQ(platform.boxes[0].kind, MessageKind::Custom);
-  Stop();
-  ASSERT_EQ(platform.boxes.size(), 2u);
-  EXPECT_EQ(platform.boxes[1].text.rfind("Unable save stats and options to ", 0), 0u);
 }
 
 // Random play draws the option first, then the type; the option drawn again
@@ -723,6 +665,9 @@ TEST_F(WindowPlayTest, RandomPlayDrawsTheOptionFirst) {
     if (Random(5) == 4) break;
   }
   SeedRandom(seed);
+  (void)Random(5);
+  const PuzzleType drawn = PuzzleTypes[static_cast<std::size_t>(Random(TypeCount))];
+  SeedRandom(seed);
   W().mnuPlayRandom.Click();  // F3
   EXPECT_EQ(W().lblShowOption.Caption, "Standard");
   EXPECT_FALSE(W().mnuHangman.Checked);
@@ -732,7 +677,8 @@ TEST_F(WindowPlayTest, RandomPlayDrawsTheOptionFirst) {
        {&W().mnu5Letter, &W().mnu6Letter, &W().mnu7Letter, &W().mnuCliche, &W().mnuMusic, &W().mnuMovies}) {
     if (item->Checked) {
       ++types;
-      EXPECT_EQ(W().lblShowGame.Caption, TypeName(PuzzleTypeFrom(item->Tag)));
+      EXPECT_EQ(PuzzleTypeFrom(item->Tag), drawn);
+      EXPECT_EQ(W().lblShowGame.Caption, TypeName(drawn));
     }
   }
   EXPECT_EQ(types, 1);

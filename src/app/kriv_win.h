@@ -179,6 +179,8 @@ class TFrmMain : public ui::Form, public MessageTarget, public WindowPlace {
   // CheckedType's check mark on its menu item and button.
   void ShowCheckedType();
   void ShowStartupError(std::string_view text);
+  // A puzzle of the type (None: one drawn) laid out, as a type button starts it.
+  void StartPuzzle(PuzzleType type);
   // The session's puzzles loaded; a fault halts the start.
   void LoadPuzzles();
   // What a step of the session did: shown and told.

@@ -88,7 +88,10 @@ void TFrmMain::ShowInPlay(const ui::Image& picture) {
 // --- the board ---
 
 void TFrmMain::btn5LetterClick(ui::Control* sender) {
-  const PuzzleType type = sender != nullptr ? PuzzleTypeFrom(sender->Tag) : session_->Type();
+  StartPuzzle(sender != nullptr ? PuzzleTypeFrom(sender->Tag) : session_->Type());
+}
+
+void TFrmMain::StartPuzzle(PuzzleType type) {
   CheckTypeItem(type, true);
   const Change change = session_->NewPuzzle(type);
   ShowStatus();
@@ -163,7 +166,7 @@ void TFrmMain::btnDVwlClick(ui::Control* sender) {
 void TFrmMain::btnRandomClick(ui::Control* /*sender*/) {
   const PuzzleType type = session_->DrawRandomPlay();
   ShowStatus();
-  btn5LetterClick(TypeControls()[static_cast<std::size_t>(Number(type) - 1)].Button);
+  StartPuzzle(type);
 }
 
 void TFrmMain::mnuPlaySameClick(ui::Control* /*sender*/) { btn5LetterClick(nullptr); }
