@@ -37,8 +37,7 @@ class SessionTest : public ::testing::Test {
   }
   // A session over the folder's files, its puzzles loaded.
   void Open() {
-    session = std::make_unique<GameSession>(FindFilePlaces((dir.Path() / "kriv").string()), platform, messages,
-                                            window);
+    session = std::make_unique<GameSession>(FindFilePlaces((dir.Path() / "kriv").string()), platform, messages, window);
     ASSERT_EQ(session->LoadPuzzles(), std::nullopt);
     SeedRandom(20261222);
   }
@@ -76,58 +75,38 @@ TEST_F(SessionTest, EachPuzzleIsCountedUnderItsTypeAndOptionAndSavedAsItEnds) {
        PlayOption::Standard},
       {"solved in De-Vowel play, two of seven hidden", PlayOption::DeVowel, PuzzleType::Movies, type("top gu"),
        type("n"), 1, 12, PlayOption::DeVowel},
-      {"named by its first and last letters",
-       PlayOption::Standard,
-       PuzzleType::Music,
+      {"named by its first and last letters", PlayOption::Standard, PuzzleType::Music,
        [](SessionTest& t) {
          t.session->BeginFinish();
          t.Type("c");
        },
-       type("t"),
-       1,
-       6,
-       PlayOption::Standard},
-      {"lost by the finish",
-       PlayOption::WildCard,
-       PuzzleType::Music,
+       type("t"), 1, 6, PlayOption::Standard},
+      {"lost by the finish", PlayOption::WildCard, PuzzleType::Music,
        [](SessionTest& t) {
          t.session->BeginFinish();
          t.Type("c");
        },
-       type("a"),
-       1,
-       0,
-       PlayOption::WildCard},
-      {"lost on the seventh wrong Hangman guess", PlayOption::Hangman, PuzzleType::Music, type("bdefgh"), type("i"),
-       1, 0, PlayOption::Hangman},
+       type("a"), 1, 0, PlayOption::WildCard},
+      {"lost on the seventh wrong Hangman guess", PlayOption::Hangman, PuzzleType::Music, type("bdefgh"), type("i"), 1,
+       0, PlayOption::Hangman},
       {"given up after a letter", PlayOption::Standard, PuzzleType::Movies, type("t"), giveUp, 1, 0,
        PlayOption::Standard},
       {"given up untouched", PlayOption::DeVowel, PuzzleType::Music, [](SessionTest&) {}, giveUp, 0, 0,
        PlayOption::DeVowel},
-      {"De-Vowel chosen once a Standard puzzle is laid out",
-       PlayOption::Standard,
-       PuzzleType::Movies,
+      {"De-Vowel chosen once a Standard puzzle is laid out", PlayOption::Standard, PuzzleType::Movies,
        [](SessionTest& t) {
          t.session->ToggleOption(PlayOption::DeVowel);
          t.Type("top gu");
        },
-       type("n"),
-       1,
-       6,
-       PlayOption::DeVowel},
-      {"an abandoned puzzle counts its start, one never touched none",
-       PlayOption::Standard,
-       PuzzleType::Music,
+       type("n"), 1, 6, PlayOption::DeVowel},
+      {"an abandoned puzzle counts its start, one never touched none", PlayOption::Standard, PuzzleType::Music,
        [](SessionTest& t) {
          t.Type("c");
          t.session->NewPuzzle(PuzzleType::Music);
          t.session->NewPuzzle(PuzzleType::Music);
          t.Type("c");
        },
-       giveUp,
-       2,
-       0,
-       PlayOption::Standard},
+       giveUp, 2, 0, PlayOption::Standard},
   };
   for (const Case& c : cases) {
     dir.Write("KRIV.INI", std::string(TIniRecord::Size, '\0'));
