@@ -238,7 +238,7 @@ TEST_F(StartupTest, RestoresAndStoresTheSavedStateWholeAndUnchanged) {
   EXPECT_EQ(window->lblScore.Caption, "70000");
   EXPECT_EQ(window->lblGmCnt.Caption, "3");
   EXPECT_EQ(window->lblShowOption.Caption, "Wild Card");
-  EXPECT_EQ(window->lblShowGame.Caption, "Clich\xE9");
+  EXPECT_EQ(window->lblShowGame.Caption, "Clich\xC3\xA9");
   EXPECT_TRUE(window->mnuCliche.Checked);
   EXPECT_TRUE(window->mnuWildCard.Checked);
   EXPECT_FALSE(window->mnuDevowel.Checked || window->mnuHangman.Checked || window->mnuMusic.Checked);
@@ -648,7 +648,7 @@ TEST_F(StartupTest, TheWindowHasItsControlsAtTheirPlaces) {
   EXPECT_EQ(window->FindComponent("imgHang1"), window->imgHang[0]);
   EXPECT_EQ(window->FindComponent("btn51"), nullptr);
   EXPECT_EQ(window->PopupMenu.Items.size(), 21u);
-  EXPECT_EQ(window->mnuCliche.Caption, "&Clich\xE9");
+  EXPECT_EQ(window->mnuCliche.Caption, "&Clich\xC3\xA9");
   EXPECT_EQ(window->mnu5Letter.ShortCut, "Alt+5");
   EXPECT_EQ(window->mnuExit.HelpContext, 0);
   EXPECT_TRUE(window->btnGotIt.Default);

@@ -554,7 +554,7 @@ TEST_F(WindowPlayTest, TheStatusAndTheCheckMarksShowWhatIsInForce) {
       {{"a Clich\xE9 puzzle by its key", [this] { W().mnuCliche.Click(); }},
        {"btnCliche", "btnHang"},
        "Hangman",
-       "Clich\xE9"},
+       "Clich\xC3\xA9"},
       {{"a Movies puzzle", [this] { W().btnMovie.Click(); }}, {"btnMovie", "btnHang"}, "Hangman", "Movies"},
       {{"play same", [this] { W().mnuPlaySame.Click(); }}, {"btnMovie", "btnHang"}, "Hangman", "Movies"},
   };
@@ -698,6 +698,51 @@ TEST_F(WindowPlayTest, PlaySameBeforeAnyPuzzleDrawsATypeAndChecksNone) {
   EXPECT_TRUE(W().LetterButton(1).Enabled);
   EXPECT_EQ(W().lblDisplay.Caption, "");
   EXPECT_NE(W().Caption, "Kriv #0");
+}
+
+// A hand-made puzzle file may hold Latin-1 bytes: the buttons, the display
+// line, the boxes and what is said show them as the characters they are.
+TEST_F(WindowPlayTest, PuzzleTextIsShownAsTheCharactersItHolds) {
+  Start({"Caf\xE9", "Caf\xE9"});
+  platform.listener = frm.get();
+  const std::string e = "\xC3\xA9";  // the same letter in the display's UTF-8
+  struct Case {
+    Step step;
+    std::string display;
+    std::string heard;  // the last thing said, or the box
+  };
+  const std::vector<Case> cases = {
+      {{"a start", [this] { W().btnMusic.Click(); }}, "", ""},
+      {{"its letter typed", [this] { Type("\xE9"); }}, e, "Guess " + e + "."},
+      {{"taken back", [this] { W().FormKeyDown(ui::Key::Backspace); }}, "", "Guess empty."},
+      {{"the letters", [this] { Type("ca"); }}, "ca", "Guess C, A."},
+      // The accent is no letter of the game's: the letters alone solve it.
+      {{"the last letter", [this] { Type("f"); }}, "Caf" + e + "!", "8 points and 1 win in all."},
+      {{"F5", [this] { W().FormKeyDown(ui::Key::F5); }}, "Game over", "[box] The answer was:\rCaf" + e},
+      {{"a Hangman start",
+        [this] {
+          W().btnHang.Click();
+          W().btnMusic.Click();
+        }},
+       "###" + e,
+       ""},
+      {{"a wrong guess", [this] { Type("z"); }}, "###" + e, "1 of 7 wrong guesses. 3 blanks, " + e + "."},
+  };
+  for (const Case& c : cases) {
+    platform.heard.clear();
+    c.step.act();
+    platform.Hear();
+    EXPECT_EQ(W().lblDisplay.Caption, c.display) << c.step.what;
+    if (!c.heard.empty()) {
+      ASSERT_FALSE(platform.heard.empty()) << c.step.what;
+      EXPECT_EQ(platform.heard.back(), c.heard) << c.step.what;
+    }
+  }
+  W().btnHang.Click();
+  W().btnMusic.Click();
+  int shown = 0;
+  for (int n = 1; n <= LetterColumns; ++n) shown += W().LetterButton(n).Caption == e ? 1 : 0;
+  EXPECT_EQ(shown, 1);
 }
 
 // A cell laid for nothing is passed by, before the first puzzle as in one;

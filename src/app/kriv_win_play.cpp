@@ -4,6 +4,7 @@
 
 #include "about/help_topics.h"
 #include "app/kriv_win.h"
+#include "base/text_kinds.h"
 #include "base/translation.h"
 
 namespace kriv {
@@ -60,7 +61,7 @@ void TFrmMain::ShowRound() {
   for (int n = 1; n <= LetterButtonCount; ++n) {
     ui::Button& button = LetterButton(n);
     const Cell& cell = round.At(n);
-    button.Caption.assign(1, cell.Char);
+    button.Caption = Latin1ToDisplay(cell.Char);
     button.Enabled = cell.Free();
     button.Pushed = !cell.Laid;
     button.Vacant = !cell.Laid;

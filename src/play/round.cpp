@@ -8,6 +8,7 @@
 
 #include "base/letters.h"
 #include "base/random.h"
+#include "base/text_kinds.h"
 #include "base/translation.h"
 #include "puzzle/answer_rules.h"
 
@@ -41,7 +42,8 @@ std::string Pick(const PraiseList& words) {
 }
 
 // The praise is a sentence: a language that writes its adverbs in lower case
-// still begins it with a capital, a Latin-1 letter's too.
+// still begins it with a capital, also where the first letter is one of
+// Latin-1's accented ones, two bytes of the display text's UTF-8.
 std::string Capitalised(std::string text) {
   if (!text.empty()) {
     text[0] = UpperLetter(text[0]);
@@ -112,6 +114,25 @@ std::optional<std::string> PlaceholderHint(PlayOption option) {
 
 }  // namespace
 
+// --- the display line ---
+
+std::string Round::Display() const {
+  switch (line_) {
+    case Line::Message:
+      return message_;
+    case Line::Guess:
+      return Latin1ToDisplay(guess_);
+    case Line::Finish: {
+      // The question, then each letter named so far, as typed.
+      std::string named;
+      for (int i = 0; i + 1 < gotItStep_ && i < static_cast<int>(firstLast_.size()); ++i)
+        named += LowerLetter(firstLast_[static_cast<std::size_t>(i)]);
+      return message_ + Latin1ToDisplay(named);
+    }
+  }
+  return message_;
+}
+
 // --- starting ---
 
 Change Round::Start() {
@@ -128,7 +149,8 @@ Change Round::Start() {
   // A Hangman puzzle keeps whatever the display said until its mask shows.
   if (Option() != PlayOption::Hangman) {
     LayOutWords();
-    display_.clear();
+    guess_.clear();
+    line_ = Line::Guess;
   }
   active_ = true;
 
@@ -147,7 +169,8 @@ Change Round::Start() {
     }
     case PlayOption::Hangman:
       for (int i = 0; i < 26; ++i) Lay(1 + i, static_cast<char>('A' + i));
-      display_ = std::string(clue_.GetDisplay());
+      guess_ = std::string(clue_.GetDisplay());
+      line_ = Line::Guess;
       break;
   }
 
@@ -305,11 +328,8 @@ Change Round::TypeLetter(char key) {
 void Round::EnterLetter(char letter) {
   // The finish's question is no guess: in another language it may be longer,
   // and its two letters follow it whatever its length.
-  if (gotItStep_ > 0 && Option() != PlayOption::Hangman) {
-    display_ += letter;
-    return;
-  }
-  std::string working = display_.substr(0, MaxAnswerLength);
+  if (line_ == Line::Finish) return;
+  std::string working = guess_.substr(0, MaxAnswerLength);
   if (Option() == PlayOption::Hangman) {
     const std::string_view answer = clue_.GetAnswerUpper();
     const char upper = UpperLetter(letter);
@@ -323,7 +343,7 @@ void Round::EnterLetter(char letter) {
   } else if (working.size() < MaxAnswerLength) {
     working += letter;
   }
-  display_ = working;
+  guess_ = working;
 }
 
 int Round::FindPlaceholder(bool upwards, bool free) const {
@@ -348,7 +368,8 @@ Change Round::TakeBack() {
     change.Said = Tr("Nothing to take back.");
     return change;
   }
-  if (!display_.empty()) display_.pop_back();
+  // A letter of the finish goes with its step.
+  if (line_ == Line::Guess && !guess_.empty()) guess_.pop_back();
   const int n = undoStack_[static_cast<std::size_t>(undoCount_ - 1)];
   if (!HasChoiceRow(Option()) || n <= LastWordButton) {
     CellAt(n).Used = false;
@@ -365,7 +386,8 @@ Change Round::TakeBack() {
 Change Round::TakeBackAll() {
   if (Option() == PlayOption::Hangman) return TakeBack();
   if (!active_) {
-    display_.clear();
+    message_.clear();
+    line_ = Line::Message;
     return {};
   }
   while (undoCount_ > 0) TakeBack();
@@ -393,7 +415,8 @@ Change Round::BeginFinish() {
   if (undoCount_ > 0) TakeBackAll();
   firstLast_ = {' ', ' '};
   tone_ = Tone::Prompt;
-  display_ = Tr("Click first and last letters: ");
+  message_ = Tr("Click first and last letters: ");
+  line_ = Line::Finish;
   gotItStep_ = 1;
   Change change;
   change.Said = SaidOfTheGuess();
@@ -402,14 +425,15 @@ Change Round::BeginFinish() {
 
 Change Round::CheckOutcome() {
   Change change;
-  if (clue_.IsSolved(display_)) {
+  if (line_ == Line::Guess && clue_.IsSolved(guess_)) {
     change.End = PuzzleSolved();
     return change;
   }
   if (gotItStep_ <= 2 && wrongGuesses_ < HangmanWrongGuesses) return change;
 
   tone_ = Tone::Lost;
-  display_ = Tr("Game over");
+  message_ = Tr("Game over");
+  line_ = Line::Message;
   const std::string_view answer = clue_.GetAnswer();
   const std::string_view played = answer.substr(0, clue_.GetAnswerLength());
   const bool named = gotItStep_ == 3 && NamesEnd(firstLast_[0], played.begin(), played.end()) &&
@@ -426,15 +450,16 @@ Change Round::CheckOutcome() {
           : Tr("Sorry!");
   // TRANSLATORS: the second line of a loss; the answer follows on this line, or on the next for a phrase.
   const std::string told = IsPhraseType(Type()) ? GameLines(Tr(" The answer was \n%1.")) : Tr(" The answer was %1.");
-  const std::string text = Format("%1\r%2", {sorry, Format(told, {answer})});
+  const std::string text = Format("%1\r%2", {sorry, Format(told, {Latin1ToDisplay(answer)})});
   active_ = false;
-  change.End = Outcome{Ending::Lost, 0, text, display_};
+  change.End = Outcome{Ending::Lost, 0, text, message_};
   return change;
 }
 
 Outcome Round::PuzzleSolved() {
   TakeBackAll();
-  display_ = std::string(clue_.GetAnswer()) + "!";
+  message_ = Latin1ToDisplay(clue_.GetAnswer()) + "!";
+  line_ = Line::Message;
 
   // Drawn in the order they are written, as the seeded tests expect.
   const std::string first = Pick(PraiseAdverbs);
@@ -468,14 +493,15 @@ Outcome Round::PuzzleSolved() {
 
 Change Round::GiveUp() {
   const std::string text = Format(IsPhraseType(Type()) ? GameLines(Tr("The answer was:\n%1")) : Tr("The answer was:%1"),
-                                  {clue_.GetAnswer()});
+                                  {Latin1ToDisplay(clue_.GetAnswer())});
   Change change;
   // Only a puzzle in play ends here; otherwise the answer is merely shown again.
   const bool ends = active_;
   active_ = false;
-  display_ = Tr("Game over");
+  message_ = Tr("Game over");
+  line_ = Line::Message;
   if (ends) {
-    change.End = Outcome{Ending::GivenUp, 0, text, display_};
+    change.End = Outcome{Ending::GivenUp, 0, text, message_};
   } else {
     change.Notice = text;
   }
@@ -489,7 +515,7 @@ std::string Round::SaidAtStart() const {
   const auto add = [&said](const std::string& sentence) { said += " " + sentence; };
   switch (Option()) {
     case PlayOption::Hangman:
-      add(Format(Tr("To guess, %1."), {Spelled(display_, Option())}));
+      add(Format(Tr("To guess, %1."), {Spelled(guess_, Option())}));
       return said;
     case PlayOption::Standard:
     case PlayOption::DeVowel:
@@ -505,16 +531,16 @@ std::string Round::SaidAtStart() const {
 }
 
 std::string Round::SaidOfTheGuess() const {
-  if (Option() == PlayOption::Hangman) return Spelled(display_, Option()) + ".";
+  if (Option() == PlayOption::Hangman) return Spelled(guess_, Option()) + ".";
   if (gotItStep_ == 1) {
     // The question as the display asks it, without the colon that leads to the letters.
-    std::string_view prompt = display_;
+    std::string_view prompt = message_;
     while (!prompt.empty() && (prompt.back() == ' ' || prompt.back() == ':')) prompt.remove_suffix(1);
     return std::string(prompt) + ".";
   }
   if (gotItStep_ == 2) return Format(Tr("First letter %1."), {SpokenCharacter(firstLast_[0])});
-  if (display_.empty()) return Tr("Guess empty.");
-  return Format(Tr("Guess %1."), {Spelled(display_, Option())});
+  if (guess_.empty()) return Tr("Guess empty.");
+  return Format(Tr("Guess %1."), {Spelled(guess_, Option())});
 }
 
 std::string Round::SaidOfNoButtonFor(char key) const {

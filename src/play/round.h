@@ -87,7 +87,9 @@ class Round {
   Change GiveUp();
 
   [[nodiscard]] const Cell& At(int n) const { return cells_[static_cast<std::size_t>(n - 1)]; }
-  [[nodiscard]] const std::string& Display() const { return display_; }
+  // The display line, as display text: the guess or the Hangman mask, the
+  // finish's question and the letters named, or a message.
+  [[nodiscard]] std::string Display() const;
   [[nodiscard]] Tone DisplayTone() const { return tone_; }
   [[nodiscard]] bool Started() const { return started_; }
   [[nodiscard]] bool Active() const { return active_; }
@@ -126,7 +128,12 @@ class Round {
 
   const TClueClass& clue_;
   std::array<Cell, LetterButtonCount> cells_{};
-  std::string display_{Tr(WelcomeText)};
+  enum class Line : std::uint8_t { Message, Guess, Finish };
+  Line line_ = Line::Message;
+  // Display text: a message the line shows, or the finish's question.
+  std::string message_{Tr(WelcomeText)};
+  // Puzzle text: the guess, or the Hangman mask with the letters found.
+  std::string guess_;
   Tone tone_ = Tone::Guess;
   bool started_ = false;
   bool active_ = false;
