@@ -61,21 +61,9 @@ class TFrmMain : public ui::Form, public MessageTarget, public WindowPlace {
 
   // A modal box whose corner lies over the letter grid.
   void PutMessage(std::string_view text, MessageKind kind, MessageButtons buttons, std::int32_t helpContext) override;
-  // Where a Wayland session, which shows every window at one place, leaves
-  // the one the window opened at.
-  [[nodiscard]] std::pair<int, int> PlaceToSave() const override;
 
   // The session the window shows; there is one from a good FormCreate on.
   [[nodiscard]] GameSession& Session() { return *session_; }
-
-  // --- status display ---
-  // The totals, the names of the type and option, the caption and the
-  // menu's check marks, from the statistics and the choices in force.
-  void ShowStatus();
-  // The type whose menu item and button carry the check mark.
-  void CheckTypeItem(PuzzleType type, bool checked);
-  // The option whose menu item and button carry the check mark; Standard has none.
-  void CheckOptionItems(PlayOption option);
 
   [[nodiscard]] ui::Button& LetterButton(int n) const;
 
@@ -85,7 +73,6 @@ class TFrmMain : public ui::Form, public MessageTarget, public WindowPlace {
   void btnLeftClick(ui::Control* sender);
   void btnClearClick(ui::Control* sender);
   void btnGotItClick(ui::Control* sender);
-  void GiveUp();
   bool FormKeyPress(char key) override;
   bool FormKeyDown(ui::Key key) override;
 
@@ -159,6 +146,21 @@ class TFrmMain : public ui::Form, public MessageTarget, public WindowPlace {
   ui::MenuItem& mnuExit;
 
  private:
+  // Where a Wayland session, which shows every window at one place, leaves
+  // the one the window opened at.
+  [[nodiscard]] std::pair<int, int> PlaceToSave() const override;
+
+  // --- status display ---
+  // The totals, the names of the type and option, the caption and the
+  // menu's check marks, from the statistics and the choices in force.
+  void ShowStatus();
+  // The type whose menu item and button carry the check mark.
+  void CheckTypeItem(PuzzleType type, bool checked);
+  // The option whose menu item and button carry the check mark; Standard has none.
+  void CheckOptionItems(PlayOption option);
+  // F5: the answer shown, and the puzzle in play given up.
+  void GiveUp();
+
   // The six puzzle types, each with its button and menu item.
   struct TypeControl {
     PuzzleType Type;

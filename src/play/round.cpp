@@ -123,7 +123,8 @@ std::string Round::Display() const {
     case Line::Guess:
       return Latin1ToDisplay(guess_);
     case Line::Finish: {
-      // The question, then each letter named so far, as typed.
+      // The question, in another language maybe longer than a guess, then
+      // each letter named so far, as typed; they are no guess to solve.
       std::string named;
       for (int i = 0; i + 1 < gotItStep_ && i < static_cast<int>(firstLast_.size()); ++i)
         named += LowerLetter(firstLast_[static_cast<std::size_t>(i)]);
@@ -326,9 +327,6 @@ Change Round::TypeLetter(char key) {
 }
 
 void Round::EnterLetter(char letter) {
-  // The finish's question is no guess: in another language it may be longer,
-  // and its two letters follow it whatever its length.
-  if (line_ == Line::Finish) return;
   std::string working = guess_.substr(0, MaxAnswerLength);
   if (Option() == PlayOption::Hangman) {
     const std::string_view answer = clue_.GetAnswerUpper();
@@ -368,8 +366,7 @@ Change Round::TakeBack() {
     change.Said = Tr("Nothing to take back.");
     return change;
   }
-  // A letter of the finish goes with its step.
-  if (line_ == Line::Guess && !guess_.empty()) guess_.pop_back();
+  if (!guess_.empty()) guess_.pop_back();
   const int n = undoStack_[static_cast<std::size_t>(undoCount_ - 1)];
   if (!HasChoiceRow(Option()) || n <= LastWordButton) {
     CellAt(n).Used = false;
