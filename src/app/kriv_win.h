@@ -146,8 +146,8 @@ class TFrmMain : public ui::Form, public MessageTarget, public WindowPlace {
   ui::MenuItem& mnuExit;
 
  private:
-  // Where a Wayland session, which shows every window at one place, leaves
-  // the one the window opened at.
+  // Where the window stands; where the window system will not tell (a
+  // Wayland session shows every window at 0,0), the place it opened at.
   [[nodiscard]] std::pair<int, int> PlaceToSave() const override;
 
   // --- status display ---
