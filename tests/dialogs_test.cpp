@@ -420,9 +420,11 @@ TEST_F(DialogsFromTheWindowTest, TheAboutBoxIsCentredOverTheWindowEvenOffTheScre
 
   window.Left = 10;
   about.ActiveControl = nullptr;
+  window.SetFocus(&window.btnExit);
   window.mnuAbout.Click();
   EXPECT_EQ(about.Left, 322 / 2 + 10 - 288 / 2);
   EXPECT_EQ(about.ActiveControl, &about.OKButton);
+  EXPECT_EQ(window.ActiveControl, nullptr);  // the window takes the keyboard back
 }
 
 TEST(AboutBox, SaysTheGameIsFreeSoftware) {

@@ -168,6 +168,15 @@ TEST_F(SessionTest, WhatIsInForceAtTheExitComesBackAtTheNextStart) {
   EXPECT_EQ(session->InPlay().Display(), "### ###");
 }
 
+// Phrases longer than a row, of words that fit one, start without a box.
+TEST_F(SessionTest, APhraseOfWordsThatFitARowStartsWithoutAWarning) {
+  Open();
+  for (int i = 0; i < 10; ++i) {
+    const Change change = session->NewPuzzle(PuzzleType::Cliche);
+    EXPECT_EQ(change.Notice, std::nullopt) << session->Answer();
+  }
+}
+
 TEST_F(SessionTest, ASaveThatFailsInPlaySaysNothingUntilTheExit) {
   Open();
   fs::remove(Ini());

@@ -618,7 +618,10 @@ TEST_F(StartupTest, PutMessageLandsOverTheLetterGrid) {
   window->PutMessage("Well done!", MessageKind::Information, MessageButtons::Ok, 0);
   window->Left = -40;  // dragged off the left edge
   window->PutMessage(std::string(300, 'x'), MessageKind::Warning, MessageButtons::OkCancel, 7);
-  ASSERT_EQ(platform.boxes.size(), 2u);
+  window->Left = -24;  // the corner just on the screen's left edge
+  window->PutMessage("Edge", MessageKind::Information, MessageButtons::Ok, 0);
+  ASSERT_EQ(platform.boxes.size(), 3u);
+  EXPECT_EQ(platform.boxes[2].left, 0);
   EXPECT_EQ(platform.boxes[0].left, 124);
   EXPECT_EQ(platform.boxes[0].top, 168);
   EXPECT_FALSE(platform.boxes[1].left);  // x would be negative: centred across

@@ -175,6 +175,13 @@ TEST_F(WindowPlayTest, TheDisplayShowsTheRoundsLineInTheColourOfItsTone) {
       {{"before any puzzle", [] {}}, "Scrambled word calculator ", ui::Black},
       {{"a start", [this] { W().btnMusic.Click(); }}, "", ui::Black},
       {{"a letter", [this] { Type("c"); }}, "c", ui::Black},
+      {{"another, and the red cross",
+        [this] {
+          Type("a");
+          W().btnClear.Click();
+        }},
+       "",
+       ui::Black},
       {{"Got It", [this] { W().mnuGotIt.Click(); }}, "Click first and last letters: ", ui::Navy},
       {{"the first letter", [this] { Type("c"); }}, "Click first and last letters: c", ui::Navy},
       {{"a wrong last letter", [this] { Type("a"); }}, "Game over", ui::Maroon},
@@ -478,7 +485,12 @@ TEST_F(WindowPlayTest, GotItIsGreyedByTheOptionOfThePuzzleInPlay) {
   W().mnuHangman.Click();  // back to Standard, in the middle of a Hangman puzzle
   Type("a");
   EXPECT_FALSE(W().btnGotIt.Enabled);
-  W().FormKeyDown(ui::Key::Enter);
+  platform.listener = frm.get();
+  platform.Hear();
+  platform.heard.clear();
+  W().FormKeyDown(ui::Key::Enter);  // the greyed button is not pressed
+  platform.Hear();
+  EXPECT_EQ(platform.heard, std::vector<std::string>{});
   EXPECT_EQ(W().lblDisplay.Caption, "#a#");
   W().btnMusic.Click();
   EXPECT_TRUE(W().btnGotIt.Enabled);

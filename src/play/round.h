@@ -40,7 +40,7 @@ enum class Tone : std::uint8_t { Guess, Prompt, Lost, Won };
 
 enum class Ending : std::uint8_t { Solved, Lost, GivenUp };
 
-// The end of a puzzle, for the window to count and tell.
+// The end of a puzzle, for the session to count and the window to tell.
 struct Outcome {
   Ending Kind = Ending::Solved;
   std::uint16_t Points = 0;  // solved only
@@ -65,8 +65,8 @@ struct Change {
 
 // One puzzle in play, from its layout on the grid to its end: the cells,
 // the guess, the take-backs, the finish by first and last letters and the
-// Hangman guesses. It knows nothing of windows; the main window shows its
-// state and records its outcomes.
+// Hangman guesses. It knows nothing of windows: the session counts its
+// outcomes, and the main window shows its state.
 class Round {
  public:
   // The clue object draws the puzzles; before the first one, its option in
