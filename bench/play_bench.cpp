@@ -82,7 +82,7 @@ class Game {
 };
 
 void SetOption(TFrmMain& w, PlayOption option) {
-  if (w.ClueObj->GetOption() != option) w.ClueObj->ToggleOption(option);
+  if (w.Session().Option() != option) w.Session().ToggleOption(option);
 }
 
 void BM_PuzzleStart(benchmark::State& state) {
@@ -112,7 +112,7 @@ void BM_LetterClick(benchmark::State& state) {
     state.PauseTiming();
     if (option == PlayOption::Hangman) {
       // A guess cannot be taken back: start again before the drawing is done.
-      if (next > 26 || !w.RoundObj->Active()) {
+      if (next > 26 || !w.Session().InPlay().Active()) {
         w.btnCliche.Click();
         next = 1;
       }

@@ -43,7 +43,6 @@ TEST(Catalogue, BuildingEmptiesThePuzzleTexts) {
   ASSERT_FALSE(game.clue.GetDisplay().empty());
   game.clue.BuildCatalogue();
   EXPECT_TRUE(game.clue.GetDisplay().empty());
-  EXPECT_TRUE(game.clue.GetWorking().empty());
   EXPECT_TRUE(game.clue.GetWildLetters().empty());
 }
 

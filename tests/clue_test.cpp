@@ -178,8 +178,6 @@ TEST_F(ClueTest, AnswerFormsOfALowerCaseWord) {
   game.clue.Prepare("apple");
   EXPECT_EQ(game.clue.GetAnswer(), "Apple");
   EXPECT_EQ(game.clue.GetAnswerUpper(), "APPLE");
-  EXPECT_EQ(game.clue.GetAnswerLetters(), "APPLE");
-  EXPECT_EQ(game.clue.GetWorking(), "apple");
   EXPECT_EQ(Sorted(game.clue.GetDisplay()), Sorted("apple"));
   EXPECT_TRUE(IsScrambled(game.clue.GetDisplay(), "apple"));
   EXPECT_EQ(game.clue.GetDisplayUpper(), UpperText(game.clue.GetDisplay()));
@@ -193,7 +191,7 @@ TEST_F(ClueTest, LongEntriesAreCutTo40AndPunctuationIsNoLetter) {
   EXPECT_EQ(game.clue.GetAnswer().size(), 40u);
 
   game.clue.Prepare("Rock 'n' roll");
-  EXPECT_EQ(game.clue.GetAnswerLetters(), "ROCKNROLL");
+  EXPECT_TRUE(game.clue.IsSolved("ROCKNROLL"));
   EXPECT_EQ(game.clue.GetAnswerUpper(), "ROCK 'N' ROLL");
 }
 
@@ -223,13 +221,15 @@ TEST_F(ClueTest, DeVowelOfBanana) {
   Game game(PuzzleText(GoodSections()));
   game.clue.ToggleOption(PlayOption::DeVowel);
   game.clue.Prepare("Banana");
-  EXPECT_EQ(game.clue.GetWorking(), "B*n*n*");
-  EXPECT_EQ(game.clue.GetReplaced(), 3);
   EXPECT_EQ(Sorted(game.clue.GetDisplay()), Sorted("B*n*n*"));
+  EXPECT_EQ(test::HiddenCount(game.clue, PlayOption::DeVowel), 3u);
 
   game.clue.Prepare("Eye of a needle");  // upper- and lower-case vowels; Y stays
-  EXPECT_EQ(game.clue.GetWorking(), "*y* *f * n**dl*");
-  EXPECT_EQ(game.clue.GetReplaced(), 7);
+  const std::string display(game.clue.GetDisplay());
+  EXPECT_EQ(
+      Sorted(display.substr(0, 3)) + Sorted(display.substr(3, 3)) + display.substr(6, 2) + Sorted(display.substr(8)),
+      Sorted("*y*") + Sorted(" *f") + " *" + Sorted(" n**dl*"));
+  EXPECT_EQ(test::HiddenCount(game.clue, PlayOption::DeVowel), 7u);
 }
 
 TEST_F(ClueTest, WildCardOfBananaWithN) {
@@ -238,7 +238,7 @@ TEST_F(ClueTest, WildCardOfBananaWithN) {
   int found = 0;
   for (int i = 0; i < 100 && found < 5; ++i) {
     game.clue.Prepare("Banana");
-    const char hidden = game.clue.GetWildLetter();
+    const char hidden = test::HiddenLetter(game.clue);
     ASSERT_TRUE(hidden == 'B' || hidden == 'A' || hidden == 'N');
     const std::string wild(game.clue.GetWildLetters());
     ASSERT_EQ(wild.size(), 10u);
@@ -251,8 +251,8 @@ TEST_F(ClueTest, WildCardOfBananaWithN) {
     }
     if (hidden != 'N') continue;
     ++found;
-    EXPECT_EQ(game.clue.GetWorking(), "Ba?a?a");
-    EXPECT_EQ(game.clue.GetReplaced(), 2);
+    EXPECT_EQ(Sorted(game.clue.GetDisplay()), Sorted("Ba?a?a"));
+    EXPECT_EQ(test::HiddenCount(game.clue, PlayOption::WildCard), 2u);
   }
   EXPECT_EQ(found, 5);
 }
@@ -264,7 +264,7 @@ TEST_F(ClueTest, TheHiddenLetterStandsAtAnySlotOfTheCandidates) {
   std::set<std::size_t> slots;
   for (int i = 0; i < 300; ++i) {
     game.clue.Prepare("Banana");
-    slots.insert(game.clue.GetWildLetters().find(game.clue.GetWildLetter()));
+    slots.insert(game.clue.GetWildLetters().find(test::HiddenLetter(game.clue)));
   }
   EXPECT_EQ(slots, (std::set<std::size_t>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9}));
 }
@@ -274,15 +274,19 @@ TEST_F(ClueTest, WildCardHidesTheLetterInEitherCaseAndSurvivesAnAnswerWithoutLet
   game.clue.ToggleOption(PlayOption::WildCard);
   for (int i = 0; i < 50; ++i) {
     game.clue.Prepare("Pop art");
-    if (game.clue.GetWildLetter() == 'P') break;
+    if (test::HiddenLetter(game.clue) == 'P') break;
   }
-  ASSERT_EQ(game.clue.GetWildLetter(), 'P');
-  EXPECT_EQ(game.clue.GetWorking(), "?o? art");
+  ASSERT_EQ(test::HiddenLetter(game.clue), 'P');
+  const std::string display(game.clue.GetDisplay());
+  EXPECT_EQ(Sorted(display.substr(0, 3)), Sorted("?o?"));  // both its cases
+  EXPECT_EQ(display.substr(3, 1), " ");
+  EXPECT_EQ(Sorted(display.substr(4)), Sorted("art"));
 
   game.clue.Prepare("1984");
-  EXPECT_TRUE(IsLetter(game.clue.GetWildLetter()));
-  EXPECT_EQ(game.clue.GetReplaced(), 0);
-  EXPECT_NE(game.clue.GetWildLetters().find(game.clue.GetWildLetter()), std::string_view::npos);
+  const std::string wild(game.clue.GetWildLetters());
+  EXPECT_EQ(test::HiddenLetter(game.clue), '\0');  // none of the candidates is in the answer
+  EXPECT_TRUE(std::all_of(wild.begin(), wild.end(), IsLetter)) << wild;
+  EXPECT_EQ(test::HiddenCount(game.clue, PlayOption::WildCard), 0u);
 
   // More than sixteen different letters: the candidate draw still ends.
   game.clue.Prepare("Quick brown fox jumps over");

@@ -448,7 +448,7 @@ TEST_F(DialogsFromTheWindowTest, StatisticsOpenCentredFromMenuF9AndBothCounts) {
     ASSERT_EQ(platform.modalForms.back(), &statsDialog);
     EXPECT_EQ(statsDialog.Left, 100 + 322 / 2 - 373 / 2);
     EXPECT_EQ(statsDialog.Top, 50 + 414 / 2 - 268 / 2);
-    EXPECT_EQ(statsDialog.Stats, window.StatsObj.get());
+    EXPECT_EQ(statsDialog.Stats, &window.Session().Stats());
     EXPECT_EQ(statsDialog.HelpContext, help::Statistics);
   }
   EXPECT_EQ(platform.modalForms.size(), 3u);
@@ -467,9 +467,11 @@ TEST_F(DialogsFromTheWindowTest, TheAboutBoxIsCentredOverTheWindowEvenOffTheScre
 
   window.Left = 10;
   about.ActiveControl = nullptr;
+  window.SetFocus(&window.btnExit);
   window.mnuAbout.Click();
   EXPECT_EQ(about.Left, 322 / 2 + 10 - 288 / 2);
   EXPECT_EQ(about.ActiveControl, &about.OKButton);
+  EXPECT_EQ(window.ActiveControl, nullptr);  // the window takes the keyboard back
 }
 
 TEST(AboutBox, SaysTheGameIsFreeSoftware) {

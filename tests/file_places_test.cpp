@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "app/file_places.h"
+#include "base/file_places.h"
 #include "app/kriv_win.h"
 #include "base/path_display.h"
 #include "fixtures.h"
@@ -365,7 +365,7 @@ class InstalledGameTest : public ::testing::Test {
     TFrmMain window(platform);
     window.FormCreate();
     window.FormShow();
-    places = window.Files;
+    places = window.Session().Files();
     halted = window.Halting;
     window.FormDestroy();
   }

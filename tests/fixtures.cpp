@@ -34,6 +34,18 @@ std::string PuzzleText(const std::vector<Section>& sections, const std::string& 
   return text;
 }
 
+char HiddenLetter(const TClueClass& clue) {
+  for (const char c : clue.GetWildLetters()) {
+    if (clue.GetAnswerUpper().find(c) != std::string_view::npos) return c;
+  }
+  return '\0';
+}
+
+std::size_t HiddenCount(const TClueClass& clue, PlayOption option) {
+  const std::string_view display = clue.GetDisplay();
+  return static_cast<std::size_t>(std::count(display.begin(), display.end(), PlaceholderChar(option)));
+}
+
 std::vector<Section> GoodSections() {
   // Entries 7 and 11 of the first four sections spell the signature "wordplAY".
   return {

@@ -54,6 +54,12 @@ struct Game {
   TClueClass clue{lines, messages};
 };
 
+// What a prepared puzzle hid, as the board shows it: the letter Wild Card
+// play hid is the one candidate the answer holds ('\0' when none is), and
+// the characters hidden are the placeholders of the display.
+[[nodiscard]] char HiddenLetter(const TClueClass& clue);
+[[nodiscard]] std::size_t HiddenCount(const TClueClass& clue, PlayOption option);
+
 // A folder of its own, removed with everything in it.
 class TempDir {
  public:

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "about/help_file.h"
 #include "about/help_topics.h"
-#include "app/file_places.h"
 #include "app/kriv_win.h"
+#include "base/file_places.h"
 #include "language.h"
 #include "recording_platform.h"
 
@@ -117,20 +117,10 @@ TEST(HelpFile, TheBoardOfEachLanguageShowsTheWindowsOwnTexts) {
       const std::string id = (*it)[1];
       const ui::Control* control = window.FindComponent(id);
       ASSERT_TRUE(control != nullptr || id.rfind("lbl", 0) == 0) << picture << ": no control " << id;
-      std::string expected = id == "lblShowOption" ? Tr(OptionName(PlayOption::Standard))
-                             : id == "lblShowGame" ? Tr(TypeName(PuzzleType::FiveLetter))
-                             : id == "lblDisplay"  ? std::string((*it)[2])
-                                                   : control->Caption;
-      if (language.empty()) {  // the English type name is Latin-1, the picture UTF-8
-        std::string utf8;
-        for (const char c : expected) {
-          const auto byte = static_cast<unsigned char>(c);
-          utf8 += byte < 0x80
-                      ? std::string(1, c)
-                      : std::string{static_cast<char>(0xC0 | (byte >> 6)), static_cast<char>(0x80 | (byte & 0x3F))};
-        }
-        expected = utf8;
-      }
+      const std::string expected = id == "lblShowOption" ? Tr(OptionName(PlayOption::Standard))
+                                   : id == "lblShowGame" ? Tr(TypeName(PuzzleType::FiveLetter))
+                                   : id == "lblDisplay"  ? std::string((*it)[2])
+                                                         : control->Caption;
       EXPECT_EQ((*it)[2], expected) << picture << " " << id;
     }
     EXPECT_EQ(texts, 12) << picture;

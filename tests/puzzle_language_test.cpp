@@ -2,7 +2,7 @@
 // Which puzzles are played: the interface's language, or the one chosen from
 // the menu and kept in KRIV.LNG beside KRIV.INI.
 
-#include "puzzle/puzzle_language.h"
+#include "base/puzzle_language.h"
 #include "app/kriv_win.h"
 #include "fixtures.h"
 #include "language.h"
@@ -212,7 +212,7 @@ class PuzzleLanguageWindowTest : public ::testing::Test {
   }
   [[nodiscard]] std::string NewFilm() {
     window->btn5LetterClick(&window->btnMovie);
-    return std::string(window->ClueObj->GetAnswer());
+    return std::string(window->Session().Answer());
   }
   static bool German(const std::string& film) { return film == "Das Boot" || film == "Der Pate"; }
   [[nodiscard]] std::vector<std::string> Checked() const {
@@ -240,7 +240,7 @@ TEST_F(PuzzleLanguageWindowTest, TheMenuSwitchesThePuzzlesAndTheChoiceOutlastsTh
   EXPECT_EQ(window->GetPuzzleLanguage(), PuzzleLanguage::German);
   EXPECT_EQ(Checked(), std::vector<std::string>{"mnuGerman"});
   // A puzzle was in play, so one of the new language is at once.
-  EXPECT_TRUE(German(std::string(window->ClueObj->GetAnswer())));
+  EXPECT_TRUE(German(std::string(window->Session().Answer())));
   for (int i = 0; i < 6; ++i) {
     EXPECT_TRUE(German(NewFilm()));
   }

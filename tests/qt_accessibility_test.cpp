@@ -49,7 +49,7 @@ class QtAccessibilityTest : public test::QtWindowWithDialogsTest {
   void Solve() {
     AnswerBoxes();
     std::set<char> typed;
-    for (const char c : window->ClueObj->GetAnswerUpper()) {
+    for (const char c : UpperText(window->Session().Answer())) {
       if (c != ' ' && typed.insert(c).second) QTest::keyClick(view.get(), LowerLetter(c));
     }
   }
@@ -109,7 +109,7 @@ TEST_F(QtAccessibilityTest, StatusPanelsSayWhatTheirNumbersAreAndThePictureItsSt
   EXPECT_EQ(Named("imgInPlay"), QStringLiteral("2 of %1 wrong guesses").arg(HangmanWrongGuesses));
 
   Solve();
-  EXPECT_FALSE(window->RoundObj->Active());
+  EXPECT_FALSE(window->Session().InPlay().Active());
   EXPECT_EQ(shown(), QStringList{QStringLiteral("imgWin")});
   EXPECT_EQ(Named("lblGmCnt"), QStringLiteral("Wins: 4"));
   // The name carries the number on the screen, which the solve has raised.
@@ -154,7 +154,7 @@ TEST_F(QtAccessibilityTest, TheChoicesInForceAreCheckedAndTheButtonsStayButtons)
   ASSERT_NE(actions, nullptr);
   ASSERT_TRUE(actions->actionNames().contains(QAccessibleActionInterface::pressAction()));
   actions->doAction(QAccessibleActionInterface::pressAction());
-  QTRY_VERIFY(window->ClueObj->GetOption() == PlayOption::DeVowel);
+  QTRY_VERIFY(window->Session().Option() == PlayOption::DeVowel);
   EXPECT_EQ(checked(), (Names{"btn5Letter", "btnDVwl"}));
   std::vector<QString> told;
   for (const auto& event : heard.events) {
@@ -205,7 +205,7 @@ TEST_F(QtAccessibilityTest, CellsThatHoldNothingAreHiddenAndTheBlankIsASpace) {
   QTest::keyClick(view.get(), Qt::Key_H, Qt::ControlModifier);  // Standard play
   test::HeardEvents heard;
   QTest::keyClick(view.get(), Qt::Key_M, Qt::AltModifier);  // two words, one a row
-  const std::string_view answer = window->ClueObj->GetAnswerUpper();
+  const std::string answer = UpperText(window->Session().Answer());
   const int first = static_cast<int>(answer.find(' '));
   const int second = static_cast<int>(answer.size()) - first - 1;
   std::vector<int> laid;
@@ -234,7 +234,7 @@ TEST_F(QtAccessibilityTest, TheDisplayReadsItsTextAndAnnouncesEachChange) {
   QTest::keyClick(view.get(), Qt::Key_H, Qt::ControlModifier);  // Hangman off: Standard play
   QTest::keyClick(view.get(), Qt::Key_5, Qt::AltModifier);
   EXPECT_EQ(Named("lblDisplay"), QStringLiteral("Display: "));
-  const char first = LowerLetter(window->ClueObj->GetAnswer()[0]);
+  const char first = LowerLetter(window->Session().Answer()[0]);
 
   test::HeardEvents heard;
   QTest::keyClick(view.get(), first);
@@ -498,7 +498,7 @@ TEST_F(QtAccessibilityTest, EachStepsNewsShowsOnceInTheWindowsStatusBar) {
   test::HeardEvents heard;
   QTest::keyClick(view.get(), Qt::Key_H, Qt::ControlModifier);
   QTest::keyClick(view.get(), Qt::Key_5, Qt::AltModifier);
-  const char first = LowerLetter(window->ClueObj->GetAnswer()[0]);
+  const char first = LowerLetter(window->Session().Answer()[0]);
   QTest::keyClick(view.get(), first);
   QTest::keyClick(view.get(), Qt::Key_Backspace);
   const std::vector<NewsLine> news = News(heard);

@@ -30,8 +30,8 @@ using test::QtWindowTest;
 using QtDialogsTest = test::QtWindowWithDialogsTest;
 
 TEST_F(QtDialogsTest, TheStatisticsDialogPaintsItsTable) {
-  window->StatsObj->SetStarts(false, 1, 8);
-  window->StatsObj->SetWins(false, 1, 1);
+  window->Session().Stats().SetStarts(false, 1, 8);
+  window->Session().Stats().SetWins(false, 1, 1);
   QImage image;
   QTimer::singleShot(0, [&] {
     image = statsView->grab().toImage();
@@ -157,10 +157,10 @@ TEST_F(QtDialogsTest, HelpAnswersWhileTheStatisticsDialogIsOpenAndTheGameWaits) 
     QTest::keyClick(help->windowHandle(), Qt::Key_Escape);
     closedByEsc = !help->isVisible();
     // The game itself stays held by its dialog.
-    ASSERT_FALSE(window->RoundObj->Active());
+    ASSERT_FALSE(window->Session().InPlay().Active());
     auto* five = view->findChild<QPushButton*>(QStringLiteral("btn5Letter"));
     QTest::mouseClick(view->windowHandle(), Qt::LeftButton, {}, five->mapTo(view.get(), five->rect().center()));
-    gameBlocked = !window->RoundObj->Active();
+    gameBlocked = !window->Session().InPlay().Active();
     QTest::mouseClick(statsView->findChild<QPushButton*>(QStringLiteral("OKBtn")), Qt::LeftButton);
   });
   window->mnuStatistics.Click();
@@ -224,7 +224,7 @@ TEST_F(QtDialogsTest, EscClosesTheStatisticsDialogAndTheAboutBox) {
 // Enter presses the button that has the focus; each Tab stop is a button.
 TEST_F(QtDialogsTest, EnterPressesTheFocusedButtonAndTabNeverLandsOnNothing) {
   dir.Write("kriv.hlp", "KRIV HELP 2\n@1014 Statistics\nThe table.\n");
-  window->StatsObj->SetStarts(false, 1, 5);
+  window->Session().Stats().SetStarts(false, 1, 5);
   // A key to whatever has the focus in the dialog, made the active window first.
   const auto press = [](QWidget* dialog, Qt::Key key) {
     QApplication::setActiveWindow(dialog);
@@ -261,8 +261,8 @@ TEST_F(QtDialogsTest, EnterPressesTheFocusedButtonAndTabNeverLandsOnNothing) {
                                   QStringLiteral("btnStatsClear"), QStringLiteral("OKBtn")}));
   ASSERT_NE(platform.Help(), nullptr);  // Help answered Enter
   EXPECT_TRUE(platform.Help()->Shown().contains(QStringLiteral("The table.")));
-  EXPECT_TRUE(asked);                                   // so did Clear
-  EXPECT_EQ(window->StatsObj->GetStarts(false, 1), 5);  // and Cancel kept the counters
+  EXPECT_TRUE(asked);                                           // so did Clear
+  EXPECT_EQ(window->Session().Stats().GetStarts(false, 1), 5);  // and Cancel kept the counters
   platform.QuitHelp();
 
   // The about box has a single stop: Tab keeps the focus on OK.

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "about/help_file.h"
 #include "about/help_topics.h"
-#include "app/file_places.h"
+#include "base/file_places.h"
 #include "qt/help_viewer.h"
 #include "qt/text.h"
 #include "qt/widgets.h"

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "base/letters.h"
 #include "qt_fixtures.h"
 
 #include "qt/help_viewer.h"
@@ -534,16 +535,16 @@ class QtPlayTest : public QtWindowTest {
 TEST_F(QtPlayTest, ShortcutsStartPuzzlesAndSetOptions) {
   view->findChild<QPushButton*>(QStringLiteral("btnRandom"))->setFocus(Qt::TabFocusReason);
   QTest::keyClick(view.get(), Qt::Key_5, Qt::AltModifier);
-  EXPECT_EQ(window->ClueObj->GetGameType(), PuzzleType::FiveLetter);
+  EXPECT_EQ(window->Session().Type(), PuzzleType::FiveLetter);
   EXPECT_EQ(QApplication::focusWidget(), view.get());  // a start gives the keyboard to the board
-  EXPECT_TRUE(window->RoundObj->Active());
+  EXPECT_TRUE(window->Session().InPlay().Active());
   EXPECT_TRUE(Letter(1)->isEnabled());
   EXPECT_EQ(QAccessible::queryAccessibleInterface(Letter(1))->text(QAccessible::Name).left(10),
             QStringLiteral("Letter 1: "));
   EXPECT_TRUE(Letter(6)->isDown());  // blank buttons look pushed in
 
   QTest::keyClick(view.get(), Qt::Key_H, Qt::ControlModifier);
-  EXPECT_EQ(window->ClueObj->GetOption(), PlayOption::Hangman);
+  EXPECT_EQ(window->Session().Option(), PlayOption::Hangman);
   EXPECT_TRUE(view->ActionFor(&window->mnuHangman)->isChecked());
   auto* option = view->findChild<QLabel*>(QStringLiteral("lblShowOption"));
   EXPECT_EQ(option->text(), QStringLiteral("Hangman"));
@@ -555,12 +556,12 @@ TEST_F(QtPlayTest, ShortcutsStartPuzzlesAndSetOptions) {
   AnswerBoxes();
   QTest::keyClick(view.get(), Qt::Key_F5);
   EXPECT_TRUE(boxText.startsWith(QStringLiteral("The answer was:")));
-  EXPECT_FALSE(window->RoundObj->Active());
+  EXPECT_FALSE(window->Session().InPlay().Active());
 }
 
 TEST_F(QtPlayTest, ARealClickTypedLettersAndThePraiseBox) {
   QTest::keyClick(view.get(), Qt::Key_M, Qt::AltModifier);  // Music: two entries
-  const std::string answer(window->ClueObj->GetAnswerUpper());
+  const std::string answer(UpperText(window->Session().Answer()));
   // Click the first letter with the mouse, type the rest.
   QPushButton* first = nullptr;
   for (int n = 1; n <= 50 && first == nullptr; ++n) {
@@ -601,17 +602,17 @@ TEST_F(QtPlayTest, TheSpaceBarOnAFocusedLetterEntersTheBlankAlone) {
 TEST_F(QtPlayTest, F7AndEnterStartTheFinishAndTheMenuOpensFromTheKeyboard) {
   QTest::keyClick(view.get(), Qt::Key_V, Qt::AltModifier);
   QTest::keyClick(view.get(), Qt::Key_F7);
-  EXPECT_EQ(window->RoundObj->GotItStep(), 1);
+  EXPECT_EQ(window->Session().InPlay().GotItStep(), 1);
   EXPECT_EQ(view->findChild<QLabel*>(QStringLiteral("lblDisplay"))->text(),
             QStringLiteral("Click first and last letters: "));
   QTest::keyClick(view.get(), Qt::Key_Escape);  // Esc takes letters back: the finish stays
   QTest::keyClick(view.get(), Qt::Key_Return);  // the default button begins it again
-  EXPECT_EQ(window->RoundObj->GotItStep(), 1);
+  EXPECT_EQ(window->Session().InPlay().GotItStep(), 1);
   // The keypad's Enter is Enter too.
   QTest::keyClick(view.get(), Qt::Key_V, Qt::AltModifier);
-  ASSERT_EQ(window->RoundObj->GotItStep(), 0);
+  ASSERT_EQ(window->Session().InPlay().GotItStep(), 0);
   QTest::keyClick(view.get(), Qt::Key_Enter, Qt::KeypadModifier);
-  EXPECT_EQ(window->RoundObj->GotItStep(), 1);
+  EXPECT_EQ(window->Session().InPlay().GotItStep(), 1);
 
   bool shown = false;
   QTimer::singleShot(0, [this, &shown] {
@@ -645,8 +646,8 @@ TEST_F(QtPlayTest, TheMenuKeyAndShiftF10OpenTheMenu) {
                           << QKeySequence(key | modifiers).toString().toStdString();
     }
   }
-  EXPECT_TRUE(window->RoundObj->Active());  // nothing else happened
-  EXPECT_EQ(window->RoundObj->UndoCount(), 0);
+  EXPECT_TRUE(window->Session().InPlay().Active());  // nothing else happened
+  EXPECT_EQ(window->Session().InPlay().UndoCount(), 0);
 }
 
 // What a typed key gives the game is its text's Latin-1 byte, whatever the

@@ -318,7 +318,7 @@ class TextsFit : public QtIn, public ::testing::WithParamInterface<ShippedLangua
     EXPECT_EQ(ClashingAccessLetters(*this->view->ContextMenu()), std::vector<std::string>{});
     // The table with nothing played, a season's counts, a lifetime's, and
     // the most the counters hold, whose numbers take a smaller size.
-    auto& counters = *w.StatsObj;
+    auto& counters = w.Session().Stats();
     this->stats.Stats = &counters;
     constexpr std::int32_t Most = std::numeric_limits<std::int32_t>::max();
     const std::array<std::array<std::int32_t, 3>, 4> played = {

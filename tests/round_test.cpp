@@ -455,8 +455,8 @@ TEST_P(RoundInEveryLanguage, BoxLinesStartWithAWordAndAnAnswerEndsItsSentenceOnc
 INSTANTIATE_TEST_SUITE_P(Shipped, RoundInEveryLanguage, ::testing::ValuesIn(test::ShippedLanguages()),
                          test::LanguageName);
 
-// The finish names the first and last letters, skipping any other
-// character at either end of the answer.
+// The finish names the first and last characters of the answer, or the
+// first and last letters, skipping any other character at either end.
 TEST_F(RoundTest, TheFinishComparesTheFirstAndLastLetters) {
   struct FinishCase {
     const char* answer;
@@ -467,14 +467,19 @@ TEST_F(RoundTest, TheFinishComparesTheFirstAndLastLetters) {
       {"Cat", "ct", true},
       {"Cat", "ca", false},
       {"Help!", "hp", true},
-      {"Help!", "h!", false},
+      {"Help!", "h!", true},
+      {"Help!", "hl", false},
+      {"Help!", "!p", false},
       {"Hey Ya!", "ha", true},
       {"Airplane!", "ae", true},
       {"Moulin Rouge!", "me", true},
       {"Born in the U.S.A.", "ba", true},
-      {"Born in the U.S.A.", "b.", false},
+      {"Born in the U.S.A.", "b.", true},
       {"Don't Stop Believin'", "dn", true},
-      {"Don't Stop Believin'", "d'", false},
+      {"Don't Stop Believin'", "d'", true},
+      {"101 Dalmatians", "1s", true},
+      {"101 Dalmatians", "ds", true},
+      {"101 Dalmatians", "0s", false},
   };
   for (const auto& c : cases) {
     Deal({c.answer});

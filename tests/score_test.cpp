@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace kriv {
 namespace {
 
@@ -53,22 +55,17 @@ TEST(Score, WorkedExamples) {
   for (const auto& c : cases) {
     Game game(PuzzleText(GoodSections()));
     if (c.option != PlayOption::Standard) game.clue.ToggleOption(c.option);
-    if (c.option == PlayOption::WildCard) {
-      // Hide q, whose count is the number of replaced characters.
-      std::string answer(c.length, 'z');
-      for (std::uint16_t i = 0; i < c.replaced; ++i) answer[i] = 'q';
-      for (int tries = 0; tries < 200; ++tries) {
-        game.clue.Prepare(answer);
-        if (game.clue.GetWildLetter() == 'Q') break;
-      }
-    } else {
-      std::string answer(c.length, 'z');
-      for (std::uint16_t i = 0; i < c.replaced; ++i) answer[i] = 'a';
+    // Hide q or a, whose count is the number of replaced characters.
+    std::string answer(c.length, 'z');
+    const char hidden = c.option == PlayOption::WildCard ? 'q' : 'a';
+    std::fill_n(answer.begin(), c.replaced, hidden);
+    for (int tries = 0; tries < 200; ++tries) {
       game.clue.Prepare(answer);
+      if (c.option != PlayOption::WildCard || test::HiddenLetter(game.clue) == 'Q') break;
     }
     game.clue.SetGameType(c.type);
-    if (c.option != PlayOption::Standard) {
-      ASSERT_EQ(game.clue.GetReplaced(), c.replaced);
+    if (c.option == PlayOption::WildCard) {
+      ASSERT_EQ(test::HiddenLetter(game.clue), 'Q');
     }
     EXPECT_EQ(game.clue.Score(0, c.longestWord), c.points)
         << int(c.type) << " " << int(c.option) << " " << c.replaced << "/" << c.length;

@@ -165,8 +165,24 @@ TEST_F(StartupTest, AHaltedStartLeavesTheSettingsAsTheyWere) {
   EXPECT_TRUE(platform.boxes.empty());
   EXPECT_FALSE(window->Halting);
   window->btnMusic.Click();
-  EXPECT_TRUE(window->RoundObj->Active());
+  EXPECT_TRUE(window->Session().InPlay().Active());
   Stop();
+}
+
+// A signal while a start-up box is up halts the start as a damaged file
+// would: the window never shows, and the record is written back as read.
+TEST_F(StartupTest, AStartStoppedBeforeTheWindowShowsLeavesTheSettingsAsTheyWere) {
+  WritePuzzles();
+  const std::string saved = RecordBytes(FullRecord());
+  WriteIni(saved);
+  window = std::make_unique<TFrmMain>(platform);
+  window->FormCreate();
+  window->Halting = true;
+  window->FormShow();
+  EXPECT_TRUE(window->CloseRequested);
+  window->Left = 300;
+  Stop();
+  EXPECT_EQ(ReadBytes(Ini()), saved);
 }
 
 TEST_F(StartupTest, OnlyALongPuzzleFileIsReadAheadOnAThreadOfItsOwn) {
@@ -223,13 +239,13 @@ TEST_F(StartupTest, RestoresAndStoresTheSavedStateWholeAndUnchanged) {
   EXPECT_EQ(window->lblScore.Caption, "70000");
   EXPECT_EQ(window->lblGmCnt.Caption, "3");
   EXPECT_EQ(window->lblShowOption.Caption, "Wild Card");
-  EXPECT_EQ(window->lblShowGame.Caption, "Clich\xE9");
+  EXPECT_EQ(window->lblShowGame.Caption, "Clich\xC3\xA9");
   EXPECT_TRUE(window->mnuCliche.Checked);
   EXPECT_TRUE(window->mnuWildCard.Checked);
   EXPECT_FALSE(window->mnuDevowel.Checked || window->mnuHangman.Checked || window->mnuMusic.Checked);
-  EXPECT_EQ(window->ClueObj->GetOption(), PlayOption::WildCard);
-  EXPECT_EQ(window->StatsObj->GetWins(true, 10), 123456789);
-  EXPECT_EQ(window->StatsObj->GetStarts(true, 2), -7);
+  EXPECT_EQ(window->Session().Option(), PlayOption::WildCard);
+  EXPECT_EQ(window->Session().Stats().GetWins(true, 10), 123456789);
+  EXPECT_EQ(window->Session().Stats().GetStarts(true, 2), -7);
   Stop();
   // Straight out again: the same record, the same bytes.
   const std::string written = ReadBytes(Ini());
@@ -277,7 +293,7 @@ TEST_F(StartupTest, WhereTheWindowSystemHidesPlacesThePlaceReadAtStartIsSaved) {
     Start();
     window->Left = c.reported.first;
     window->Top = c.reported.second;
-    window->SavePlayedState();
+    window->Session().SaveQuietly();
     const std::string played = ReadBytes(Ini());
     Stop();
     for (const std::string& written : {played, ReadBytes(Ini())}) {
@@ -372,9 +388,12 @@ TEST_F(StartupTest, ADamagedTypeOrOptionMeansNoneAndStandard) {
   Start();
   EXPECT_EQ(window->lblShowGame.Caption, "");
   EXPECT_EQ(window->lblShowOption.Caption, "Standard");
-  EXPECT_EQ(window->ClueObj->GetGameType(), PuzzleType::None);
-  EXPECT_EQ(window->ClueObj->GetOption(), PlayOption::Standard);
-  EXPECT_EQ(window->CheckedType, PuzzleType::None);
+  EXPECT_EQ(window->Session().Type(), PuzzleType::None);
+  EXPECT_EQ(window->Session().Option(), PlayOption::Standard);
+  for (const ui::MenuItem* item : {&window->mnu5Letter, &window->mnu6Letter, &window->mnu7Letter, &window->mnuCliche,
+                                   &window->mnuMusic, &window->mnuMovies}) {
+    EXPECT_FALSE(item->Checked) << item->Name;
+  }
   Stop();
 }
 
@@ -384,7 +403,7 @@ TEST_F(StartupTest, ShortFilesAreMissingFilesAndLongOnesAreCut) {
   Start();
   ASSERT_EQ(platform.boxes.size(), 1u);
   EXPECT_EQ(platform.boxes[0].text, IniMissingText());
-  EXPECT_FALSE(window->IniObj->IsLoaded());
+  EXPECT_FALSE(window->Session().SavedPlace());
   EXPECT_EQ(window->Left, 354);
   Stop();
   EXPECT_EQ(ReadBytes(Ini()).size(), TIniRecord::Size);
@@ -394,7 +413,7 @@ TEST_F(StartupTest, ShortFilesAreMissingFilesAndLongOnesAreCut) {
   WriteIni(longer);
   Start();
   EXPECT_TRUE(platform.boxes.empty());
-  EXPECT_TRUE(window->IniObj->IsLoaded());
+  EXPECT_TRUE(window->Session().SavedPlace());
   Stop();
   EXPECT_EQ(ReadBytes(Ini()), RecordBytes(FullRecord()));
 }
@@ -452,7 +471,7 @@ TEST_F(StartupTest, ADamagedSettingsFileThatCannotBeKeptIsNotReplaced) {
       [&] {
         Start();
         // A puzzle's end saves quietly first; the save at exit must still keep it.
-        window->SavePlayedState();
+        window->Session().SaveQuietly();
         Stop();
         return platform.boxes.size() == 2 && platform.boxes[1].text.rfind("Unable save stats", 0) == 0 ? 0 : 1;
       },
@@ -537,7 +556,7 @@ TEST_F(StartupTest, ASettingsFileOfThePlayersInAFolderTheyMayNotWriteIsSavedInPl
   const int result = RunInChild(
       [&] {
         Start();
-        window->StatsObj->AddWin(false, 1);
+        window->Session().Stats().AddWin(false, 1);
         Stop();
         return platform.boxes.empty() ? 0 : 1;
       },
@@ -558,7 +577,7 @@ TEST_F(StartupTest, AFailedWriteKeepsTheOldFileWhole) {
       [&] {
         std::signal(SIGXFSZ, SIG_IGN);
         Start();
-        window->StatsObj->AddWin(false, 1);
+        window->Session().Stats().AddWin(false, 1);
         const rlimit limit{100, 100};
         ::setrlimit(RLIMIT_FSIZE, &limit);
         Stop();
@@ -600,7 +619,10 @@ TEST_F(StartupTest, PutMessageLandsOverTheLetterGrid) {
   window->PutMessage("Well done!", MessageKind::Information, MessageButtons::Ok, 0);
   window->Left = -40;  // dragged off the left edge
   window->PutMessage(std::string(300, 'x'), MessageKind::Warning, MessageButtons::OkCancel, 7);
-  ASSERT_EQ(platform.boxes.size(), 2u);
+  window->Left = -24;  // the corner just on the screen's left edge
+  window->PutMessage("Edge", MessageKind::Information, MessageButtons::Ok, 0);
+  ASSERT_EQ(platform.boxes.size(), 3u);
+  EXPECT_EQ(platform.boxes[2].left, 0);
   EXPECT_EQ(platform.boxes[0].left, 124);
   EXPECT_EQ(platform.boxes[0].top, 168);
   EXPECT_FALSE(platform.boxes[1].left);  // x would be negative: centred across
@@ -630,7 +652,7 @@ TEST_F(StartupTest, TheWindowHasItsControlsAtTheirPlaces) {
   EXPECT_EQ(window->FindComponent("imgHang1"), window->imgHang[0]);
   EXPECT_EQ(window->FindComponent("btn51"), nullptr);
   EXPECT_EQ(window->PopupMenu.Items.size(), 22u);
-  EXPECT_EQ(window->mnuCliche.Caption, "&Clich\xE9");
+  EXPECT_EQ(window->mnuCliche.Caption, "&Clich\xC3\xA9");
   EXPECT_EQ(window->mnu5Letter.ShortCut, "Alt+5");
   EXPECT_EQ(window->mnuExit.HelpContext, 0);
   EXPECT_TRUE(window->btnGotIt.Default);

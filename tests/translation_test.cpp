@@ -2,8 +2,8 @@
 #include "base/translation.h"
 
 #include "app/command_line.h"
-#include "app/file_places.h"
 #include "base/catalogue_check.h"
+#include "base/file_places.h"
 #include "base/path_display.h"
 #include "fixtures.h"
 #include "language.h"
@@ -38,9 +38,11 @@ TEST(Format, ReadsALatin1ArgumentAsLatin1InAUtf8Pattern) {
   EXPECT_EQ(Format("%1 in %2", {"Clich\xE9", "Gr\xC3\xBC\xC3\x9F"}), "Clich\xC3\xA9 in Gr\xC3\xBC\xC3\x9F");
 }
 
+// As display text: the accented type name, written in Latin-1, comes back in UTF-8.
 TEST(Translation, WithoutACatalogueEveryTextIsTheEnglishAsWritten) {
   EXPECT_EQ(Tr("Play &same"), "Play &same");
-  EXPECT_EQ(Tr("&Clich\xE9"), "&Clich\xE9");
+  EXPECT_EQ(Tr("&Clich\xE9"), "&Clich\xC3\xA9");
+  EXPECT_EQ(TrC("menu", "Clich\xE9"), "Clich\xC3\xA9");
   EXPECT_EQ(TrC("statistics", "5 Letter"), "5 Letter");
   EXPECT_EQ(TrN("%1 wrong guess", "%1 wrong guesses", 1), "%1 wrong guess");
   EXPECT_EQ(TrN("%1 wrong guess", "%1 wrong guesses", 0), "%1 wrong guesses");

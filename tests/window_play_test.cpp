@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// What the main window adds to the round: the round copied onto the buttons,
-// the display, the pictures, the status panels and the check marks; the
-// focus; the boxes and their kinds; the counts, and the save after each end.
-// The rules of play are the round's tests.
+// What the main window adds to the session: the round copied onto the
+// buttons, the display, the pictures, the status panels and the check marks;
+// the focus; the boxes and their kinds; the window's place in the save, made
+// before each end's box. The rules of play are the round's tests; counting
+// and saving, the session's.
 #include "app/kriv_win.h"
 #include "base/random.h"
 #include "board.h"
@@ -512,7 +513,12 @@ TEST_F(WindowPlayTest, GotItIsGreyedByTheOptionOfThePuzzleInPlay) {
   W().mnuHangman.Click();  // back to Standard, in the middle of a Hangman puzzle
   Type("a");
   EXPECT_FALSE(W().btnGotIt.Enabled);
-  W().FormKeyDown(ui::Key::Enter);
+  platform.listener = frm.get();
+  platform.Hear();
+  platform.heard.clear();
+  W().FormKeyDown(ui::Key::Enter);  // the greyed button is not pressed
+  platform.Hear();
+  EXPECT_EQ(platform.heard, std::vector<std::string>{});
   EXPECT_EQ(W().lblDisplay.Caption, "#a#");
   W().btnMusic.Click();
   EXPECT_TRUE(W().btnGotIt.Enabled);
@@ -597,7 +603,7 @@ TEST_F(WindowPlayTest, TheStatusAndTheCheckMarksShowWhatIsInForce) {
       {{"a Clich\xE9 puzzle by its key", [this] { W().mnuCliche.Click(); }},
        {"btnCliche", "btnHang"},
        "Hangman",
-       "Clich\xE9"},
+       "Clich\xC3\xA9"},
       {{"a Movies puzzle", [this] { W().btnMovie.Click(); }}, {"btnMovie", "btnHang"}, "Hangman", "Movies"},
       {{"play same", [this] { W().mnuPlaySame.Click(); }}, {"btnMovie", "btnHang"}, "Hangman", "Movies"},
   };
@@ -627,10 +633,9 @@ TEST_F(WindowPlayTest, TheCaptionNumbersThePuzzlesLine) {
   }
 }
 
-// The first letter counts a start, a solve its win and points, under the
-// type and the option the puzzle was laid out under; the panels show the
-// totals, and each end is saved at once.
-TEST_F(WindowPlayTest, EachPuzzleIsCountedUnderTheOptionItWasLaidOutUnder) {
+// The panels show the totals as the session counts them, once a solve is
+// counted; a loss leaves them.
+TEST_F(WindowPlayTest, ThePanelsShowTheTotalsOnceASolveIsCounted) {
   Start();
   W().btnDVwl.Click();
   W().btnMovie.Click();
@@ -646,39 +651,16 @@ TEST_F(WindowPlayTest, EachPuzzleIsCountedUnderTheOptionItWasLaidOutUnder) {
   EXPECT_NE(LastBox().find("You scored 6 points."), std::string::npos) << LastBox();
   EXPECT_EQ(W().lblScore.Caption, "18");
   EXPECT_EQ(W().lblGmCnt.Caption, "2");
-  const TIniRecord saved = Saved();
-  EXPECT_EQ(saved.StartsByType[Number(PuzzleType::Movies)], 2);
-  EXPECT_EQ(saved.WinsByType[Number(PuzzleType::Movies)], 2);
-  EXPECT_EQ(saved.PointsByType[Number(PuzzleType::Movies)], 18);
-  EXPECT_EQ(saved.StartsByOption[Number(PlayOption::DeVowel)], 1);
-  EXPECT_EQ(saved.WinsByOption[Number(PlayOption::DeVowel)], 1);
-  EXPECT_EQ(saved.PointsByOption[Number(PlayOption::DeVowel)], 12);
-  // Standard's counters are the options' totals, to which Standard adds twice.
-  EXPECT_EQ(saved.StartsByOption[Number(PlayOption::Standard)], 1 + 2);
-  EXPECT_EQ(saved.PointsByOption[Number(PlayOption::Standard)], 12 + 2 * 6);
-
-  // A start is counted at the first letter, once; an abandoned puzzle
-  // counts its start, a puzzle never touched none.
   W().btnMusic.Click();
   Type("c");
-  W().btnMusic.Click();
-  W().btnMusic.Click();
-  Type("ca");
   W().FormKeyDown(ui::Key::F5);
-  EXPECT_EQ(Saved().StartsByType[Number(PuzzleType::Music)], 2);
-  EXPECT_EQ(Saved().StartsByOption[Number(PlayOption::DeVowel)], 3);
-  EXPECT_EQ(Saved().WinsByType[Number(PuzzleType::Music)], 0);
+  EXPECT_EQ(W().lblScore.Caption, "18");
   EXPECT_EQ(W().lblGmCnt.Caption, "2");
-  // An option chosen after the puzzle is laid out, before its first letter,
-  // does not take its start.
-  W().btnMusic.Click();
-  W().btnDVwl.Click();  // Standard, for the next puzzle
-  Type("c");
-  W().FormKeyDown(ui::Key::F5);
-  EXPECT_EQ(Saved().StartsByOption[Number(PlayOption::DeVowel)], 4);
 }
 
-TEST_F(WindowPlayTest, EachEndOfAPuzzleIsSavedAtOnceAndBeforeItsBox) {
+// Each end's box comes after its save, which holds the window's place: a
+// box a lost display never lets close must find the end saved.
+TEST_F(WindowPlayTest, EachEndOfAPuzzleIsSavedBeforeItsBox) {
   struct Case {
     const char* what;
     std::function<void()> end;
@@ -706,60 +688,18 @@ TEST_F(WindowPlayTest, EachEndOfAPuzzleIsSavedAtOnceAndBeforeItsBox) {
     W().btnMusic.Click();
     W().Left = 123;
     Type("c");
-    // Letters alone write nothing: the file is touched once a puzzle ends.
-    EXPECT_EQ(Saved(), TIniRecord{}) << c.what;
-    // A box a lost display never lets close must find the end saved.
     std::optional<TIniRecord> whileShown;
     platform.onBox = [this, &whileShown](const test::RecordedBox&) { whileShown = Saved(); };
     c.end();
     platform.onBox = nullptr;
     ASSERT_TRUE(whileShown) << c.what;
-    const TIniRecord rec = Saved();
-    EXPECT_EQ(*whileShown, rec) << c.what;
-    EXPECT_EQ(rec.StartsByType[Number(PuzzleType::Music)], 1) << c.what;
-    EXPECT_EQ(rec.WinsByType[0], c.wins) << c.what;
-    EXPECT_EQ(rec.WinsByOption[Number(PlayOption::WildCard)], c.wins) << c.what;
-    EXPECT_EQ(rec.PointsByType[0] > 0, c.wins > 0) << c.what;
-    EXPECT_EQ(std::to_string(rec.PointsByType[0]), W().lblScore.Caption) << c.what;
-    EXPECT_EQ(rec.GameType, Number(PuzzleType::Music)) << c.what;
-    EXPECT_EQ(rec.Option, Number(PlayOption::WildCard)) << c.what;
-    EXPECT_EQ(rec.WindowLeft, 123) << c.what;
-    // The game goes on: nothing more is saved until the next end.
-    W().btnWild.Click();
-    W().btnMusic.Click();
-    Type("c");
-    EXPECT_EQ(Saved(), rec) << c.what;
+    EXPECT_EQ(*whileShown, Saved()) << c.what;
+    EXPECT_EQ(whileShown->WinsByType[0], c.wins) << c.what;
+    EXPECT_EQ(std::to_string(whileShown->PointsByType[0]), W().lblScore.Caption) << c.what;
+    EXPECT_EQ(whileShown->WindowLeft, 123) << c.what;
     Stop();
     platform.boxes.clear();
   }
-}
-
-TEST_F(WindowPlayTest, TheOptionChosenAfterAPuzzleEndedIsSavedAndShownAtTheNextStart) {
-  Start();
-  W().btnMusic.Click();
-  Type("cat");
-  W().btnHang.Click();
-  EXPECT_TRUE(W().btnGotIt.Enabled);  // the puzzle played stays what it was
-  Stop();
-  EXPECT_EQ(Saved().Option, Number(PlayOption::Hangman));
-  Open();
-  EXPECT_EQ(W().lblShowOption.Caption, "Hangman");
-  EXPECT_TRUE(W().mnuHangman.Checked);
-  W().mnuPlaySame.Click();
-  EXPECT_EQ(W().lblDisplay.Caption, "###");
-}
-
-TEST_F(WindowPlayTest, ASaveThatFailsInPlaySaysNothingUntilTheExit) {
-  Start();
-  std::filesystem::remove(dir.Path() / "KRIV.INI");
-  std::filesystem::create_directory(dir.Path() / "KRIV.INI");
-  W().btnMusic.Click();
-  Type("cat");
-  ASSERT_EQ(platform.boxes.size(), 1u);
-  EXPECT_EQ(platform.boxes[0].kind, MessageKind::Custom);
-  Stop();
-  ASSERT_EQ(platform.boxes.size(), 2u);
-  EXPECT_EQ(platform.boxes[1].text.rfind("Unable save stats and options to ", 0), 0u);
 }
 
 // Random play draws the option first, then the type; the option drawn again
@@ -774,6 +714,9 @@ TEST_F(WindowPlayTest, RandomPlayDrawsTheOptionFirst) {
     if (Random(5) == 4) break;
   }
   SeedRandom(seed);
+  (void)Random(5);
+  const PuzzleType drawn = PuzzleTypes[static_cast<std::size_t>(Random(TypeCount))];
+  SeedRandom(seed);
   W().mnuPlayRandom.Click();  // F3
   EXPECT_EQ(W().lblShowOption.Caption, "Standard");
   EXPECT_FALSE(W().mnuHangman.Checked);
@@ -783,7 +726,8 @@ TEST_F(WindowPlayTest, RandomPlayDrawsTheOptionFirst) {
        {&W().mnu5Letter, &W().mnu6Letter, &W().mnu7Letter, &W().mnuCliche, &W().mnuMusic, &W().mnuMovies}) {
     if (item->Checked) {
       ++types;
-      EXPECT_EQ(W().lblShowGame.Caption, TypeName(PuzzleTypeFrom(item->Tag)));
+      EXPECT_EQ(PuzzleTypeFrom(item->Tag), drawn);
+      EXPECT_EQ(W().lblShowGame.Caption, TypeName(drawn));
     }
   }
   EXPECT_EQ(types, 1);
@@ -803,6 +747,51 @@ TEST_F(WindowPlayTest, PlaySameBeforeAnyPuzzleDrawsATypeAndChecksNone) {
   EXPECT_TRUE(W().LetterButton(1).Enabled);
   EXPECT_EQ(W().lblDisplay.Caption, "");
   EXPECT_NE(W().Caption, "Kriv #0");
+}
+
+// A hand-made puzzle file may hold Latin-1 bytes: the buttons, the display
+// line, the boxes and what is said show them as the characters they are.
+TEST_F(WindowPlayTest, PuzzleTextIsShownAsTheCharactersItHolds) {
+  Start({"Caf\xE9", "Caf\xE9"});
+  platform.listener = frm.get();
+  const std::string e = "\xC3\xA9";  // the same letter in the display's UTF-8
+  struct Case {
+    Step step;
+    std::string display;
+    std::string heard;  // the last thing said, or the box
+  };
+  const std::vector<Case> cases = {
+      {{"a start", [this] { W().btnMusic.Click(); }}, "", ""},
+      {{"its letter typed", [this] { Type("\xE9"); }}, e, "Guess " + e + "."},
+      {{"taken back", [this] { W().FormKeyDown(ui::Key::Backspace); }}, "", "Guess empty."},
+      {{"the letters", [this] { Type("ca"); }}, "ca", "Guess C, A."},
+      // The accent is no letter of the game's: the letters alone solve it.
+      {{"the last letter", [this] { Type("f"); }}, "Caf" + e + "!", "8 points and 1 win in all."},
+      {{"F5", [this] { W().FormKeyDown(ui::Key::F5); }}, "Game over", "[box] The answer was:\rCaf" + e},
+      {{"a Hangman start",
+        [this] {
+          W().btnHang.Click();
+          W().btnMusic.Click();
+        }},
+       "###" + e,
+       ""},
+      {{"a wrong guess", [this] { Type("z"); }}, "###" + e, "1 of 7 wrong guesses. 3 blanks, " + e + "."},
+  };
+  for (const Case& c : cases) {
+    platform.heard.clear();
+    c.step.act();
+    platform.Hear();
+    EXPECT_EQ(W().lblDisplay.Caption, c.display) << c.step.what;
+    if (!c.heard.empty()) {
+      ASSERT_FALSE(platform.heard.empty()) << c.step.what;
+      EXPECT_EQ(platform.heard.back(), c.heard) << c.step.what;
+    }
+  }
+  W().btnHang.Click();
+  W().btnMusic.Click();
+  int shown = 0;
+  for (int n = 1; n <= LetterColumns; ++n) shown += W().LetterButton(n).Caption == e ? 1 : 0;
+  EXPECT_EQ(shown, 1);
 }
 
 // A cell laid for nothing is passed by, before the first puzzle as in one;

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "app/file_places.h"
+#include "base/file_places.h"
 #include "base/version.h"
 
 #include <iosfwd>

@@ -2,15 +2,10 @@
 #pragma once
 
 #include "about/about_box.h"
-#include "app/file_places.h"
-#include "play/round.h"
-#include "puzzle/answer_rules.h"
-#include "puzzle/clue.h"
-#include "puzzle/line_list.h"
+#include "base/file_places.h"
+#include "base/owner_lock.h"
+#include "session/game_session.h"
 #include "stats/frm_stats.h"
-#include "stats/ini.h"
-#include "stats/language_file.h"
-#include "stats/stats.h"
 #include "ui/form.h"
 #include "ui/platform.h"
 
@@ -30,14 +25,6 @@ inline constexpr std::string_view ApplicationTitle = "Kriv";
 // drags it: while any of it lies on a screen, the window can be found.
 inline constexpr int TitleAreaHeight = 20;
 
-// The puzzle file for FormCreate to take. A long one is read on a thread of
-// its own while the platform starts; a regular file of fewer than
-// readHereBelow bytes loads in well under a millisecond, less than a thread
-// costs, so it is read when taken.
-inline constexpr std::uintmax_t ReadHereBelow = 256 * 1024;
-[[nodiscard]] std::future<LineList> ReadPuzzlesAhead(const std::string& path,
-                                                     std::uintmax_t readHereBelow = ReadHereBelow);
-
 // Whether some of the title area of a window of this width, with its outer
 // top-left corner here, lies on one of the screens.
 [[nodiscard]] bool TitleAreaOnAScreen(int left, int top, int width, const std::vector<ui::ScreenArea>& screens);
@@ -52,8 +39,8 @@ inline constexpr std::uintmax_t ReadHereBelow = 256 * 1024;
 
 // The main window: its controls and menu, its life from creation to
 // destruction, and the handlers that pass the player's clicks and keys to
-// the round in play, show what the round holds and record how it ends.
-class TFrmMain : public ui::Form, public MessageTarget {
+// the game session and show what it did.
+class TFrmMain : public ui::Form, public MessageTarget, public WindowPlace {
  public:
   explicit TFrmMain(ui::Platform& platform);
   ~TFrmMain() override;
@@ -61,12 +48,12 @@ class TFrmMain : public ui::Form, public MessageTarget {
   // --- lifecycle ---
   // With the files where the running program finds them, or where given
   // (the program entry has found them already, to lock the settings file).
+  // A puzzle file already being read is taken at the show, so that a long
+  // one loads while the platform starts and the window is built; its faults
+  // still halt the start there, before the window shows. Each save first
+  // makes sure the lock is still this process's.
   void FormCreate();
-  void FormCreate(const FilePlaces& places);
-  // With the puzzle file already being read, so that a long one is loaded
-  // while the platform starts and the window is built: it is taken at the
-  // show, and its faults halt the start there, before the window shows.
-  void FormCreate(const FilePlaces& places, std::future<LineList> puzzles);
+  void FormCreate(const FilePlaces& places, std::future<LineList> puzzles = {}, OwnerLock* lock = nullptr);
   void FormShow() override;
   void FormDestroy();
   void btnExitClick(ui::Control* sender);
@@ -75,32 +62,17 @@ class TFrmMain : public ui::Form, public MessageTarget {
   // A modal box whose corner lies over the letter grid.
   void PutMessage(std::string_view text, MessageKind kind, MessageButtons buttons, std::int32_t helpContext) override;
 
-  // --- saved state ---
-  void CopyStatsIn();
-  void CopyStatsOut();
-  // Writes the record as the exit would, each time a puzzle ends, so that a
-  // crash or a lost display costs at most the puzzle in play. Quiet: the
-  // exit's save reports a file that cannot be written.
-  void SavePlayedState();
-
-  // --- status display ---
-  // The totals, the names of the type and option, the caption and the
-  // menu's check marks, from the statistics and the choices in force.
-  void ShowStatus();
-  // The type whose menu item and button carry the check mark.
-  void CheckTypeItem(PuzzleType type, bool checked);
-  // The option whose menu item and button carry the check mark; Standard has none.
-  void CheckOptionItems(PlayOption option);
+  // The session the window shows; there is one from a good FormCreate on.
+  [[nodiscard]] GameSession& Session() { return *session_; }
 
   [[nodiscard]] ui::Button& LetterButton(int n) const;
 
-  // --- play: each asks the round, then shows what it holds ---
+  // --- play: each asks the session, then shows what it did ---
   void btn5LetterClick(ui::Control* sender);
   void btn1Click(ui::Control* sender);
   void btnLeftClick(ui::Control* sender);
   void btnClearClick(ui::Control* sender);
   void btnGotItClick(ui::Control* sender);
-  void GiveUp();
   bool FormKeyPress(char key) override;
   bool FormKeyDown(ui::Key key) override;
 
@@ -114,25 +86,14 @@ class TFrmMain : public ui::Form, public MessageTarget {
   // The puzzles of the language of the item clicked, kept for the next runs.
   void mnuPuzzleLanguageClick(ui::Control* sender);
   // The language whose puzzles are played, with its check mark.
-  [[nodiscard]] PuzzleLanguage GetPuzzleLanguage() const { return PuzzleLang; }
+  [[nodiscard]] PuzzleLanguage GetPuzzleLanguage() const { return session_->PuzzleLanguageInUse(); }
 
   // The other two forms, made after the main window by the program entry.
   TAboutBox* AboutBox = nullptr;
   TFrmStats* FrmStats = nullptr;
 
+  // A start that failed, or was stopped: the window closes as it would show.
   bool Halting = false;
-  // Where KRIV.DAT, KRIV.INI and kriv.hlp are, found at creation.
-  FilePlaces Files;
-  std::unique_ptr<LineList> PuzzleLines;
-  std::unique_ptr<TStatsClass> StatsObj;
-  std::unique_ptr<TIniClass> IniObj;
-  std::unique_ptr<TLanguageFile> LanguageObj;
-  std::unique_ptr<TClueClass> ClueObj;
-  // The puzzle in play, drawn by ClueObj.
-  std::unique_ptr<Round> RoundObj;
-
-  // The type whose menu item carries the check mark.
-  PuzzleType CheckedType = PuzzleType::None;
 
   // --- controls ---
   ui::Panel& PnlMain;
@@ -193,6 +154,21 @@ class TFrmMain : public ui::Form, public MessageTarget {
   ui::MenuItem& mnuExit;
 
  private:
+  // Where the window stands; where the window system will not tell (a
+  // Wayland session shows every window at 0,0), the place it opened at.
+  [[nodiscard]] std::pair<int, int> PlaceToSave() const override;
+
+  // --- status display ---
+  // The totals, the names of the type and option, the caption and the
+  // menu's check marks, from the statistics and the choices in force.
+  void ShowStatus();
+  // The type whose menu item and button carry the check mark.
+  void CheckTypeItem(PuzzleType type, bool checked);
+  // The option whose menu item and button carry the check mark; Standard has none.
+  void CheckOptionItems(PlayOption option);
+  // F5: the answer shown, and the puzzle in play given up.
+  void GiveUp();
+
   // The six puzzle types, each with its button and menu item.
   struct TypeControl {
     PuzzleType Type;
@@ -212,28 +188,29 @@ class TFrmMain : public ui::Form, public MessageTarget {
   // The language items, each with its language, in menu order.
   [[nodiscard]] std::array<ui::MenuItem*, PuzzleLanguageCount> LanguageItems() const;
   void ShowPuzzleLanguage();
-  PuzzleLanguage PuzzleLang = PuzzleLanguage::English;
   void ConnectHandlers();
   // CheckedType's check mark on its menu item and button.
   void ShowCheckedType();
   void ShowStartupError(std::string_view text);
-  // The puzzle file into PuzzleLines, its catalogue and signature checked,
-  // and the saved counters taken in; a fault halts the start.
+  // A puzzle of the type (None: one drawn) laid out, as a type button starts it.
+  void StartPuzzle(PuzzleType type);
+  // The session's puzzles loaded; a fault halts the start.
   void LoadPuzzles();
-  std::future<LineList> PendingPuzzles;
-  // What a step of the round did: counted, shown, told and saved.
+  // What a step of the session did: shown and told.
   void Apply(const Change& change, ui::Control* clicked = nullptr);
   // The round's cells, guess and pictures onto the controls.
   void ShowRound();
-  void Record(const Outcome& outcome);
+  // The end of a puzzle, counted and saved already: the new totals, its box.
+  void ShowEnd(const Outcome& outcome);
   // The picture beside the display takes another's look and what it says.
   void ShowInPlay(const ui::Image& picture);
   // A dialog centred over the window where it now stands, even partly off the screen.
   void ShowCentred(ui::Form& dialog);
-  // The window's place, the type and the option into the record.
-  void StoreWindowAndChoice();
 
   ui::Platform& platform_;
+  std::unique_ptr<GameSession> session_;
+  // The type whose menu item carries the check mark.
+  PuzzleType CheckedType = PuzzleType::None;
   // The saved place as read, or the centred one when none was: what is
   // saved again where the window system will not tell the window's place.
   int placeAtStartLeft_ = 0;

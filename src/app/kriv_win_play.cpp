@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The board's handlers: each asks the round, then shows what the round holds.
+// The board's handlers and the commands: each asks the session, then shows
+// what it did.
 
 #include "about/help_topics.h"
 #include "app/kriv_win.h"
-#include "base/random.h"
+#include "base/text_kinds.h"
 #include "base/translation.h"
 
 namespace kriv {
@@ -25,32 +26,25 @@ ui::Color ColourOf(Tone tone) {
 
 }  // namespace
 
-// --- what the round did ---
+// --- what the session did ---
 
 void TFrmMain::Apply(const Change& change, ui::Control* clicked) {
-  if (change.Started) StatsObj->AddStart(RoundObj->Type(), RoundObj->Option());
   if (change.Took && clicked != nullptr) SetFocus(clicked);
   ShowRound();
   Announce(change.Said);
   if (change.Notice) PutMessage(*change.Notice, change.NoticeKind, MessageButtons::Ok, 0);
-  if (change.End) Record(*change.End);
+  if (change.End) ShowEnd(*change.End);
   if (change.Refused || (change.End && change.End->Kind == Ending::Solved)) SetFocus();
 }
 
-void TFrmMain::Record(const Outcome& outcome) {
-  if (outcome.Kind == Ending::Solved) {
-    StatsObj->AddPoints(RoundObj->Type(), RoundObj->Option(), outcome.Points);
-    StatsObj->AddWin(RoundObj->Type(), RoundObj->Option());
-    ShowStatus();
-  }
-  // Saved before the box, which a lost display never lets close.
-  SavePlayedState();
-  PutMessage(outcome.Message, outcome.Kind == Ending::Solved ? MessageKind::Custom : MessageKind::Information,
-             MessageButtons::Ok, 0);
+void TFrmMain::ShowEnd(const Outcome& outcome) {
+  const bool solved = outcome.Kind == Ending::Solved;
+  if (solved) ShowStatus();
+  PutMessage(outcome.Message, solved ? MessageKind::Custom : MessageKind::Information, MessageButtons::Ok, 0);
   // The box tells the score; the new totals, which the panels show, come after it.
-  if (outcome.Kind == Ending::Solved) {
-    const auto points = static_cast<unsigned long>(std::max(StatsObj->GetPoints(false, 0), 0));
-    const auto wins = static_cast<unsigned long>(std::max(StatsObj->GetWins(false, 0), 0));
+  if (solved) {
+    const auto points = static_cast<unsigned long>(std::max(session_->TotalPoints(), 0));
+    const auto wins = static_cast<unsigned long>(std::max(session_->TotalWins(), 0));
     // TRANSLATORS: the totals after a solve, such as "245 points and 5 wins in all."
     Announce(Format(Tr("%1 and %2 in all."), {Format(TrN("%1 point", "%1 points", points), {std::to_string(points)}),
                                               Format(TrN("%1 win", "%1 wins", wins), {std::to_string(wins)})}));
@@ -59,7 +53,7 @@ void TFrmMain::Record(const Outcome& outcome) {
 }
 
 void TFrmMain::ShowRound() {
-  const Round& round = *RoundObj;
+  const Round& round = session_->InPlay();
   lblDisplay.Caption = round.Display();
   lblDisplay.Font.Colour = ColourOf(round.DisplayTone());
   // Before the first puzzle the board and the pictures keep their first look.
@@ -67,7 +61,7 @@ void TFrmMain::ShowRound() {
   for (int n = 1; n <= LetterButtonCount; ++n) {
     ui::Button& button = LetterButton(n);
     const Cell& cell = round.At(n);
-    button.Caption.assign(1, cell.Char);
+    button.Caption = Latin1ToDisplay(cell.Char);
     button.Enabled = cell.Free();
     button.Pushed = !cell.Laid;
     button.Vacant = !cell.Laid;
@@ -95,30 +89,32 @@ void TFrmMain::ShowInPlay(const ui::Image& picture) {
 // --- the board ---
 
 void TFrmMain::btn5LetterClick(ui::Control* sender) {
-  const PuzzleType type = sender != nullptr ? PuzzleTypeFrom(sender->Tag) : ClueObj->GetGameType();
+  StartPuzzle(sender != nullptr ? PuzzleTypeFrom(sender->Tag) : session_->Type());
+}
+
+void TFrmMain::StartPuzzle(PuzzleType type) {
   CheckTypeItem(type, true);
-  ClueObj->NewPuzzle(type);
+  const Change change = session_->NewPuzzle(type);
   ShowStatus();
-  Apply(RoundObj->Start());
+  Apply(change);
   SetFocus();
 }
 
 void TFrmMain::btn1Click(ui::Control* sender) {
   if (sender == nullptr) return;
-  Apply(RoundObj->Click(sender->Tag), sender);
+  Apply(session_->Click(sender->Tag), sender);
 }
 
-void TFrmMain::btnLeftClick(ui::Control* /*sender*/) { Apply(RoundObj->TakeBack()); }
+void TFrmMain::btnLeftClick(ui::Control* /*sender*/) { Apply(session_->TakeBack()); }
 
-void TFrmMain::btnClearClick(ui::Control* /*sender*/) { Apply(RoundObj->TakeBackAll()); }
+void TFrmMain::btnClearClick(ui::Control* /*sender*/) { Apply(session_->TakeBackAll()); }
 
-void TFrmMain::btnGotItClick(ui::Control* /*sender*/) { Apply(RoundObj->BeginFinish()); }
+void TFrmMain::btnGotItClick(ui::Control* /*sender*/) { Apply(session_->BeginFinish()); }
 
-void TFrmMain::GiveUp() { Apply(RoundObj->GiveUp()); }
+void TFrmMain::GiveUp() { Apply(session_->GiveUp()); }
 
 bool TFrmMain::FormKeyPress(char key) {
-  const Change change = RoundObj->TypeLetter(key);
-  Apply(change);
+  Apply(session_->TypeLetter(key));
   SetFocus();
   // The focused control never sees the character: a space must not also
   // press the button that has the focus.
@@ -162,20 +158,16 @@ bool TFrmMain::FormKeyDown(ui::Key key) {
 
 void TFrmMain::btnDVwlClick(ui::Control* sender) {
   if (sender == nullptr) return;
-  ClueObj->ToggleOption(PlayOptionFrom(sender->Tag));
+  session_->ToggleOption(PlayOptionFrom(sender->Tag));
   ShowStatus();
-  Announce(Format(Tr("Play option %1."), {Tr(OptionName(ClueObj->GetOption()))}));
+  Announce(Format(Tr("Play option %1."), {Tr(OptionName(session_->Option()))}));
   SetFocus();
 }
 
 void TFrmMain::btnRandomClick(ui::Control* /*sender*/) {
-  // Standard comes up twice as often as each other option.
-  static constexpr std::array Options = {PlayOption::Standard, PlayOption::Standard, PlayOption::DeVowel,
-                                         PlayOption::WildCard, PlayOption::Hangman};
-  static_assert(Options.size() == OptionCount + 1, "every option, and Standard twice");
-  ClueObj->ToggleOption(Options[static_cast<std::size_t>(Random(static_cast<int>(Options.size())))]);
+  const PuzzleType type = session_->DrawRandomPlay();
   ShowStatus();
-  btn5LetterClick(TypeControls()[static_cast<std::size_t>(Random(TypeCount))].Button);
+  StartPuzzle(type);
 }
 
 void TFrmMain::mnuPlaySameClick(ui::Control* /*sender*/) { btn5LetterClick(nullptr); }
@@ -192,10 +184,10 @@ void TFrmMain::ShowCentred(ui::Form& dialog) {
 }
 
 void TFrmMain::mnuStatisticsClick(ui::Control* /*sender*/) {
-  if (FrmStats != nullptr && StatsObj) {
+  if (FrmStats != nullptr) {
     FrmStats->HelpContext = help::Statistics;
     FrmStats->HelpBtn.HelpContext = help::Statistics;
-    FrmStats->Stats = StatsObj.get();
+    FrmStats->Stats = &session_->Stats();
     ShowCentred(*FrmStats);
   }
   SetFocus();

@@ -5,6 +5,7 @@
 #include "base/file_io.h"
 #include "base/languages.h"
 #include "base/path_display.h"
+#include "base/text_kinds.h"
 
 #include <libintl.h>
 
@@ -21,23 +22,9 @@ bool IsAscii(std::string_view text) {
   return std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
 }
 
-std::string Latin1ToUtf8(std::string_view text) {
-  std::string out;
-  out.reserve(text.size() * 2);
-  for (const char c : text) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (byte < 0x80) {
-      out += c;
-    } else {
-      out += static_cast<char>(0xC0 | (byte >> 6));
-      out += static_cast<char>(0x80 | (byte & 0x3F));
-    }
-  }
-  return out;
-}
-
-// The key as the catalogue holds it: UTF-8.
-std::string Key(std::string_view english) { return IsUtf8(english) ? std::string(english) : Latin1ToUtf8(english); }
+// The English as written in the source is puzzle text; the catalogues key
+// it, and the player reads it, as display text.
+std::string Key(std::string_view english) { return Latin1ToDisplay(english); }
 
 // Bound while the game speaks English: no file lies below it, so gettext
 // finds no catalogue whatever the locale names.
@@ -91,7 +78,7 @@ std::string Tr(std::string_view english) {
   if (english.empty()) return {};
   const std::string key = Key(english);
   const char* found = ::dgettext(TextDomain, key.c_str());
-  return found == key.c_str() ? std::string(english) : std::string(found);
+  return found == key.c_str() ? key : std::string(found);
 }
 
 std::string TrC(std::string_view context, std::string_view english) {
@@ -99,15 +86,15 @@ std::string TrC(std::string_view context, std::string_view english) {
   // gettext keys a context as the context, an EOT byte and the text.
   const std::string key = std::string(context) + '\x04' + Key(english);
   const char* found = ::dgettext(TextDomain, key.c_str());
-  return found == key.c_str() ? std::string(english) : std::string(found);
+  return found == key.c_str() ? Key(english) : std::string(found);
 }
 
 std::string TrN(std::string_view one, std::string_view many, unsigned long n) {
   const std::string oneKey = Key(one);
   const std::string manyKey = Key(many);
   const char* found = ::dngettext(TextDomain, oneKey.c_str(), manyKey.c_str(), n);
-  if (found == oneKey.c_str()) return std::string(one);
-  if (found == manyKey.c_str()) return std::string(many);
+  if (found == oneKey.c_str()) return oneKey;
+  if (found == manyKey.c_str()) return manyKey;
   return found;
 }
 
@@ -130,7 +117,7 @@ std::string Format(std::string_view pattern, std::initializer_list<std::string_v
       continue;
     }
     const std::string_view arg = *(args.begin() + index);
-    out += utf8 && !IsUtf8(arg) ? Latin1ToUtf8(arg) : std::string(arg);
+    out += utf8 && !IsUtf8(arg) ? Latin1ToDisplay(arg) : std::string(arg);
     ++at;
   }
   return out;

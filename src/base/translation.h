@@ -31,8 +31,9 @@ void BindCatalogues(const std::string& folder);
 // A catalogue is a few dozen kilobytes; anything this big is not one.
 inline constexpr std::size_t MaxCatalogueBytes = 4u << 20;
 
-// Texts may be Latin-1, like the accented type name: the catalogues key them
-// in UTF-8, and an untranslated text keeps its own bytes.
+// The English is the game's own, as written in the source: puzzle text, ASCII
+// but for the accented type name (see base/text_kinds.h). What comes back is
+// display text: the translation, or the English as UTF-8.
 [[nodiscard]] std::string Tr(std::string_view english);
 // The same English in two places, which another language may word apart.
 [[nodiscard]] std::string TrC(std::string_view context, std::string_view english);
@@ -50,9 +51,10 @@ constexpr const char* TrMark(const char* english) { return english; }
 constexpr const char* TrMarkC(const char* /*context*/, const char* english) { return english; }
 
 // %1 to %9, each replaced by its argument, in whatever order a translation
-// puts them. A translation is UTF-8 while a puzzle's text is Latin-1: once
-// any part holds UTF-8 beyond ASCII, an argument that is not UTF-8 is read
-// as Latin-1, so the whole stays one encoding.
+// puts them. The pattern and the arguments are display text; an argument of
+// the system's bytes (a path in a line of a report) may be no UTF-8, and
+// once any part holds UTF-8 beyond ASCII, it is read as Latin-1, so that
+// the whole stays one encoding.
 [[nodiscard]] std::string Format(std::string_view pattern, std::initializer_list<std::string_view> args);
 
 // The language of the catalogue in use, as its header names it ("de",

@@ -8,6 +8,7 @@
 
 #include "base/letters.h"
 #include "base/random.h"
+#include "base/text_kinds.h"
 #include "base/translation.h"
 #include "puzzle/answer_rules.h"
 
@@ -41,7 +42,8 @@ std::string Pick(const PraiseList& words) {
 }
 
 // The praise is a sentence: a language that writes its adverbs in lower case
-// still begins it with a capital, a Latin-1 letter's too.
+// still begins it with a capital, also where the first letter is one of
+// Latin-1's accented ones, two bytes of the display text's UTF-8.
 std::string Capitalised(std::string text) {
   if (!text.empty()) {
     text[0] = UpperLetter(text[0]);
@@ -52,16 +54,24 @@ std::string Capitalised(std::string text) {
   return text;
 }
 
-// The finish names letters: punctuation at either end ("Help!", "Don't
-// Stop Believin'") is skipped. '\0' when the text has no letter.
+// The first letter met from one end of a text, in upper case; '\0' when
+// the text has no letter.
 template <typename Iterator>
 char FirstLetterOf(Iterator begin, Iterator end) {
   const auto at = std::find_if(begin, end, IsLetter);
   return at == end ? '\0' : UpperLetter(*at);
 }
 
-char FirstLetter(std::string_view text) { return FirstLetterOf(text.begin(), text.end()); }
-char LastLetter(std::string_view text) { return FirstLetterOf(text.rbegin(), text.rend()); }
+// Whether a click of the finish names an end of the answer: its very
+// character, a button of the board ("!" of "Help!", "1" of "101
+// Dalmatians"), or the letter nearest that end, as a player who names
+// letters gives it.
+template <typename Iterator>
+bool NamesEnd(char named, Iterator begin, Iterator end) {
+  if (begin == end) return false;
+  const char upper = UpperLetter(named);
+  return upper == UpperLetter(*begin) || upper == FirstLetterOf(begin, end);
+}
 
 // Whether a word of the answer is longer than a row, which the display
 // then holds cut short; the blank a hand-made entry may end in is no word.
@@ -104,6 +114,26 @@ std::optional<std::string> PlaceholderHint(PlayOption option) {
 
 }  // namespace
 
+// --- the display line ---
+
+std::string Round::Display() const {
+  switch (line_) {
+    case Line::Message:
+      return message_;
+    case Line::Guess:
+      return Latin1ToDisplay(guess_);
+    case Line::Finish: {
+      // The question, in another language maybe longer than a guess, then
+      // each letter named so far, as typed; they are no guess to solve.
+      std::string named;
+      for (int i = 0; i + 1 < gotItStep_ && i < static_cast<int>(firstLast_.size()); ++i)
+        named += LowerLetter(firstLast_[static_cast<std::size_t>(i)]);
+      return message_ + Latin1ToDisplay(named);
+    }
+  }
+  return message_;
+}
+
 // --- starting ---
 
 Change Round::Start() {
@@ -116,17 +146,16 @@ Change Round::Start() {
   longestWord_ = 0;
   firstClick_ = true;
   started_ = true;
-  type_ = clue_.GetGameType();
-  option_ = clue_.GetPuzzleOption();
   tone_ = Tone::Guess;
   // A Hangman puzzle keeps whatever the display said until its mask shows.
-  if (option_ != PlayOption::Hangman) {
+  if (Option() != PlayOption::Hangman) {
     LayOutWords();
-    display_.clear();
+    guess_.clear();
+    line_ = Line::Guess;
   }
   active_ = true;
 
-  switch (option_) {
+  switch (Option()) {
     case PlayOption::Standard:
       break;
     case PlayOption::DeVowel:
@@ -141,13 +170,14 @@ Change Round::Start() {
     }
     case PlayOption::Hangman:
       for (int i = 0; i < 26; ++i) Lay(1 + i, static_cast<char>('A' + i));
-      display_ = std::string(clue_.GetDisplay());
+      guess_ = std::string(clue_.GetDisplay());
+      line_ = Line::Guess;
       break;
   }
 
   Change change;
   // A word cut to fit a row has lost letters the player would need.
-  if (option_ != PlayOption::Hangman && HasWordLongerThanARow(clue_.GetAnswer())) {
+  if (Option() != PlayOption::Hangman && HasWordLongerThanARow(clue_.GetAnswer())) {
     change.Notice =
         Format(GameLines(Tr("This answer has a word of more than %1 letters, which the board cannot show whole.\n"
                             "Press F5 to see the answer.")),
@@ -176,7 +206,7 @@ void Round::LayOutWords() {
 
   // One word a row, and row 4 belongs to the vowel or candidate row when
   // there is one; a display with more words flows across the rows instead.
-  const std::size_t rows = HasChoiceRow(option_) ? LetterRows - 1 : LetterRows;
+  const std::size_t rows = HasChoiceRow(Option()) ? LetterRows - 1 : LetterRows;
   if (WordCount(shown) > rows) {
     LayOutFlowing(shown);
     return;
@@ -238,9 +268,9 @@ Change Round::Click(int n) {
   if (n < 1 || n > LetterButtonCount || !At(n).Free()) return {};
   if (!active_) return SayGameOver();
   const Cell cell = At(n);
-  if (cell.Char == PlaceholderChar(option_)) {
+  if (cell.Char == PlaceholderChar(Option())) {
     Change change;
-    change.Notice = PlaceholderHint(option_);
+    change.Notice = PlaceholderHint(Option());
     return change;
   }
   // Row 4 keeps its letters usable, so more clicks than the undo stack holds
@@ -253,9 +283,9 @@ Change Round::Click(int n) {
 
   Change change;
   change.Took = true;
-  if (!HasChoiceRow(option_) || n <= LastWordButton) {
+  if (!HasChoiceRow(Option()) || n <= LastWordButton) {
     CellAt(n).Used = true;
-  } else if (const int placeholder = FindPlaceholder(true, true); placeholder != 0) {
+  } else if (const int placeholder = NextFreePlaceholder(); placeholder != 0) {
     CellAt(placeholder).Used = true;
   }
   if (firstClick_) {
@@ -297,14 +327,8 @@ Change Round::TypeLetter(char key) {
 }
 
 void Round::EnterLetter(char letter) {
-  // The finish's question is no guess: in another language it may be longer,
-  // and its two letters follow it whatever its length.
-  if (gotItStep_ > 0 && option_ != PlayOption::Hangman) {
-    display_ += letter;
-    return;
-  }
-  std::string working = display_.substr(0, MaxAnswerLength);
-  if (option_ == PlayOption::Hangman) {
+  std::string working = guess_.substr(0, MaxAnswerLength);
+  if (Option() == PlayOption::Hangman) {
     const std::string_view answer = clue_.GetAnswerUpper();
     const char upper = UpperLetter(letter);
     if (answer.find(upper) != std::string_view::npos) {
@@ -317,11 +341,11 @@ void Round::EnterLetter(char letter) {
   } else if (working.size() < MaxAnswerLength) {
     working += letter;
   }
-  display_ = working;
+  guess_ = working;
 }
 
 int Round::FindPlaceholder(bool upwards, bool free) const {
-  const char placeholder = PlaceholderChar(option_);
+  const char placeholder = PlaceholderChar(Option());
   for (int i = 0; i < LastWordButton; ++i) {
     const int n = upwards ? 1 + i : LastWordButton - i;
     if (At(n).Free() == free && At(n).Char == placeholder) return n;
@@ -330,21 +354,23 @@ int Round::FindPlaceholder(bool upwards, bool free) const {
 }
 
 Change Round::TakeBack() {
-  if (option_ == PlayOption::Hangman) {
+  if (Option() == PlayOption::Hangman) {
     Change change;
     change.Said = Tr("A Hangman guess cannot be taken back.");
     return change;
   }
-  if (undoCount_ <= 0 || !active_) {
-    Change change = SayGameOver();
-    if (active_) change.Said = Tr("Nothing to take back.");
+  if (!active_) return SayGameOver();
+  if (undoCount_ <= 0) {
+    Change change;
+    change.Refused = true;
+    change.Said = Tr("Nothing to take back.");
     return change;
   }
-  if (!display_.empty()) display_.pop_back();
+  if (!guess_.empty()) guess_.pop_back();
   const int n = undoStack_[static_cast<std::size_t>(undoCount_ - 1)];
-  if (!HasChoiceRow(option_) || n <= LastWordButton) {
+  if (!HasChoiceRow(Option()) || n <= LastWordButton) {
     CellAt(n).Used = false;
-  } else if (const int placeholder = FindPlaceholder(false, false); placeholder != 0) {
+  } else if (const int placeholder = LastUsedPlaceholder(); placeholder != 0) {
     CellAt(placeholder).Used = false;
   }
   undoStack_[static_cast<std::size_t>(--undoCount_)] = 0;
@@ -355,9 +381,10 @@ Change Round::TakeBack() {
 }
 
 Change Round::TakeBackAll() {
-  if (option_ == PlayOption::Hangman) return TakeBack();
+  if (Option() == PlayOption::Hangman) return TakeBack();
   if (!active_) {
-    display_.clear();
+    message_.clear();
+    line_ = Line::Message;
     return {};
   }
   while (undoCount_ > 0) TakeBack();
@@ -366,17 +393,17 @@ Change Round::TakeBackAll() {
   return change;
 }
 
-Change Round::SayGameOver() const {
+Change Round::SayGameOver() {
   Change change;
   change.Refused = true;
-  if (!active_) change.Notice = Tr("Sorry - game over!");
+  change.Notice = Tr("Sorry - game over!");
   return change;
 }
 
 // --- the end ---
 
 Change Round::BeginFinish() {
-  if (option_ == PlayOption::Hangman) {
+  if (Option() == PlayOption::Hangman) {
     Change change;
     change.Said = Tr("Got It is not used in Hangman play.");
     return change;
@@ -385,7 +412,8 @@ Change Round::BeginFinish() {
   if (undoCount_ > 0) TakeBackAll();
   firstLast_ = {' ', ' '};
   tone_ = Tone::Prompt;
-  display_ = Tr("Click first and last letters: ");
+  message_ = Tr("Click first and last letters: ");
+  line_ = Line::Finish;
   gotItStep_ = 1;
   Change change;
   change.Said = SaidOfTheGuess();
@@ -394,25 +422,25 @@ Change Round::BeginFinish() {
 
 Change Round::CheckOutcome() {
   Change change;
-  if (clue_.IsSolved(display_)) {
+  if (line_ == Line::Guess && clue_.IsSolved(guess_)) {
     change.End = PuzzleSolved();
     return change;
   }
   if (gotItStep_ <= 2 && wrongGuesses_ < HangmanWrongGuesses) return change;
 
   tone_ = Tone::Lost;
-  display_ = Tr("Game over");
+  message_ = Tr("Game over");
+  line_ = Line::Message;
   const std::string_view answer = clue_.GetAnswer();
   const std::string_view played = answer.substr(0, clue_.GetAnswerLength());
-  const char first = FirstLetter(played);
-  const bool named = gotItStep_ == 3 && first != '\0' && first == UpperLetter(firstLast_[0]) &&
-                     LastLetter(played) == UpperLetter(firstLast_[1]);
+  const bool named = gotItStep_ == 3 && NamesEnd(firstLast_[0], played.begin(), played.end()) &&
+                     NamesEnd(firstLast_[1], played.rbegin(), played.rend());
   if (named) {
     change.End = PuzzleSolved();
     return change;
   }
   const std::string sorry =
-      option_ == PlayOption::Hangman
+      Option() == PlayOption::Hangman
           ? Format(GameLines(TrN("Sorry! Only %1 wrong guess\nallowed in Hangman play.",
                                  "Sorry! Only %1 wrong guesses\nallowed in Hangman play.", HangmanWrongGuesses)),
                    {std::to_string(HangmanWrongGuesses)})
@@ -421,26 +449,27 @@ Change Round::CheckOutcome() {
   // it; English keeps the one it has always shown.
   const bool marked = !answer.empty() && std::string_view("!?.").find(answer.back()) != std::string_view::npos;
   std::string told;
-  if (IsPhraseType(type_)) {
+  if (IsPhraseType(Type())) {
     // TRANSLATORS: the second line of a loss; the answer follows on the next. No line starts with a blank.
     told = GameLines(marked ? TrC("answer ends in a mark", " The answer was \n%1.") : Tr(" The answer was \n%1."));
   } else {
     // TRANSLATORS: the second line of a loss, with the answer. No line starts with a blank.
     told = marked ? TrC("answer ends in a mark", " The answer was %1.") : Tr(" The answer was %1.");
   }
-  const std::string text = Format("%1\r%2", {sorry, Format(told, {answer})});
+  const std::string text = Format("%1\r%2", {sorry, Format(told, {Latin1ToDisplay(answer)})});
   active_ = false;
-  change.End = Outcome{Ending::Lost, 0, text, display_};
+  change.End = Outcome{Ending::Lost, 0, text, message_};
   return change;
 }
 
 Outcome Round::PuzzleSolved() {
   TakeBackAll();
-  display_ = std::string(clue_.GetAnswer()) + "!";
+  message_ = Latin1ToDisplay(clue_.GetAnswer()) + "!";
+  line_ = Line::Message;
 
   // Drawn in the order they are written, as the seeded tests expect.
   const std::string first = Pick(PraiseAdverbs);
-  const bool three = option_ != PlayOption::Standard || type_ == PuzzleType::SevenLetter;
+  const bool three = Option() != PlayOption::Standard || Type() == PuzzleType::SevenLetter;
   const std::string second = three ? Pick(PraiseAdverbs) : std::string();
   const std::string last = Pick(PraiseAdverbs);
   const std::string word = Pick(PraiseWords);
@@ -450,7 +479,7 @@ Outcome Round::PuzzleSolved() {
                            // TRANSLATORS: two adverbs of praise, then a word of praise: "Wonderfully, Truly Solved!"
                            : Format(Tr("%1, %2 %3!"), {first, last, word});
   text = Capitalised(text);
-  if (option_ == PlayOption::Hangman) {
+  if (Option() == PlayOption::Hangman) {
     const auto wrong = static_cast<unsigned long>(wrongGuesses_);
     // TRANSLATORS: %2 is one to four exclamation marks, fewer for more wrong guesses.
     const std::string guesses =
@@ -470,14 +499,15 @@ Outcome Round::PuzzleSolved() {
 
 Change Round::GiveUp() {
   const std::string text = Format(IsPhraseType(Type()) ? GameLines(Tr("The answer was:\n%1")) : Tr("The answer was:%1"),
-                                  {clue_.GetAnswer()});
+                                  {Latin1ToDisplay(clue_.GetAnswer())});
   Change change;
   // Only a puzzle in play ends here; otherwise the answer is merely shown again.
   const bool ends = active_;
   active_ = false;
-  display_ = Tr("Game over");
+  message_ = Tr("Game over");
+  line_ = Line::Message;
   if (ends) {
-    change.End = Outcome{Ending::GivenUp, 0, text, display_};
+    change.End = Outcome{Ending::GivenUp, 0, text, message_};
   } else {
     change.Notice = text;
   }
@@ -487,36 +517,36 @@ Change Round::GiveUp() {
 // --- what a listener hears ---
 
 std::string Round::SaidAtStart() const {
-  std::string said = Format(Tr("%1, %2."), {Tr(TypeName(type_)), Tr(OptionName(option_))});
+  std::string said = Format(Tr("%1, %2."), {Tr(TypeName(Type())), Tr(OptionName(Option()))});
   const auto add = [&said](const std::string& sentence) { said += " " + sentence; };
-  switch (option_) {
+  switch (Option()) {
     case PlayOption::Hangman:
-      add(Format(Tr("To guess, %1."), {Spelled(display_, option_)}));
+      add(Format(Tr("To guess, %1."), {Spelled(guess_, Option())}));
       return said;
     case PlayOption::Standard:
     case PlayOption::DeVowel:
     case PlayOption::WildCard:
       break;
   }
-  add(Format(Tr("Letters %1."), {Spelled(clue_.GetDisplayUpper(), option_)}));
-  if (option_ == PlayOption::DeVowel) add(Format(Tr("Vowels below, %1."), {Spelled(Vowels, PlayOption::Standard)}));
-  if (option_ == PlayOption::WildCard) {
+  add(Format(Tr("Letters %1."), {Spelled(clue_.GetDisplayUpper(), Option())}));
+  if (Option() == PlayOption::DeVowel) add(Format(Tr("Vowels below, %1."), {Spelled(Vowels, PlayOption::Standard)}));
+  if (Option() == PlayOption::WildCard) {
     add(Format(Tr("Wild card letters below, %1."), {Spelled(clue_.GetWildLetters(), PlayOption::Standard)}));
   }
   return said;
 }
 
 std::string Round::SaidOfTheGuess() const {
-  if (option_ == PlayOption::Hangman) return Spelled(display_, option_) + ".";
+  if (Option() == PlayOption::Hangman) return Spelled(guess_, Option()) + ".";
   if (gotItStep_ == 1) {
     // The question as the display asks it, without the colon that leads to the letters.
-    std::string_view prompt = display_;
+    std::string_view prompt = message_;
     while (!prompt.empty() && (prompt.back() == ' ' || prompt.back() == ':')) prompt.remove_suffix(1);
     return std::string(prompt) + ".";
   }
   if (gotItStep_ == 2) return Format(Tr("First letter %1."), {SpokenCharacter(firstLast_[0])});
-  if (display_.empty()) return Tr("Guess empty.");
-  return Format(Tr("Guess %1."), {Spelled(display_, option_)});
+  if (guess_.empty()) return Tr("Guess empty.");
+  return Format(Tr("Guess %1."), {Spelled(guess_, Option())});
 }
 
 std::string Round::SaidOfNoButtonFor(char key) const {
@@ -525,8 +555,8 @@ std::string Round::SaidOfNoButtonFor(char key) const {
   const bool onTheBoard =
       std::any_of(cells_.begin(), cells_.end(), [key](const Cell& cell) { return cell.Laid && cell.Char == key; });
   if (!onTheBoard) return Format(Tr("No %1 on the board."), {name});
-  return option_ == PlayOption::Hangman ? Format(Tr("%1 was guessed already."), {name})
-                                        : Format(Tr("No %1 left."), {name});
+  return Option() == PlayOption::Hangman ? Format(Tr("%1 was guessed already."), {name})
+                                         : Format(Tr("No %1 left."), {name});
 }
 
 }  // namespace kriv

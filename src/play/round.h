@@ -40,7 +40,7 @@ enum class Tone : std::uint8_t { Guess, Prompt, Lost, Won };
 
 enum class Ending : std::uint8_t { Solved, Lost, GivenUp };
 
-// The end of a puzzle, for the window to count and tell.
+// The end of a puzzle, for the session to count and the window to tell.
 struct Outcome {
   Ending Kind = Ending::Solved;
   std::uint16_t Points = 0;  // solved only
@@ -65,8 +65,8 @@ struct Change {
 
 // One puzzle in play, from its layout on the grid to its end: the cells,
 // the guess, the take-backs, the finish by first and last letters and the
-// Hangman guesses. It knows nothing of windows; the main window shows its
-// state and records its outcomes.
+// Hangman guesses. It knows nothing of windows: the session counts its
+// outcomes, and the main window shows its state.
 class Round {
  public:
   // The clue object draws the puzzles; before the first one, its option in
@@ -87,20 +87,22 @@ class Round {
   Change GiveUp();
 
   [[nodiscard]] const Cell& At(int n) const { return cells_[static_cast<std::size_t>(n - 1)]; }
-  [[nodiscard]] const std::string& Display() const { return display_; }
+  // The display line, as display text: the guess or the Hangman mask, the
+  // finish's question and the letters named, or a message.
+  [[nodiscard]] std::string Display() const;
   [[nodiscard]] Tone DisplayTone() const { return tone_; }
   [[nodiscard]] bool Started() const { return started_; }
   [[nodiscard]] bool Active() const { return active_; }
-  [[nodiscard]] PuzzleType Type() const { return started_ ? type_ : clue_.GetGameType(); }
-  // The option the puzzle was laid out under; its clicks, finish, score and
-  // statistics keep to it whatever is chosen meanwhile.
-  [[nodiscard]] PlayOption Option() const { return started_ ? option_ : clue_.GetOption(); }
+  // The puzzle's type and the option it was laid out under, as the clue
+  // prepared it; before the first puzzle, the choices in force.
+  [[nodiscard]] PuzzleType Type() const { return clue_.GetGameType(); }
+  [[nodiscard]] PlayOption Option() const { return clue_.GetPuzzleOption(); }
   [[nodiscard]] int UndoCount() const { return undoCount_; }
   [[nodiscard]] int GotItStep() const { return gotItStep_; }
   [[nodiscard]] int WrongGuesses() const { return wrongGuesses_; }
   [[nodiscard]] std::uint16_t LongestWord() const { return longestWord_; }
-  // The lowest (or highest) placeholder of the option in the word rows,
-  // free or used; 0 when there is none.
+  // The lowest (upwards) or highest placeholder of the option in the word
+  // rows that is free (or used); 0 when there is none.
   [[nodiscard]] int FindPlaceholder(bool upwards, bool free) const;
 
  private:
@@ -113,7 +115,11 @@ class Round {
   void EnterLetter(char letter);
   [[nodiscard]] Change CheckOutcome();
   [[nodiscard]] Outcome PuzzleSolved();
-  [[nodiscard]] Change SayGameOver() const;
+  // A click or a take-back once the puzzle is over: a box says so.
+  [[nodiscard]] static Change SayGameOver();
+  // The placeholder a vowel or candidate fills, and the one its take-back frees.
+  [[nodiscard]] int NextFreePlaceholder() const { return FindPlaceholder(true, true); }
+  [[nodiscard]] int LastUsedPlaceholder() const { return FindPlaceholder(false, false); }
   // What a listener hears of the puzzle just laid out, of the guess or the
   // mask as it now stands, and of a typed character no free button shows.
   [[nodiscard]] std::string SaidAtStart() const;
@@ -122,13 +128,16 @@ class Round {
 
   const TClueClass& clue_;
   std::array<Cell, LetterButtonCount> cells_{};
-  std::string display_{Tr(WelcomeText)};
+  enum class Line : std::uint8_t { Message, Guess, Finish };
+  Line line_ = Line::Message;
+  // Display text: a message the line shows, or the finish's question.
+  std::string message_{Tr(WelcomeText)};
+  // Puzzle text: the guess, or the Hangman mask with the letters found.
+  std::string guess_;
   Tone tone_ = Tone::Guess;
   bool started_ = false;
   bool active_ = false;
   bool firstClick_ = false;
-  PuzzleType type_ = PuzzleType::None;
-  PlayOption option_ = PlayOption::Standard;
   int undoCount_ = 0;
   std::array<int, LetterButtonCount> undoStack_{};
   int gotItStep_ = 0;

@@ -2,6 +2,7 @@
 #include "play/spoken.h"
 
 #include "base/letters.h"
+#include "base/text_kinds.h"
 #include "base/translation.h"
 
 #include <algorithm>
@@ -52,7 +53,7 @@ std::string SpelledWord(std::string_view word, PlayOption option) {
       i += run;
       continue;
     }
-    items.emplace_back(1, UpperLetter(word[i]));
+    items.push_back(Latin1ToDisplay(UpperLetter(word[i])));
     ++i;
   }
   return Join(items, LetterGap);
@@ -75,7 +76,7 @@ std::string Spelled(std::string_view text, PlayOption option) {
 
 std::string SpokenCharacter(char c) {
   if (c == ' ') return Tr("space");
-  return std::string(1, UpperLetter(c));
+  return Latin1ToDisplay(UpperLetter(c));
 }
 
 }  // namespace kriv

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "base/file_places.h"
 #include "base/message.h"
 #include "base/short_string.h"
 #include "puzzle/game_types.h"
@@ -18,8 +19,6 @@ namespace kriv {
 // An answer and its forms, and one of its words, each cut to what the board holds.
 using AnswerText = ShortString<MaxAnswerLength>;
 using WordText = ShortString<MaxWordLength>;
-
-inline constexpr std::string_view PuzzleFileName = "KRIV.DAT";
 
 // True when at least L - L div 4 positions of word differ from orig.
 [[nodiscard]] bool IsScrambled(std::string_view word, std::string_view orig);
@@ -67,15 +66,6 @@ class TClueClass {
   // and the shuffle; public so that a board can be prepared from a known answer.
   void Prepare(std::string_view decoded);
 
-  // Steps of Prepare, in the order it runs them.
-  void CollectLetters();
-  void DeVowel();
-  void ChooseWildLetter();
-  void DrawWildLetters();
-  void ReplaceWildLetter();
-  void MaskForHangman();
-  void ShuffleWords();
-
   [[nodiscard]] bool IsSolved(std::string_view text) const;
   // The points of the puzzle solved, from the play's own counts: the wrong
   // guesses of Hangman play, and the longest word the board noted.
@@ -83,14 +73,10 @@ class TClueClass {
 
   [[nodiscard]] std::string_view GetDisplay() const { return Display; }
   [[nodiscard]] std::string_view GetDisplayUpper() const { return DisplayUpper; }
-  [[nodiscard]] std::string_view GetWorking() const { return Working; }
   [[nodiscard]] std::string_view GetAnswer() const { return Answer; }
   [[nodiscard]] std::string_view GetAnswerUpper() const { return AnswerUpper; }
-  [[nodiscard]] std::string_view GetAnswerLetters() const { return AnswerLetters; }
   [[nodiscard]] std::uint16_t GetAnswerLength() const { return AnswerLength; }
   [[nodiscard]] std::string_view GetWildLetters() const { return WildLetters; }
-  [[nodiscard]] char GetWildLetter() const { return WildLetter; }
-  [[nodiscard]] std::uint16_t GetReplaced() const { return Replaced; }
   [[nodiscard]] LineNumber GetLineIndex() const { return LineIndex; }
 
   [[nodiscard]] PuzzleType GetGameType() const { return GameType; }
@@ -106,6 +92,15 @@ class TClueClass {
   [[nodiscard]] PlayOption GetPuzzleOption() const { return PuzzleOption.value_or(Option); }
 
  private:
+  // Steps of Prepare, in the order it runs them.
+  void CollectLetters();
+  void DeVowel();
+  void ChooseWildLetter();
+  void DrawWildLetters();
+  void ReplaceWildLetter();
+  void MaskForHangman();
+  void ShuffleWords();
+
   const LineList& puzzleLines_;
   MessageTarget& messages_;
   std::string fileInMessages_{PuzzleFileName};

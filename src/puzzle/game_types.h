@@ -81,8 +81,9 @@ static_assert([] {
   return false;
 }
 
-// The accented name is the Latin-1 byte 0xE9, like every text of the game.
-// The English names; the player reads them through Tr.
+// The English names, which the player reads through Tr. Like all the game's
+// English they are puzzle text (see base/text_kinds.h): the accent is the
+// Latin-1 byte 0xE9.
 [[nodiscard]] constexpr std::string_view TypeName(PuzzleType type) {
   constexpr auto Names =
       std::to_array<std::string_view>({"", TrMark("5 Letter"), TrMark("6 Letter"), TrMark("7 Letter"),

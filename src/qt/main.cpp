@@ -3,8 +3,8 @@
 // is 0 whatever happened, but for a command line that ends the run first.
 
 #include "app/command_line.h"
-#include "app/file_places.h"
 #include "app/kriv_win.h"
+#include "base/file_places.h"
 #include "base/translation.h"
 #include "qt/activation.h"
 #include "qt/form_view.h"
@@ -88,9 +88,8 @@ int main(int argc, char** argv) {
   copy->Serve([&mainWindow](const std::string& token) { kriv::qt::BringToFront(mainWindow, token); }, displays);
   {
     kriv::TFrmMain frmMain(platform);
-    frmMain.FormCreate(places, std::move(puzzles));
-    // Nothing is saved before this; from here each save first makes sure we still own the file.
-    if (frmMain.IniObj) frmMain.IniObj->GuardWith(&copy->Lock());
+    // Each save first makes sure we still own the settings file.
+    frmMain.FormCreate(places, std::move(puzzles), &copy->Lock());
     // A signal during a start-up box ends the start as a halt would.
     if (stop.Stopped()) frmMain.Halting = true;
     kriv::TAboutBox aboutBox;

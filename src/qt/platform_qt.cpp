@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "qt/platform_qt.h"
 
-#include "app/file_places.h"
 #include "app/kriv_win.h"
+#include "base/file_places.h"
 #include "base/path_display.h"
 #include "base/translation.h"
 #include "qt/accessible.h"

@@ -5,19 +5,14 @@
 
 #include <QCoreApplication>
 #include <QLibraryInfo>
-#include <QStringDecoder>
 #include <QTranslator>
 
 #include <memory>
 
 namespace kriv::qt {
 
-QString ToQString(std::string_view bytes) {
-  const QByteArray raw(bytes.data(), static_cast<qsizetype>(bytes.size()));
-  QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-  QString text = utf8.decode(raw);
-  if (!utf8.hasError()) return text;
-  return QString::fromLatin1(raw);
+QString ToQString(std::string_view display) {
+  return QString::fromUtf8(display.data(), static_cast<qsizetype>(display.size()));
 }
 
 char TypedByte(QChar c) {

@@ -8,11 +8,12 @@
 
 namespace kriv::qt {
 
-// The game's texts are bytes: puzzle texts are Latin-1, while paths from the
-// system are UTF-8. Valid UTF-8 is read as such, anything else as Latin-1.
-QString ToQString(std::string_view bytes);
+// Display text, which is UTF-8 (see base/text_kinds.h): the engine made
+// its puzzle text and its paths into display text before they got here.
+QString ToQString(std::string_view display);
 
-// What a typed character is to the game: its Latin-1 byte, or 0 when it has
+// What a typed character is to the game: its byte of puzzle text, Latin-1,
+// the one way from display text back to it; 0 when it has
 // none. Either I of a Turkish keyboard, dotless or dotted, is the letter I.
 char TypedByte(QChar c);
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "puzzle/puzzle_language.h"
+#include "base/puzzle_language.h"
 #include "ui/platform.h"
 
 #include <optional>
@@ -9,8 +9,6 @@
 #include <string_view>
 
 namespace kriv {
-
-inline constexpr std::string_view LanguageFileName = "KRIV.LNG";
 
 // KRIV.LNG beside KRIV.INI: the puzzle language the player chose from the
 // menu, as its code on one line. KRIV.INI's record has no room for it, and

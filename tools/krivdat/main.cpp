@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // krivdat: writes, checks and prints the puzzle file of the game.
 
-#include "app/file_places.h"
 #include "base/file_io.h"
+#include "base/file_places.h"
 #include "base/translation.h"
 #include "base/version.h"
 #include "puzzle/line_list.h"

@@ -1,10 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "app/file_places.h"
+#include "base/file_places.h"
 
 #include "base/file_io.h"
 #include "base/languages.h"
 #include "base/path_display.h"
-#include "stats/language_file.h"
 
 #include <pwd.h>
 #include <sys/stat.h>

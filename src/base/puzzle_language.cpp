@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "puzzle/puzzle_language.h"
+#include "base/puzzle_language.h"
 
-#include "puzzle/clue.h"
+#include "base/file_places.h"
 
 namespace kriv {
 

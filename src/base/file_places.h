@@ -1,8 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "puzzle/clue.h"
-#include "puzzle/puzzle_language.h"
+#include "base/puzzle_language.h"
 
 #include <array>
 #include <functional>
@@ -13,8 +12,11 @@
 
 namespace kriv {
 
+inline constexpr std::string_view PuzzleFileName = "KRIV.DAT";
 inline constexpr std::string_view SettingsFileName = "KRIV.INI";
 inline constexpr std::string_view HelpFileName = "kriv.hlp";
+// The puzzle language the player chose, beside KRIV.INI.
+inline constexpr std::string_view LanguageFileName = "KRIV.LNG";
 // The help in another language: "kriv.de.hlp" for "de".
 [[nodiscard]] std::string HelpFileNameFor(std::string_view language);
 
