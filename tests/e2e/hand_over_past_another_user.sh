@@ -26,8 +26,11 @@ old_socket=/tmp/kriv-$uid-$(printf %s "$work" | sha1sum | cut -c 1-16)
 other_user=()
 view_pid=""
 e2e_more_cleanup() {
-  for pid in "${other_user[@]}"; do kill -KILL -- "-$pid" 2>/dev/null || true; done
-  [ -n "$view_pid" ] && kill "$view_pid" 2>/dev/null || true
+  # Each leads a process group of its own, ended whole while its leader is ours.
+  for pid in "${other_user[@]}"; do
+    if ours "$pid"; then kill -KILL -- "-$pid" 2> /dev/null || true; fi
+  done
+  end_own "$view_pid"
 }
 # Runs a command in the run's view of the files. What runs in the background
 # is started by nsenter itself, not through this function, so that $! is the
@@ -72,7 +75,7 @@ view_pid=$!
 view_ready() { [ -e "$work/view-ready" ] || ended "$view_pid"; }
 within "$e2e_bound" view_ready || true
 if [ ! -e "$work/view-ready" ]; then
-  kill "$view_pid" 2>/dev/null || true
+  end_own "$view_pid"
   echo "$e2e_name: needs a mount namespace of its own for a /tmp of its own: $(cat "$work/view.log")"
   exit 77
 fi

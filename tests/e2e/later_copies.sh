@@ -14,7 +14,7 @@ entry=$3
 e2e_name=later_copies
 . "$(dirname "$0")/lib.sh"
 other_xvfb=""
-e2e_more_cleanup() { [ -n "$other_xvfb" ] && kill "$other_xvfb" 2>/dev/null || true; }
+e2e_more_cleanup() { end_own "$other_xvfb"; }
 
 cp "$kriv" "$work/kriv"
 build_known_music "$krivdat" "$work/KRIV.DAT"

@@ -29,15 +29,39 @@ fi
 xvfb_pid=""
 game_pid=""
 other_pid=""
+# Whether PID is a process this run started, or one of theirs: on a busy
+# machine the number of a process seen to end soon names another's, which
+# may be another run's display, and a signal must never reach it. A daemon
+# that left its parent (a session bus) is known by the run's folder in its
+# environment, which every process of the run inherits.
+ours() {
+  local pid=$1
+  grep -qzF -- "$work" "/proc/$pid/environ" 2> /dev/null && return 0
+  while [ -n "$pid" ] && [ "$pid" -gt 1 ]; do
+    [ "$pid" = "$$" ] && return 0
+    pid=$(ps -o ppid= -p "$pid" 2> /dev/null | tr -d ' ')
+  done
+  return 1
+}
+# end_own [-SIGNAL] PID...: sends SIGNAL (TERM) to those of the PIDs that are ours.
+end_own() {
+  local signal=-TERM pid
+  case ${1:-} in -*)
+    signal=$1
+    shift
+    ;;
+  esac
+  for pid in "$@"; do
+    if [ -n "$pid" ] && ours "$pid"; then kill "$signal" "$pid" 2> /dev/null || true; fi
+  done
+}
 e2e_cleanup() {
   # The game saves as it ends; let it finish before its folder goes.
-  if [ -n "$game_pid" ]; then
-    kill "$game_pid" 2>/dev/null || true
-    wait "$game_pid" 2>/dev/null || true
+  if [ -n "$game_pid" ] && ours "$game_pid"; then
+    kill "$game_pid" 2> /dev/null || true
+    wait "$game_pid" 2> /dev/null || true
   fi
-  for pid in "$other_pid" "$xvfb_pid"; do
-    [ -n "$pid" ] && kill "$pid" 2>/dev/null || true
-  done
+  end_own "$other_pid" "$xvfb_pid"
   if declare -F e2e_more_cleanup > /dev/null; then e2e_more_cleanup; fi
   rm -rf "$work"
 }
@@ -46,7 +70,7 @@ trap e2e_cleanup EXIT
 fail() {
   echo "$e2e_name: $*" >&2
   [ ! -s "$work/kriv.log" ] || tail -n 20 "$work/kriv.log" | sed 's/^/  kriv: /' >&2
-  # A server that ended stays a zombie until the run ends, so its log tells.
+  # A display server that ended says why in its log.
   [ ! -s "$work/xvfb.log" ] || tail -n 20 "$work/xvfb.log" | sed "s/^/  Xvfb on $DISPLAY: /" >&2
   exit 1
 }
@@ -131,7 +155,7 @@ cover_game() {
 }
 expect_game_in_front() {
   within "$e2e_bound" on_top '^"Kriv #' || fail "$1"
-  kill "$other_pid" 2>/dev/null || true
+  end_own "$other_pid"
   wait "$other_pid" 2>/dev/null || true
   other_pid=""
 }

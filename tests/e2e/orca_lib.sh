@@ -16,7 +16,7 @@ orca_pids=()
 orca_log=""
 orca_more_cleanup() {
   local pid
-  for pid in "${orca_pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+  end_own "${orca_pids[@]}"
   # Orca started a speech-dispatcher of the run's own, known by its socket in the run's folder.
   for pid in $(grep -l -F -- "$work/run/speech-dispatcher" /proc/[0-9]*/cmdline 2>/dev/null | cut -d/ -f3); do
     kill "$pid" 2>/dev/null || true

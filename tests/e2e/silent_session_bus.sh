@@ -13,7 +13,7 @@ krivdat=$2
 e2e_name=silent_session_bus
 . "$here/lib.sh"
 helpers=()
-e2e_more_cleanup() { for pid in "${helpers[@]}"; do kill "$pid" 2>/dev/null || true; done; }
+e2e_more_cleanup() { end_own "${helpers[@]}"; }
 
 cp "$kriv" "$work/kriv"
 build_known_music "$krivdat" "$work/KRIV.DAT"
