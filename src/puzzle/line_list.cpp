@@ -17,14 +17,6 @@ namespace {
 
 constexpr char CtrlZ = 26;
 
-bool EqualIgnoringCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    if (a[i] != b[i] && UpperLetter(a[i]) != UpperLetter(b[i])) return false;
-  }
-  return true;
-}
-
 bool IsBreak(char c) { return c == '\n' || c == '\r'; }
 
 // Whether the byte at j ends a line. A CR LF ends its line at the LF, so
