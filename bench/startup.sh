@@ -71,32 +71,12 @@ cp "$BUILD/game/kriv" "$BUILD/game/KRIV.DAT" "$BUILD/game/kriv.hlp" "$WORK/game/
 head -c 405 /dev/zero >"$WORK/game/KRIV.INI"
 FLOOR=$WORK/floor/bareqt GAME=$WORK/game/kriv
 
-# The same game with puzzle files of 1,000,000 and 4,000,000 lines: six lists
-# of distinct answers, as the puzzle-memory script makes them, built by krivdat.
+# The same game with puzzle files of 1,000,000 and 4,000,000 lines, built by
+# krivdat from lists like the real ones.
 large() {  # folder lines
   mkdir -p "$1"
   cp "$BUILD/game/kriv" "$BUILD/game/kriv.hlp" "$WORK/game/KRIV.INI" "$1/"
-  awk -v dir="$1" -v lines="$2" 'BEGIN {
-    srand(1)
-    split("5letter 6letter 7letter cliche music movies", name, " ")
-    per = int(lines / 6) - 1
-    for (s = 1; s <= 6; ++s) {
-      out = dir "/" name[s] ".txt"; count = s < 6 ? per : lines - 12 - 5 * per; split("", seen)
-      for (i = 0; i < count; ++i) {
-        do {
-          if (s <= 3) { line = tolower(word(s + 4)) }
-          else { n = 1 + int(rand() * 4); line = word(2 + int(rand() * 8))
-                 for (w = 1; w < n; ++w) line = line " " tolower(word(2 + int(rand() * 8))) }
-        } while (tolower(line) in seen)
-        seen[tolower(line)] = 1; print line > out
-      }
-      close(out)
-    }
-  }
-  function word(length_,   w, k) {
-    w = sprintf("%c", 65 + int(rand() * 26)); for (k = 1; k < length_; ++k) w = w sprintf("%c", 97 + int(rand() * 26))
-    return w
-  }'
+  awk -v dir="$1" -v lines="$2" -f "$SOURCE/bench/puzzle_lists.awk"
   (cd "$1" && "$BUILD/game/krivdat" build 5letter.txt 6letter.txt 7letter.txt cliche.txt music.txt movies.txt \
     -o KRIV.DAT >/dev/null 2>&1 && rm -f ./*.txt)
 }
