@@ -10,6 +10,7 @@
 #include "puzzle/clue.h"
 #include "puzzle/codec.h"
 #include "puzzle_file_tool.h"
+#include "read_split_floor.h"
 
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
@@ -85,33 +86,9 @@ const std::string& PuzzlePath() {
   return path;
 }
 
-// The floor: the same file read and split into the same kind of container
-// (the lines back to back in the file's own buffer, a length byte a line, an
-// offset every 16 lines), nothing else.
+// The floor: the same file read and split, nothing else.
 void BM_ReadAndSplitFloor(benchmark::State& state) {
-  for (auto _ : state) {
-    std::string bytes = ReadWholeFile(PuzzlePath(), LineList::MaxFileBytes);
-    std::vector<std::uint8_t> lengths;
-    std::vector<std::uint32_t> blockStarts;
-    char* const base = bytes.data();
-    const char* p = base;
-    const char* end = p + bytes.size();
-    std::size_t kept = 0;
-    while (p < end) {
-      const char* eol = static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(end - p)));
-      if (eol == nullptr) eol = end;
-      const auto length = static_cast<std::size_t>(eol - p) - (eol > p && eol[-1] == '\r' ? 1 : 0);
-      if (lengths.size() % 16 == 0) blockStarts.push_back(static_cast<std::uint32_t>(kept));
-      std::memmove(base + kept, p, length);
-      kept += length;
-      lengths.push_back(static_cast<std::uint8_t>(length));
-      p = eol + 1;
-    }
-    bytes.resize(kept);
-    benchmark::DoNotOptimize(bytes.data());
-    benchmark::DoNotOptimize(lengths.data());
-    benchmark::DoNotOptimize(blockStarts.data());
-  }
+  for (auto _ : state) benchmark::DoNotOptimize(bench::ReadAndSplitLikeTheFloor(PuzzlePath()));
 }
 BENCHMARK(BM_ReadAndSplitFloor)->Unit(benchmark::kMillisecond);
 

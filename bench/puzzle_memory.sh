@@ -16,33 +16,8 @@ KRIVDAT=$(realpath "$BUILD/game/krivdat")
 WORK=$(mktemp -d)
 trap 'rm -rf "$WORK"' EXIT
 
-# Six lists like the real ones, drawn from a fixed seed: words of
-# 5, 6 and 7 letters, and phrases of 1 to 4 words of 2 to 9 letters. With a
-# heading and a closing empty line for each section the file has 1,000,000 lines.
-awk -v dir="$WORK" 'BEGIN {
-  srand(1)
-  split("5letter 6letter 7letter cliche music movies", name, " ")
-  for (s = 1; s <= 6; ++s) {
-    out = dir "/" name[s] ".txt"
-    count = s < 6 ? 166665 : 999988 - 5 * 166665
-    split("", seen)
-    for (i = 0; i < count; ++i) {
-      do {
-        if (s <= 3) { line = tolower(word(s + 4)) }
-        else { n = 1 + int(rand() * 4); line = word(2 + int(rand() * 8))
-               for (w = 1; w < n; ++w) line = line " " tolower(word(2 + int(rand() * 8))) }
-      } while (tolower(line) in seen)  # krivdat refuses an answer twice in a list
-      seen[tolower(line)] = 1
-      print line > out
-    }
-    close(out)
-  }
-}
-function word(length_,   w, k) {
-  w = sprintf("%c", 65 + int(rand() * 26))
-  for (k = 1; k < length_; ++k) w = w sprintf("%c", 97 + int(rand() * 26))
-  return w
-}'
+# Six lists like the real ones, for a file of 1,000,000 lines.
+awk -v dir="$WORK" -v lines=1000000 -f "$(dirname "$0")/puzzle_lists.awk"
 # Random lists share some answers, which krivdat only warns of; a fault
 # stops the run with its message.
 (cd "$WORK" && "$KRIVDAT" build 5letter.txt 6letter.txt 7letter.txt cliche.txt music.txt movies.txt -o words.dat) \

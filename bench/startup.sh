@@ -3,13 +3,19 @@
 # Start-up, memory and key latency of the built game against the floor (a
 # bare Qt window with 50 buttons), side by side in one run on a private X
 # server with no window manager. The passes of the two programs alternate,
-# so that a busy machine slows both alike; the medians are taken over all
-# passes.
+# so that a busy machine slows both alike; each figure is the median of the
+# ratios of the rounds, with the middle half of them.
 #
-# It also reports the first paint with a 1,000,000-line puzzle file against
-# the shipped one, the CPU time of a whole run (start, first paint, close)
-# against the floor's, and the first paint on two cores kept busy by other
-# work.
+# Both programs run under the same D-Bus setup, and each figure is given for
+# three: a private session bus for both (started here and stopped at the
+# end, as every desktop has one), no bus for both (DBUS_SESSION_BUS_ADDRESS
+# set to disabled:, so libdbus fails at once), and the environment as the
+# machine gives it (where there is no bus, libdbus may fork dbus-launch).
+#
+# It also reports the first paint with puzzle files of 1,000,000 and
+# 4,000,000 lines against the shipped one and the memory they add, the CPU
+# time of a whole run (start, first paint, close) against the floor's, and
+# the first paint on two cores kept busy by other work.
 #
 #   bench/startup.sh [-b BUILD_DIR] [-t PERF_TOOLS] [-r ROUNDS] [-n RUNS] [-d DISPLAY]
 #
@@ -17,7 +23,7 @@
 #   -t  the measurement tools: measure.sh, mapwait.c, keylat.c and floor/
 #       (default: ../shared/perf beside the source tree, or $KRIV_PERF_TOOLS)
 #   -r  alternating rounds (default 5), each of
-#   -n  timed starts of each program (default 5)
+#   -n  timed starts of each program in each setup (default 5)
 #   -d  the display number of the private X server (default: the first free from 90)
 #
 # Installs what it needs from Debian's packages when it is missing.
@@ -32,7 +38,7 @@ ROUNDS=5 RUNS=5 DISPLAY_NUMBER=""
 while getopts "b:t:r:n:d:" o; do
   case $o in
     b) BUILD=$OPTARG ;; t) TOOLS=$OPTARG ;; r) ROUNDS=$OPTARG ;; n) RUNS=$OPTARG ;; d) DISPLAY_NUMBER=${OPTARG#:} ;;
-    *) sed -n '3,23p' "$0"; exit 2 ;;
+    *) sed -n '3,30p' "$0"; exit 2 ;;
   esac
 done
 BUILD=$(cd "$BUILD" && pwd)
@@ -43,10 +49,11 @@ done
 [ -x "$BUILD/game/kriv" ] || { echo "startup.sh: no $BUILD/game/kriv: build first" >&2; exit 2; }
 
 WORK=$(mktemp -d "${TMPDIR:-/tmp}/kriv-startup.XXXXXX")
-XPID=""
+XPID="" BUSPID=""
 BUSY=()
 cleanup() {
   if [ "${#BUSY[@]}" -gt 0 ]; then kill "${BUSY[@]}" 2>/dev/null; fi
+  [ -n "$BUSPID" ] && kill "$BUSPID" 2>/dev/null
   [ -n "$XPID" ] && kill "$XPID" 2>/dev/null
   rm -rf "$WORK"
 }
@@ -64,33 +71,18 @@ cp "$BUILD/game/kriv" "$BUILD/game/KRIV.DAT" "$BUILD/game/kriv.hlp" "$WORK/game/
 head -c 405 /dev/zero >"$WORK/game/KRIV.INI"
 FLOOR=$WORK/floor/bareqt GAME=$WORK/game/kriv
 
-# The same game with a puzzle file of 1,000,000 lines: six lists of distinct
-# answers, as the puzzle-memory script makes them, built by krivdat.
-mkdir -p "$WORK/large"
-cp "$BUILD/game/kriv" "$BUILD/game/kriv.hlp" "$WORK/game/KRIV.INI" "$WORK/large/"
-awk -v dir="$WORK/large" 'BEGIN {
-  srand(1)
-  split("5letter 6letter 7letter cliche music movies", name, " ")
-  for (s = 1; s <= 6; ++s) {
-    out = dir "/" name[s] ".txt"; count = s < 6 ? 166665 : 999988 - 5 * 166665; split("", seen)
-    for (i = 0; i < count; ++i) {
-      do {
-        if (s <= 3) { line = tolower(word(s + 4)) }
-        else { n = 1 + int(rand() * 4); line = word(2 + int(rand() * 8))
-               for (w = 1; w < n; ++w) line = line " " tolower(word(2 + int(rand() * 8))) }
-      } while (tolower(line) in seen)
-      seen[tolower(line)] = 1; print line > out
-    }
-    close(out)
-  }
+# The same game with puzzle files of 1,000,000 and 4,000,000 lines, built by
+# krivdat from lists like the real ones.
+large() {  # folder lines
+  mkdir -p "$1"
+  cp "$BUILD/game/kriv" "$BUILD/game/kriv.hlp" "$WORK/game/KRIV.INI" "$1/"
+  awk -v dir="$1" -v lines="$2" -f "$SOURCE/bench/puzzle_lists.awk"
+  (cd "$1" && "$BUILD/game/krivdat" build 5letter.txt 6letter.txt 7letter.txt cliche.txt music.txt movies.txt \
+    -o KRIV.DAT >/dev/null 2>&1 && rm -f ./*.txt)
 }
-function word(length_,   w, k) {
-  w = sprintf("%c", 65 + int(rand() * 26)); for (k = 1; k < length_; ++k) w = w sprintf("%c", 97 + int(rand() * 26))
-  return w
-}'
-(cd "$WORK/large" && "$BUILD/game/krivdat" build 5letter.txt 6letter.txt 7letter.txt cliche.txt music.txt movies.txt \
-  -o KRIV.DAT >/dev/null 2>&1)
-LARGE=$WORK/large/kriv
+large "$WORK/large" 1000000
+large "$WORK/huge" 4000000
+LARGE=$WORK/large/kriv HUGE=$WORK/huge/kriv
 
 # A private X server on the given display, or the first free one from :90.
 if [ -n "$DISPLAY_NUMBER" ]; then
@@ -106,9 +98,28 @@ export PEERS_DIR=$WORK/peers
 # HOME and the XDG folders in the scratch folder too, so nothing is written elsewhere.
 . "$TOOLS/env.sh"
 
+# A session bus of our own, for both programs alike.
+BUS_ADDRESS_FILE=$WORK/bus.address
+dbus-daemon --session --nofork --nopidfile --print-address=3 3>"$BUS_ADDRESS_FILE" >/dev/null 2>&1 &
+BUSPID=$!
+for ((i = 0; i < 100; i++)); do [ -s "$BUS_ADDRESS_FILE" ] && break; sleep 0.05; done
+BUS_ADDRESS=$(head -1 "$BUS_ADDRESS_FILE")
+[ -n "$BUS_ADDRESS" ] || { echo "startup.sh: dbus-daemon gave no address" >&2; exit 1; }
+MACHINE_BUS=${DBUS_SESSION_BUS_ADDRESS-}
+SETUPS=(bus none machine)
+declare -A SETUP_NAME=([bus]="session bus" [none]="no bus" [machine]="as the machine is")
+setup() {  # setup: the D-Bus environment of both programs
+  case $1 in
+    bus) export DBUS_SESSION_BUS_ADDRESS=$BUS_ADDRESS ;;
+    none) export DBUS_SESSION_BUS_ADDRESS=disabled: ;;
+    machine) if [ -n "$MACHINE_BUS" ]; then export DBUS_SESSION_BUS_ADDRESS=$MACHINE_BUS; else unset DBUS_SESSION_BUS_ADDRESS; fi ;;
+  esac
+}
+
 echo "floor: $FLOOR"
 echo "game:  $GAME"
-echo "$ROUNDS rounds of $RUNS starts each, alternating, on $DISPLAY"
+echo "$ROUNDS rounds of $RUNS starts each, alternating, on $DISPLAY, in each of: ${SETUPS[*]}"
+echo "session bus: $BUS_ADDRESS; as the machine is: ${MACHINE_BUS:-no DBUS_SESSION_BUS_ADDRESS}$(command -v dbus-launch >/dev/null && echo ", dbus-launch at hand")"
 measure() {  # log program [wrapper...]: one pass of measure.sh into the log
   local log=$1 prog=$2
   shift 2
@@ -131,22 +142,30 @@ cpu() {  # program window-name log
 busy() { for c in 0 1; do taskset -c "$c" sh -c 'while :; do :; done' & BUSY+=($!); done; }
 idle() { kill "${BUSY[@]}" 2>/dev/null || true; wait "${BUSY[@]}" 2>/dev/null || true; BUSY=(); }
 
+# Each round's logs in a folder of its own, so each round gives its ratios.
 for ((r = 1; r <= ROUNDS; r++)); do
-  measure "$WORK/bareqt.log" "$FLOOR"
-  measure "$WORK/kriv.log" "$GAME"
-  measure "$WORK/large.log" "$LARGE"
-  cpu "$FLOOR" '^bareqt$' "$WORK/bareqt.cpu"
-  cpu "$GAME" '^Kriv #' "$WORK/kriv.cpu"
-  busy
-  measure "$WORK/bareqt-busy.log" "$FLOOR" taskset -c 0,1
-  measure "$WORK/kriv-busy.log" "$GAME" taskset -c 0,1
-  idle
+  for s in "${SETUPS[@]}"; do
+    L=$WORK/$s/$r
+    mkdir -p "$L"
+    setup "$s"
+    measure "$L/bareqt.log" "$FLOOR"
+    measure "$L/kriv.log" "$GAME"
+    measure "$L/large.log" "$LARGE"
+    measure "$L/huge.log" "$HUGE"
+    cpu "$FLOOR" '^bareqt$' "$L/bareqt.cpu"
+    cpu "$GAME" '^Kriv #' "$L/kriv.cpu"
+    busy
+    measure "$L/bareqt-busy.log" "$FLOOR" taskset -c 0,1
+    measure "$L/kriv-busy.log" "$GAME" taskset -c 0,1
+    idle
+  done
   printf '.'
 done
 echo
 
 # Key to repainted window: F2 starts a new puzzle in the game, and any key
-# relabels the floor's buttons.
+# relabels the floor's buttons; under the session bus.
+setup bus
 keylat() {  # program name-pattern -> last_med
   local pid win
   (cd "$(dirname "$1")" && exec "$1") >/dev/null 2>&1 &
@@ -162,23 +181,62 @@ KEY_GAME=$(keylat "$GAME" '^Kriv #')
 
 median() { sort -n | awk '{a[++n] = $1} END {if (n == 0) {print "nan"; exit}
   print (n % 2) ? a[(n + 1) / 2] : (a[n / 2] + a[n / 2 + 1]) / 2}'; }
-field() {  # log key [line-kind] -> median of key= over the lines of that kind
-  sed -n "s/^${3:-run} .*\b$2=\([0-9.]*\).*/\1/p" "$1" | median
+# The median and the middle half (the quartiles) of numbers, as "m (q1 to q3)".
+spread() { sort -n | awk '{a[++n] = $1} END {if (n == 0) {print "nan"; exit}
+  m = (n % 2) ? a[(n + 1) / 2] : (a[n / 2] + a[n / 2 + 1]) / 2
+  lo = a[int((n - 1) / 4) + 1]; hi = a[n - int((n - 1) / 4)]
+  printf "%.2fx (%.2f-%.2f)", m, lo, hi}'; }
+value() {  # log key [line-kind] -> median of key= over the lines of that kind
+  case $2 in
+    cpu_ms) sed -n 's/^cpu_ms=//p' "$1" | median ;;
+    *) sed -n "s/^${3:-run} .*\b$2=\([0-9.]*\).*/\1/p" "$1" | median ;;
+  esac
 }
-row() {  # name floor game goal
-  printf '%-36s %10s %10s %8s   %s\n' "$1" "$2" "$3" "$(awk -v f="$2" -v g="$3" 'BEGIN {printf "%.2fx", g / f}')" "$4"
+# Per round, the median of a figure of the game's log over that of the floor's.
+ratios() {  # setup floor-log game-log key [line-kind]
+  for ((r = 1; r <= ROUNDS; r++)); do
+    awk -v f="$(value "$WORK/$1/$r/$2" "$4" "${5:-}")" -v g="$(value "$WORK/$1/$r/$3" "$4" "${5:-}")" \
+      'BEGIN {if (f > 0) printf "%.4f\n", g / f}'
+  done
 }
-FL=$WORK/bareqt.log GL=$WORK/kriv.log
-printf '%-36s %10s %10s %8s   %s\n' figure floor game ratio goal
-row "launch to first mapped window, ms" "$(field "$FL" map_ms)" "$(field "$GL" map_ms)" "at most 1.10x"
-row "launch to first paint, ms" "$(field "$FL" paint_ms)" "$(field "$GL" paint_ms)" "at most 1.10x"
-row "peak RSS, KiB" "$(field "$FL" time_v_maxrss_kb rss)" "$(field "$GL" time_v_maxrss_kb rss)" "at most 1.10x"
-row "key to repainted window, ms" "$KEY_FLOOR" "$KEY_GAME" "at most 1.00x"
-printf '\n%-36s %10s %10s %8s   %s\n' figure shipped 1M-line ratio goal
-row "first paint with 1M lines, ms" "$(field "$GL" paint_ms)" "$(field "$WORK/large.log" paint_ms)" "at most 1.10x"
-printf '\n%-36s %10s %10s %8s   %s\n' figure floor game ratio goal
-row "CPU of a whole run, ms" "$(sed -n 's/^cpu_ms=//p' "$WORK/bareqt.cpu" | median)" \
-  "$(sed -n 's/^cpu_ms=//p' "$WORK/kriv.cpu" | median)" "at most 1.15x"
-row "first paint on 2 busy cores, ms" "$(field "$WORK/bareqt-busy.log" paint_ms)" \
-  "$(field "$WORK/kriv-busy.log" paint_ms)" "at most 1.00x"
-echo "runs: $(grep -c '^run ' "$FL") of the floor, $(grep -c '^run ' "$GL") of the game"
+# The whole run's median of a figure, over all rounds.
+overall() { cat "$WORK/$1"/*/"$2" | { t=$(mktemp); cat >"$t"; value "$t" "$3" "${4:-}"; rm -f "$t"; }; }
+row() {  # name goal floor-log game-log key [line-kind]
+  local s line
+  line=$(printf '%-34s %-7s' "$1" "$2")
+  for s in "${SETUPS[@]}"; do line+=$(printf ' %-20s' "$(ratios "$s" "$3" "$4" "$5" "${6:-}" | spread)"); done
+  echo "$line"
+}
+absolute() {  # name floor-log game-log key [line-kind] [unit]
+  local s line
+  line=$(printf '%-42s' "$1")
+  for s in "${SETUPS[@]}"; do
+    line+=$(printf ' %-20s' "$(overall "$s" "$2" "$4" "${5:-}") / $(overall "$s" "$3" "$4" "${5:-}")")
+  done
+  echo "$line"
+}
+printf '%-34s %-7s' figure goal
+for s in "${SETUPS[@]}"; do printf ' %-20s' "${SETUP_NAME[$s]}"; done
+echo
+echo "game against the floor"
+row "launch to first mapped window" "1.10x" bareqt.log kriv.log map_ms
+row "launch to first paint" "1.10x" bareqt.log kriv.log paint_ms
+row "peak RSS" "1.10x" bareqt.log kriv.log time_v_maxrss_kb rss
+row "CPU of a whole run" "1.10x" bareqt.cpu kriv.cpu cpu_ms
+row "first paint on 2 busy cores" "1.00x" bareqt-busy.log kriv-busy.log paint_ms
+echo "long puzzle files against the shipped one"
+row "first paint with 1M lines" "1.10x" kriv.log large.log paint_ms
+row "first paint with 4M lines" "1.25x" kriv.log huge.log paint_ms
+echo
+echo "medians of the whole run, floor / game (ms; KiB for memory)"
+absolute "launch to first mapped window" bareqt.log kriv.log map_ms
+absolute "launch to first paint" bareqt.log kriv.log paint_ms
+absolute "peak RSS" bareqt.log kriv.log time_v_maxrss_kb rss
+absolute "CPU of a whole run" bareqt.cpu kriv.cpu cpu_ms
+absolute "first paint on 2 busy cores" bareqt-busy.log kriv-busy.log paint_ms
+absolute "first paint, shipped / 1M lines" kriv.log large.log paint_ms
+absolute "first paint, shipped / 4M lines" kriv.log huge.log paint_ms
+absolute "peak RSS, shipped / 4M lines" kriv.log huge.log time_v_maxrss_kb rss
+echo "4M-line file: $(($(stat -c %s "$WORK/huge/KRIV.DAT") / 1024)) KiB; goal: the RSS it adds at most that"
+echo "key (F2) to repainted window, session bus: floor $KEY_FLOOR ms, game $KEY_GAME ms (goal at most 1.00x)"
+echo "runs: $(cat "$WORK"/bus/*/bareqt.log | grep -c '^run ') of the floor and as many of the game in each setup"

@@ -4,6 +4,7 @@
 #include "fixtures.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <map>
@@ -26,6 +27,34 @@ class ClueTest : public ::testing::Test {
  protected:
   void SetUp() override { SeedRandom(20261222); }
 };
+
+// A puzzle file cut while the game runs (a copy over it) gives empty lines
+// past its end: every type under every option still gives a puzzle or a
+// warning, and nothing fails.
+TEST_F(ClueTest, APuzzleFileCutWhileTheGameRunsStillGivesPuzzles) {
+  test::TempDir dir;
+  const std::string text = PuzzleText(GoodSections());
+  for (const std::size_t cut : {std::size_t{0}, text.size() / 2}) {
+    const auto file = dir.Write("KRIV.DAT", text);
+    LineList lines;
+    lines.LoadFromFile(file.string(), SectionHeadings);
+    test::RecordingMessages messages;
+    TClueClass clue(lines, messages);
+    clue.BuildCatalogue();
+    ASSERT_TRUE(clue.CheckSignature());
+    ASSERT_EQ(::truncate(file.c_str(), static_cast<off_t>(cut)), 0);
+    for (const PlayOption option : PlayOptions) {
+      if (option != PlayOption::Standard) clue.ToggleOption(option);
+      for (const PuzzleType t : PuzzleTypes) {
+        for (int draw = 0; draw < 10; ++draw) {
+          EXPECT_NO_THROW(clue.NewPuzzle(t)) << "cut at " << cut;
+          EXPECT_LE(clue.GetDisplay().size(), MaxAnswerLength);
+        }
+      }
+      if (option != PlayOption::Standard) clue.ToggleOption(option);
+    }
+  }
+}
 
 TEST(IsScrambled, NeedsLMinusLDiv4PositionsToDiffer) {
   // length: positions that must differ

@@ -159,6 +159,7 @@ TEST(LineList, ReadsBackEveryLineOfAMixedFile) {
 // pairs, line starts and long lines fall on every side of the vectors and of
 // the marks the list counts from.
 TEST(LineList, AgreesWithTheRulesReadByHandOnRandomTexts) {
+  test::TempDir dir;
   std::mt19937 random(20261225);
   const std::string alphabet = "\r\n\r\n[aAb";
   for (int round = 0; round < 60; ++round) {
@@ -174,35 +175,91 @@ TEST(LineList, AgreesWithTheRulesReadByHandOnRandomTexts) {
       }
     }
     const ReferenceLines expected = SplitByHand(text);
-    LineList list;
-    list.LoadFromText(text);
-    ASSERT_EQ(list.Count(), static_cast<LineNumber>(expected.kept.size())) << "round " << round;
-    EXPECT_EQ(list.LongLines(), expected.cut) << "round " << round;
-    std::vector<std::string> walked;
-    list.ForEach(0, list.Count(), [&](LineNumber i, std::string_view line) {
-      EXPECT_EQ(i, static_cast<LineNumber>(walked.size()));
-      walked.emplace_back(line);
-    });
-    EXPECT_EQ(walked, expected.kept) << "round " << round;
-    for (std::size_t i = 0; i < expected.kept.size(); ++i) {
-      const auto number = static_cast<LineNumber>(i);
-      ASSERT_EQ(list.Get(number), expected.kept[i]) << "round " << round << ", line " << i;
-      const std::string other = SwapCase(expected.kept[i]);
-      const auto first = std::find_if(expected.kept.begin(), expected.kept.end(),
-                                      [&](const std::string& line) { return UpperText(line) == UpperText(other); });
-      ASSERT_EQ(list.Find(other), first - expected.kept.begin()) << "round " << round << ", line " << i;
-    }
     // Looked for together as the text loads, lines are found as one by one.
     std::vector<std::string> wanted{"", "[nowhere]"};
     for (std::size_t i = 0; i < expected.kept.size() && i < 12; i += 2) wanted.push_back(SwapCase(expected.kept[i]));
     const std::vector<std::string_view> views(wanted.begin(), wanted.end());
+    // Given whole, and read from a file in pieces of a mark's spacing, so
+    // that the pieces split lines, CR LF pairs and the texts looked for.
+    LineList list;
+    list.LoadFromText(text);
     LineList ahead;
     ahead.LoadFromText(text, views);
-    for (const std::string_view w : views) EXPECT_EQ(ahead.Find(w), list.Find(w)) << "round " << round << ": " << w;
-    const LineNumber from = list.Count() / 3;
-    std::vector<std::string> part;
-    list.ForEach(from, list.Count(), [&](LineNumber, std::string_view line) { part.emplace_back(line); });
-    EXPECT_TRUE(std::equal(part.begin(), part.end(), expected.kept.begin() + from, expected.kept.end()));
+    const auto file = dir.Write("KRIV.DAT", text);
+    LineList read(LineList::AnchorBytes);
+    read.LoadFromFile(file.string());
+    LineList readAhead(LineList::AnchorBytes);
+    readAhead.LoadFromFile(file.string(), views);
+    for (const LineList* each : {&list, &read}) {
+      const std::string how = (each == &list ? "whole, round " : "in pieces, round ") + std::to_string(round);
+      ASSERT_EQ(each->Count(), static_cast<LineNumber>(expected.kept.size())) << how;
+      EXPECT_EQ(each->LongLines(), expected.cut) << how;
+      std::vector<std::string> walked;
+      each->ForEach(0, each->Count(), [&](LineNumber i, std::string_view line) {
+        EXPECT_EQ(i, static_cast<LineNumber>(walked.size()));
+        walked.emplace_back(line);
+      });
+      EXPECT_EQ(walked, expected.kept) << how;
+      for (std::size_t i = 0; i < expected.kept.size(); ++i) {
+        const auto number = static_cast<LineNumber>(i);
+        ASSERT_EQ(each->Get(number), expected.kept[i]) << how << ", line " << i;
+        const std::string other = SwapCase(expected.kept[i]);
+        const auto first = std::find_if(expected.kept.begin(), expected.kept.end(),
+                                        [&](const std::string& line) { return UpperText(line) == UpperText(other); });
+        ASSERT_EQ(each->Find(other), first - expected.kept.begin()) << how << ", line " << i;
+      }
+      for (const std::string_view w : views) {
+        EXPECT_EQ((each == &list ? ahead : readAhead).Find(w), each->Find(w)) << how << ": " << w;
+      }
+      const LineNumber from = each->Count() / 3;
+      std::vector<std::string> part;
+      each->ForEach(from, each->Count(), [&](LineNumber, std::string_view line) { part.emplace_back(line); });
+      EXPECT_TRUE(std::equal(part.begin(), part.end(), expected.kept.begin() + from, expected.kept.end())) << how;
+    }
+  }
+}
+
+// A file cut or rewritten while the game runs (a copy over it) gives the
+// lines it still holds and empty ones past its end; nothing read from it
+// may fail or go past what it holds.
+TEST(LineList, AFileCutAfterLoadingGivesWhatItStillHolds) {
+  test::TempDir dir;
+  std::string text;
+  for (int i = 0; i < 3000; ++i)
+    text += "line" + std::to_string(i) + (i % 7 == 0 ? std::string(300, 'x') : "") + "\r\n";
+  const std::size_t middle = text.find("line1500");
+  struct Cut {
+    const char* what;
+    std::size_t size;
+  };
+  const std::vector<Cut> cuts = {{"to nothing", 0},
+                                 {"at a line's start", middle},
+                                 {"inside a line", middle + 3},
+                                 {"between CR and LF", text.find("\r\n", middle) + 1},
+                                 {"by its last byte", text.size() - 1}};
+  for (const Cut& cut : cuts) {
+    const auto file = dir.Write("KRIV.DAT", text);
+    LineList list(LineList::AnchorBytes);
+    list.LoadFromFile(file.string());
+    ASSERT_EQ(list.Count(), 3000);
+    ASSERT_EQ(::truncate(file.c_str(), static_cast<off_t>(cut.size)), 0);
+    const ReferenceLines left = SplitByHand(text.substr(0, cut.size));
+    // The lines the cut leaves read as they now stand; past the cut, empty.
+    const auto kept = [&](LineNumber i) {
+      const auto at = static_cast<std::size_t>(i);
+      return at < left.kept.size() ? left.kept[at] : std::string();
+    };
+    std::vector<std::string> walked;
+    list.ForEach(0, list.Count(), [&](LineNumber, std::string_view line) { walked.emplace_back(line); });
+    ASSERT_EQ(walked.size(), 3000u) << cut.what;
+    for (LineNumber i = 0; i < list.Count(); ++i) {
+      const std::string line = list.Get(i);
+      EXPECT_LE(line.size(), LineList::MaxLineLength) << cut.what << ", line " << i;
+      EXPECT_EQ(walked[static_cast<std::size_t>(i)], line) << cut.what << ", line " << i;
+      EXPECT_EQ(line, kept(i)) << cut.what << ", line " << i;
+    }
+    const auto last = std::find(left.kept.begin(), left.kept.end(), "line2999");
+    EXPECT_EQ(list.Find("line2999"), last == left.kept.end() ? -1 : last - left.kept.begin()) << cut.what;
   }
 }
 
@@ -219,6 +276,23 @@ TEST(LineList, FindIgnoresAsciiCaseOnlyAndTakesTheFirstMatch) {
     EXPECT_EQ(list.Find("\xE9t\xE9"), -1);  // accented letters are not letters
     EXPECT_EQ(list.Find("[Music]"), -1);
   }
+}
+
+TEST(LineList, FindsALineThatStartsWhereAPieceOfTheFileDoes) {
+  test::TempDir dir;
+  const auto at = [&](char before) {
+    // A heading on the first byte of the second piece, after a line end or
+    // inside a line, and again on a line of its own later.
+    std::string text(LineList::AnchorBytes - 1, 'x');
+    text += before;
+    text += "[Music]\nother\n[music]\n";
+    LineList list(LineList::AnchorBytes);
+    list.LoadFromFile(dir.Write("KRIV.DAT", text).string());
+    return list.Find("[MUSIC]");
+  };
+  EXPECT_EQ(at('\n'), 1);
+  EXPECT_EQ(at('\r'), 1);
+  EXPECT_EQ(at('y'), 2);
 }
 
 TEST(LineList, GetOutsideTheRangeThrows) {

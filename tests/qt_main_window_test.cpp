@@ -532,6 +532,31 @@ class QtPlayTest : public QtWindowTest {
   QPushButton* Letter(int n) { return view->findChild<QPushButton*>(QStringLiteral("btn%1").arg(n)); }
 };
 
+// A blank letter button draws only its face, and looks as the same button
+// does when the style lays out its caption too (here beside an icon that
+// draws nothing): pushed in while vacant, raised once it is not.
+TEST_F(QtPlayTest, ABlankLetterButtonLooksAsOneWhoseCaptionIsLaidOut) {
+  QPushButton* blank = Letter(1);
+  ASSERT_NE(blank, nullptr);
+  ASSERT_EQ(blank->text().trimmed(), QString());
+  QPixmap nothing(16, 16);
+  nothing.fill(Qt::transparent);
+  for (const bool vacant : {true, false}) {
+    const auto like = [&](bool laidOut) {
+      qt::FaceButton button(nullptr);
+      button.setText(blank->text());
+      button.setPalette(blank->palette());
+      button.setFont(blank->font());
+      button.setEnabled(blank->isEnabled());
+      button.setDown(vacant);
+      button.resize(blank->size());
+      if (laidOut) button.setIcon(QIcon(nothing));
+      return button.grab().toImage();
+    };
+    EXPECT_EQ(like(false), like(true)) << (vacant ? "vacant" : "raised");
+  }
+}
+
 TEST_F(QtPlayTest, ShortcutsStartPuzzlesAndSetOptions) {
   view->findChild<QPushButton*>(QStringLiteral("btnRandom"))->setFocus(Qt::TabFocusReason);
   QTest::keyClick(view.get(), Qt::Key_5, Qt::AltModifier);

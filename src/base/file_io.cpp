@@ -51,25 +51,19 @@ void CheckTrusted(const std::string& path, const struct stat& entry, Entry what)
 // one of their own: not where the sticky bit keeps each entry its owner's.
 bool OthersMayReplace(const struct stat& folder) { return OpenToOthers(folder) && (folder.st_mode & S_ISVTX) == 0; }
 
-// Reads an open regular file whole; a FIFO or a device is refused unread.
-std::string ReadAll(const FileDescriptor& file, const std::string& path, std::size_t maxBytes) {
+// The size of an open regular file; a FIFO or a device is refused unread.
+std::size_t RegularFileSize(const FileDescriptor& file, const std::string& path, std::size_t maxBytes) {
   struct stat info {};
   if (::fstat(file.Get(), &info) != 0) FailWithErrno(path);
   if (!S_ISREG(info.st_mode)) Fail(path, Tr("not a regular file"));
   if (static_cast<unsigned long long>(info.st_size) > maxBytes) Fail(path, Tr("file too large"));
+  return static_cast<std::size_t>(info.st_size);
+}
 
-  std::string bytes(static_cast<std::size_t>(info.st_size), '\0');
-  std::size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t got = ::read(file.Get(), bytes.data() + done, bytes.size() - done);
-    if (got < 0) {
-      if (errno == EINTR) continue;
-      FailWithErrno(path);
-    }
-    if (got == 0) break;  // the file shrank while we read it
-    done += static_cast<std::size_t>(got);
-  }
-  bytes.resize(done);
+// Reads an open regular file whole.
+std::string ReadAll(const FileDescriptor& file, const std::string& path, std::size_t maxBytes) {
+  std::string bytes(RegularFileSize(file, path, maxBytes), '\0');
+  bytes.resize(ReadAt(file, 0, bytes.data(), bytes.size(), path));
   return bytes;
 }
 
@@ -136,6 +130,30 @@ FileDescriptor OpenFile(const std::string& path, int flags) {
 }
 
 FileDescriptor OpenFileHere(const std::string& path, int flags) { return OpenJudged(path, path, flags, true); }
+
+std::size_t ReadAt(const FileDescriptor& file, std::size_t offset, char* into, std::size_t count,
+                   const std::string& path) {
+  std::size_t done = 0;
+  while (done < count) {
+    const ssize_t got = ::pread(file.Get(), into + done, count - done, static_cast<off_t>(offset + done));
+    if (got < 0) {
+      if (errno == EINTR) continue;
+      if (path.empty()) break;
+      FailWithErrno(path);
+    }
+    if (got == 0) break;  // the file is shorter now
+    done += static_cast<std::size_t>(got);
+  }
+  return done;
+}
+
+std::pair<FileDescriptor, std::size_t> OpenRegularFile(const std::string& path, std::size_t maxBytes) {
+  // O_NONBLOCK keeps a FIFO in the file's place from blocking the open.
+  FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+  if (file.Get() < 0) FailWithErrno(path);
+  const std::size_t size = RegularFileSize(file, path, maxBytes);
+  return {std::move(file), size};
+}
 
 std::string ReadWholeFile(const std::string& path, std::size_t maxBytes) {
   // O_NONBLOCK keeps a FIFO in the file's place from blocking the open.

@@ -53,6 +53,16 @@ class FileDescriptor {
 // (a stray device or a huge file must not hang or exhaust the game).
 [[nodiscard]] std::string ReadWholeFile(const std::string& path, std::size_t maxBytes);
 
+// A regular file opened for reading, and its size, refused as ReadWholeFile
+// refuses one.
+[[nodiscard]] std::pair<FileDescriptor, std::size_t> OpenRegularFile(const std::string& path, std::size_t maxBytes);
+
+// Reads count bytes from offset on into into, or as many as the file still
+// holds there; gives the number read. A failure throws FileError naming the
+// path, or with no path ends the reading there.
+std::size_t ReadAt(const FileDescriptor& file, std::size_t offset, char* into, std::size_t count,
+                   const std::string& path = {});
+
 // Others than its owner may write it (a folder: any name in it may have
 // been planted by any of them). A group of the owner's own number is the
 // owner's private group, as Debian makes one for each user, whose umask

@@ -3,6 +3,7 @@
 
 #include "base/no_qt.h"
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -18,6 +19,15 @@ namespace kriv {
 
 [[nodiscard]] constexpr char UpperLetter(char c) {
   return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
+// Equal texts, ASCII letters compared without regard to case.
+[[nodiscard]] constexpr bool EqualIgnoringCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (a[i] != b[i] && UpperLetter(a[i]) != UpperLetter(b[i])) return false;
+  }
+  return true;
 }
 
 [[nodiscard]] inline std::string UpperText(std::string_view text) {

@@ -11,9 +11,10 @@
 
 #include <sched.h>
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
-#include <map>
 #include <optional>
 #include <thread>
 #include <utility>
@@ -24,9 +25,14 @@ namespace {
 constexpr char CtrlZ = 26;
 constexpr std::string_view ByteOrderMark = "\xEF\xBB\xBF";
 
+// An answer of a list, as a place in the list's text: a list of millions
+// must not cost a string each.
 struct ListAnswer {
-  std::size_t line;
-  std::string text;
+  std::uint32_t line;
+  std::uint32_t offset;
+  std::uint8_t length;  // an answer that passed the rules has at most 40 characters
+
+  [[nodiscard]] std::string_view In(const ListFile& list) const { return {list.text.data() + offset, length}; }
 };
 
 constexpr bool IsUpperLetter(char c) { return c >= 'A' && c <= 'Z'; }
@@ -103,20 +109,55 @@ std::optional<std::string> EntryFault(PuzzleType t, std::string_view answer) {
   return SectionFault(t, answer);
 }
 
-// The lines of a list, split where the game splits its file: at CR LF, a
-// lone LF or a lone CR. A line end at the very end adds no empty line.
-std::vector<std::string_view> SplitLines(std::string_view text) {
-  std::vector<std::string_view> lines;
+// Calls visit(number, line) for the lines of a list, numbered from 1 and
+// split where the game splits its file: at CR LF, a lone LF or a lone CR. A
+// line end at the very end adds no empty line.
+template <class Visit>
+void ForEachListLine(std::string_view text, Visit&& visit) {
   std::size_t start = 0;
+  std::size_t number = 0;
   while (start < text.size()) {
     std::size_t end = text.find_first_of("\r\n", start);
     if (end == std::string_view::npos) end = text.size();
-    lines.push_back(text.substr(start, end - start));
+    visit(++number, text.substr(start, end - start));
     start = end + 1;
     if (end + 1 < text.size() && text[end] == '\r' && text[end + 1] == '\n') ++start;  // CR LF is one line end
   }
-  return lines;
 }
+
+// Texts told apart as the game tells letters, without regard to case, in an
+// open-addressed table of numbers: a tree of upper-cased copies grew faster
+// than its input and took ten times its size.
+class CaselessSet {
+ public:
+  explicit CaselessSet(std::size_t most) : slots_(std::bit_ceil(std::max<std::size_t>(16, most + most / 2)), Empty) {}
+
+  // The number of the text equal to text(number) held so far, or number
+  // itself when there is none, which is then held.
+  template <class TextOf>
+  std::uint32_t Add(std::uint32_t number, TextOf&& textOf) {
+    const std::string_view text = textOf(number);
+    const std::size_t mask = slots_.size() - 1;
+    for (std::size_t slot = Hash(text) & mask;; slot = (slot + 1) & mask) {
+      if (slots_[slot] == Empty) {
+        slots_[slot] = number;
+        return number;
+      }
+      if (EqualIgnoringCase(textOf(slots_[slot]), text)) return slots_[slot];
+    }
+  }
+
+ private:
+  static constexpr std::uint32_t Empty = UINT32_MAX;
+
+  static std::size_t Hash(std::string_view text) {
+    std::uint64_t hash = 0xCBF29CE484222325u;  // FNV-1a
+    for (const char c : text) hash = (hash ^ static_cast<unsigned char>(UpperLetter(c))) * 0x100000001B3u;
+    return static_cast<std::size_t>(hash ^ (hash >> 32));
+  }
+
+  std::vector<std::uint32_t> slots_;
+};
 
 std::vector<ListAnswer> ReadList(PuzzleType t, const ListFile& list, std::vector<Fault>& faults) {
   std::vector<ListAnswer> answers;
@@ -125,24 +166,27 @@ std::vector<ListAnswer> ReadList(PuzzleType t, const ListFile& list, std::vector
     faults.push_back({At(list.name, 1), Tr("starts with a UTF-8 byte-order mark; save the list as plain ASCII")});
     text.remove_prefix(ByteOrderMark.size());
   }
-  std::map<std::string, std::size_t> seen;  // upper-cased answer, its first line
-  std::size_t lineNumber = 0;
-  for (const std::string_view line : SplitLines(text)) {
-    ++lineNumber;
-    if (line.find_first_not_of(" \t") == std::string_view::npos || line.front() == '#') continue;
+  const auto lines = static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) + 1;
+  answers.reserve(lines);
+  CaselessSet seen(lines);
+  const auto answerText = [&](std::uint32_t k) { return answers[k].In(list); };
+  ForEachListLine(text, [&](std::size_t lineNumber, std::string_view line) {
+    if (line.find_first_not_of(" \t") == std::string_view::npos || line.front() == '#') return;
     if (auto fault = EntryFault(t, line)) {
       // TRANSLATORS: a line of a list in quotes, and what is wrong with it.
       faults.push_back({At(list.name, lineNumber), Format(Tr("\"%1\": %2"), {Printable(line), *fault})});
-      continue;
+      return;
     }
-    const auto [first, fresh] = seen.emplace(UpperText(line), lineNumber);
-    if (!fresh) {
+    const auto offset = static_cast<std::uint32_t>(line.data() - list.text.data());
+    answers.push_back({static_cast<std::uint32_t>(lineNumber), offset, static_cast<std::uint8_t>(line.size())});
+    const auto index = static_cast<std::uint32_t>(answers.size() - 1);
+    const std::uint32_t first = seen.Add(index, answerText);
+    if (first != index) {
       faults.push_back({At(list.name, lineNumber), Format(Tr("\"%1\" repeats line %2 (letter case ignored)"),
-                                                          {line, std::to_string(first->second)})});
-      continue;
+                                                          {line, std::to_string(answers[first].line)})});
+      answers.pop_back();
     }
-    answers.push_back({lineNumber, std::string(line)});
-  }
+  });
   return answers;
 }
 
@@ -150,15 +194,23 @@ std::vector<ListAnswer> ReadList(PuzzleType t, const ListFile& list, std::vector
 // came from, so an answer in two lists is worth a second look.
 void WarnOfSharedAnswers(const std::array<ListFile, TypeCount>& lists,
                          const std::array<std::vector<ListAnswer>, TypeCount>& answers, std::vector<Fault>& warnings) {
-  std::map<std::string, std::pair<std::size_t, std::size_t>> firstSeen;  // list index, line
-  for (std::size_t i = 0; i < answers.size(); ++i) {
-    for (const ListAnswer& answer : answers[i]) {
-      const auto [first, fresh] = firstSeen.emplace(UpperText(answer.text), std::pair{i, answer.line});
-      if (fresh || first->second.first == i) continue;
-      warnings.push_back({At(lists[i].name, answer.line),
-                          Format(Tr("\"%1\" is also in %2"),
-                                 {answer.text, At(lists[first->second.first].name, first->second.second)})});
-    }
+  // Every answer numbered across the lists, list after list.
+  std::array<std::uint32_t, TypeCount + 1> before{};
+  for (std::size_t i = 0; i < answers.size(); ++i)
+    before[i + 1] = before[i] + static_cast<std::uint32_t>(answers[i].size());
+  const auto listOf = [&](std::uint32_t k) {
+    return static_cast<std::size_t>(std::upper_bound(before.begin(), before.end(), k) - before.begin() - 1);
+  };
+  const auto answerOf = [&](std::uint32_t k) -> const ListAnswer& { return answers[listOf(k)][k - before[listOf(k)]]; };
+  CaselessSet firstSeen(before.back());
+  const auto answerText = [&](std::uint32_t k) { return answerOf(k).In(lists[listOf(k)]); };
+  for (std::uint32_t k = 0; k < before.back(); ++k) {
+    const std::uint32_t first = firstSeen.Add(k, answerText);
+    const std::size_t i = listOf(k);
+    if (first == k || listOf(first) == i) continue;
+    warnings.push_back({At(lists[i].name, answerOf(k).line),
+                        Format(Tr("\"%1\" is also in %2"),
+                               {std::string(answerText(k)), At(lists[listOf(first)].name, answerOf(first).line)})});
   }
 }
 
@@ -185,7 +237,7 @@ bool PlaceSignature(int section, const ListFile& list, std::vector<ListAnswer>& 
     const char letter = SignatureLetter(section, k);
     const auto place = static_cast<std::size_t>(SignatureEntries[k] - 1);
     const auto usable = [&](std::size_t i) {
-      return answers[i].text.front() == letter &&
+      return answers[i].In(list).front() == letter &&
              std::none_of(chosen.begin(), chosen.begin() + static_cast<std::ptrdiff_t>(k),
                           [&](const auto& c) { return c == i; });
     };
@@ -200,7 +252,7 @@ bool PlaceSignature(int section, const ListFile& list, std::vector<ListAnswer>& 
     std::string message =
         Format(Tr("no answer starts with %1, which the file's signature needs"), {SignatureNeed(section, k)});
     const char other = IsUpperLetter(letter) ? LowerLetter(letter) : UpperLetter(letter);
-    if (std::any_of(answers.begin(), answers.end(), [&](const ListAnswer& a) { return a.text.front() == other; })) {
+    if (std::any_of(answers.begin(), answers.end(), [&](const ListAnswer& a) { return a.In(list).front() == other; })) {
       message += Format(Tr("; answers starting with '%1' do not count"), {std::string(1, other)});
     }
     faults.push_back({list.name, message});
@@ -208,21 +260,20 @@ bool PlaceSignature(int section, const ListFile& list, std::vector<ListAnswer>& 
   }
   if (!placeable) return false;
 
-  std::vector<ListAnswer> rest;
+  // In place, as a list may hold millions: the chosen answers taken out,
+  // then put back at their places from the first on.
+  std::array<std::pair<std::size_t, ListAnswer>, SignatureEntries.size()> moved{};
+  for (std::size_t k = 0; k < SignatureEntries.size(); ++k) {
+    moved[k] = {static_cast<std::size_t>(SignatureEntries[k] - 1), answers[*chosen[k]]};
+  }
+  std::size_t kept = 0;
   for (std::size_t i = 0; i < answers.size(); ++i) {
-    if (std::find(chosen.begin(), chosen.end(), i) == chosen.end()) rest.push_back(answers[i]);
+    if (std::find(chosen.begin(), chosen.end(), i) == chosen.end()) answers[kept++] = answers[i];
   }
-  std::vector<ListAnswer> placed;
-  std::size_t next = 0;
-  for (std::size_t slot = 0; slot < answers.size(); ++slot) {
-    const auto* entry = std::find(SignatureEntries.begin(), SignatureEntries.end(), static_cast<int>(slot) + 1);
-    if (entry != SignatureEntries.end()) {
-      placed.push_back(answers[*chosen[static_cast<std::size_t>(entry - SignatureEntries.begin())]]);
-    } else {
-      placed.push_back(rest[next++]);
-    }
-  }
-  answers = std::move(placed);
+  answers.resize(kept);
+  std::sort(moved.begin(), moved.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  for (const auto& [place, answer] : moved)
+    answers.insert(answers.begin() + static_cast<std::ptrdiff_t>(place), answer);
   return true;
 }
 
@@ -233,10 +284,7 @@ PuzzleType HeadingOf(std::string_view line) {
   if (line.empty() || line.front() != '[') return PuzzleType::None;
   for (const PuzzleType t : PuzzleTypes) {
     const std::string_view heading = SectionHeading(t);
-    if (heading.size() == line.size() && std::equal(heading.begin(), heading.end(), line.begin(),
-                                                    [](char a, char b) { return UpperLetter(a) == UpperLetter(b); })) {
-      return t;
-    }
+    if (EqualIgnoringCase(heading, line)) return t;
   }
   return PuzzleType::None;
 }
@@ -490,14 +538,22 @@ BuildResult BuildPuzzleFile(const std::array<ListFile, TypeCount>& lists) {
   if (!result.faults.empty()) return result;
 
   std::string& out = result.puzzleFile;
+  // Sized at once: a growing string would hold two copies at each step.
+  std::size_t size = 0;
+  for (std::size_t i = 0; i < PuzzleTypes.size(); ++i) {
+    size += SectionHeading(PuzzleTypes[i]).size() + 4;
+    for (const ListAnswer& answer : answers[i]) size += answer.length + 2u;
+  }
+  out.reserve(size);
   for (std::size_t i = 0; i < PuzzleTypes.size(); ++i) {
     out += SectionHeading(PuzzleTypes[i]);
     out += "\r\n";
     for (const ListAnswer& answer : answers[i]) {
-      out += *EncodeEntry(answer.text);  // AnswerFault has made sure it can be stored
+      out += *EncodeEntry(answer.In(lists[i]));  // AnswerFault has made sure it can be stored
       out += "\r\n";
     }
-    out += "\r\n";  // the never-drawn last line of the section
+    out += "\r\n";                               // the never-drawn last line of the section
+    std::vector<ListAnswer>().swap(answers[i]);  // what the file takes, the list gives back
   }
   return result;
 }
