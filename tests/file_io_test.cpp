@@ -424,14 +424,29 @@ TEST(WriteFileAtomically, OnAFullDiskOnlyAFileAsLongIsWrittenInPlace) {
   EXPECT_EQ(std::distance(fs::directory_iterator(disk), fs::directory_iterator()), 3);
 }
 
-// Makes every write(2) of this process fail with error, as a file system
-// over the user's quota does; pwrite(2) and everything else still work.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool UnderAddressSanitizer = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool UnderAddressSanitizer = true;
+#else
+constexpr bool UnderAddressSanitizer = false;
+#endif
+#else
+constexpr bool UnderAddressSanitizer = false;
+#endif
+
+// Makes every write(2) of this process to a file fail with error, as a file
+// system over the user's quota does; pwrite(2), the standard streams (where
+// the sanitizers report) and everything else still work.
 bool FailEveryWrite(int error) {
   sock_filter program[] = {
       BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, arch)),
-      BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, AUDIT_ARCH_X86_64, 0, 3),
+      BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, AUDIT_ARCH_X86_64, 0, 5),
       BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
-      BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_write, 0, 1),
+      BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_write, 0, 3),
+      BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, args[0])),
+      BPF_JUMP(BPF_JMP | BPF_JGT | BPF_K, 2, 0, 1),
       BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | (static_cast<unsigned>(error) & SECCOMP_RET_DATA)),
       BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
   };
@@ -445,6 +460,7 @@ TEST(WriteFileAtomically, OverQuotaOnlyAFileAsLongIsWrittenInPlace) {
 #if !defined(__x86_64__)
   GTEST_SKIP() << "the write filter is written for x86-64";
 #endif
+  if (UnderAddressSanitizer) GTEST_SKIP() << "AddressSanitizer probes memory with write(2), which the filter refuses";
   const struct {
     std::string old;
     bool written;
