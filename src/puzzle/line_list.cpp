@@ -49,7 +49,7 @@ bool Any(Mask16 mask) {
 
 // A lane's low bit each, summed by a multiply: no popcount instruction is
 // in the x86-64 baseline, and the library's stand-in costs a call.
-std::size_t Lanes(Mask16 mask) {
+std::size_t LanesSet(Mask16 mask) {
   std::size_t total = 0;
   for (const std::uint64_t word : Words(mask)) {
     total += static_cast<std::size_t>(((word & 0x0101010101010101u) * 0x0101010101010101u) >> 56);
@@ -416,7 +416,7 @@ std::pair<std::size_t, std::size_t> LineList::Locate(LineNumber index, std::size
     auto wanted = static_cast<std::size_t>(index - anchor.endsBefore);
     std::size_t j = anchor.offset;
     for (; j + Width < window.End(); j += Width) {
-      const std::size_t found = Lanes(LineEndsAt(window.Data(j)));
+      const std::size_t found = LanesSet(LineEndsAt(window.Data(j)));
       if (found >= wanted) break;
       wanted -= found;
     }
