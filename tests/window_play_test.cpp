@@ -272,6 +272,13 @@ TEST_F(WindowPlayTest, TheFocusFollowsTheClickedLetterAndComesBackToTheWindow) {
     last->Click();
   };
   const auto elsewhere = [this] { W().SetFocus(&W().btnExit); };
+  // A click on a command with the keyboard elsewhere.
+  const auto fromElsewhere = [&elsewhere](ui::Control& command) {
+    return [&elsewhere, &command] {
+      elsewhere();
+      command.Click();
+    };
+  };
   struct Case {
     Step step;
     std::function<ui::Control*()> focus;
@@ -280,12 +287,7 @@ TEST_F(WindowPlayTest, TheFocusFollowsTheClickedLetterAndComesBackToTheWindow) {
   const auto clicked = [&last] { return static_cast<ui::Control*>(last); };
   const auto exitButton = [this] { return static_cast<ui::Control*>(&W().btnExit); };
   const std::vector<Case> cases = {
-      {{"a start",
-        [&] {
-          elsewhere();
-          W().btnMovie.Click();
-        }},
-       window},
+      {{"a start", fromElsewhere(W().btnMovie)}, window},
       {{"a letter clicked", [&] { clickLetter('T'); }}, clicked},
       {{"the next letter clicked", [&] { clickLetter('O'); }}, clicked},
       {{"the blank clicked", [&] { clickLetter(' '); }}, clicked},
@@ -302,12 +304,7 @@ TEST_F(WindowPlayTest, TheFocusFollowsTheClickedLetterAndComesBackToTheWindow) {
           Type("z");
         }},
        window},
-      {{"Esc",
-        [&] {
-          elsewhere();
-          W().mnuClearGuess.Click();
-        }},
-       exitButton},
+      {{"Esc", fromElsewhere(W().mnuClearGuess)}, exitButton},
       {{"Backspace with nothing to take back",
         [&] {
           elsewhere();
@@ -342,48 +339,13 @@ TEST_F(WindowPlayTest, TheFocusFollowsTheClickedLetterAndComesBackToTheWindow) {
           clickLetter('*');
         }},
        exitButton},
-      {{"an option",
-        [&] {
-          elsewhere();
-          W().btnWild.Click();
-        }},
-       window},
-      {{"its menu item",
-        [&] {
-          elsewhere();
-          W().mnuWildCard.Click();
-        }},
-       window},
-      {{"help",
-        [&] {
-          elsewhere();
-          W().btnHelp.Click();
-        }},
-       window},
-      {{"random play",
-        [&] {
-          elsewhere();
-          W().btnRandom.Click();
-        }},
-       window},
-      {{"play same",
-        [&] {
-          elsewhere();
-          W().mnuPlaySame.Click();
-        }},
-       window},
-      {{"the about box",
-        [&] {
-          elsewhere();
-          W().mnuAbout.Click();
-        }},
-       window},
-      {{"the statistics",
-        [&] {
-          elsewhere();
-          W().mnuStatistics.Click();
-        }},
-       window},
+      {{"an option", fromElsewhere(W().btnWild)}, window},
+      {{"its menu item", fromElsewhere(W().mnuWildCard)}, window},
+      {{"help", fromElsewhere(W().btnHelp)}, window},
+      {{"random play", fromElsewhere(W().btnRandom)}, window},
+      {{"play same", fromElsewhere(W().mnuPlaySame)}, window},
+      {{"the about box", fromElsewhere(W().mnuAbout)}, window},
+      {{"the statistics", fromElsewhere(W().mnuStatistics)}, window},
   };
   for (const Case& c : cases) {
     c.step.act();
