@@ -230,14 +230,14 @@ class PuzzleLanguageWindowTest : public ::testing::Test {
 TEST_F(PuzzleLanguageWindowTest, TheMenuSwitchesThePuzzlesAndTheChoiceOutlastsTheRun) {
   dir.Write("KRIV.INI", std::string(TIniRecord::Size, '\0'));
   Start();
-  EXPECT_EQ(window->GetPuzzleLanguage(), PuzzleLanguage::English);
+  EXPECT_EQ(window->Session().PuzzleLanguageInUse(), PuzzleLanguage::English);
   EXPECT_EQ(Checked(), std::vector<std::string>{"mnuEnglish"});
   EXPECT_TRUE(window->mnuGerman.Enabled);
   EXPECT_FALSE(window->mnuFrench.Enabled);  // no KRIV.fr.DAT here
   EXPECT_FALSE(German(NewFilm()));
 
   window->mnuGerman.Click();
-  EXPECT_EQ(window->GetPuzzleLanguage(), PuzzleLanguage::German);
+  EXPECT_EQ(window->Session().PuzzleLanguageInUse(), PuzzleLanguage::German);
   EXPECT_EQ(Checked(), std::vector<std::string>{"mnuGerman"});
   // A puzzle was in play, so one of the new language is at once.
   EXPECT_TRUE(German(std::string(window->Session().Answer())));
@@ -250,7 +250,7 @@ TEST_F(PuzzleLanguageWindowTest, TheMenuSwitchesThePuzzlesAndTheChoiceOutlastsTh
   Stop();
 
   Start();
-  EXPECT_EQ(window->GetPuzzleLanguage(), PuzzleLanguage::German);
+  EXPECT_EQ(window->Session().PuzzleLanguageInUse(), PuzzleLanguage::German);
   EXPECT_EQ(Checked(), std::vector<std::string>{"mnuGerman"});
   EXPECT_TRUE(German(NewFilm()));
   Stop();
@@ -268,7 +268,7 @@ TEST_F(PuzzleLanguageWindowTest, ABrokenFileLeavesThePuzzlesAndTheChoiceAsTheyWe
   ASSERT_EQ(platform.boxes.size(), 1u);
   EXPECT_EQ(platform.boxes[0].text, "KRIV.de.DAT has become corrupt.\rThe puzzles stay as they were.");
   EXPECT_EQ(platform.boxes[0].kind, MessageKind::Warning);
-  EXPECT_EQ(window->GetPuzzleLanguage(), PuzzleLanguage::English);
+  EXPECT_EQ(window->Session().PuzzleLanguageInUse(), PuzzleLanguage::English);
   EXPECT_EQ(Checked(), std::vector<std::string>{"mnuEnglish"});
   EXPECT_FALSE(fs::exists(dir.Path() / "KRIV.LNG"));
   EXPECT_FALSE(German(NewFilm()));
@@ -280,13 +280,13 @@ TEST_F(PuzzleLanguageWindowTest, WithoutAChoiceTheInterfacesLanguageIsPlayed) {
   const test::ScopedLanguage german("de_DE.UTF-8", "de");
   ASSERT_TRUE(german.Ready()) << "de_DE.UTF-8 is not on this system; scripts/test.sh makes it";
   Start();
-  EXPECT_EQ(window->GetPuzzleLanguage(), PuzzleLanguage::German);
+  EXPECT_EQ(window->Session().PuzzleLanguageInUse(), PuzzleLanguage::German);
   EXPECT_TRUE(German(NewFilm()));
   // A choice outweighs the interface.
   window->mnuEnglish.Click();
   Stop();
   Start();
-  EXPECT_EQ(window->GetPuzzleLanguage(), PuzzleLanguage::English);
+  EXPECT_EQ(window->Session().PuzzleLanguageInUse(), PuzzleLanguage::English);
   Stop();
 }
 

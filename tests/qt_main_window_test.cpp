@@ -516,7 +516,8 @@ TEST_F(QtPuzzleLanguageTest, TheLanguagesAreRadioItemsOfASubmenuChosenByTheirAcc
   QTest::keyClick(menu, Qt::Key_N);
   ASSERT_TRUE(QTest::qWaitFor([languages] { return languages->isVisible(); }, 5000));
   QTest::keyClick(languages, Qt::Key_D);
-  EXPECT_TRUE(QTest::qWaitFor([this] { return window->GetPuzzleLanguage() == PuzzleLanguage::German; }, 5000));
+  EXPECT_TRUE(
+      QTest::qWaitFor([this] { return window->Session().PuzzleLanguageInUse() == PuzzleLanguage::German; }, 5000));
   EXPECT_TRUE(german->isChecked());
   EXPECT_FALSE(english->isChecked());
   EXPECT_EQ(test::ReadBytes(dir.Path() / "KRIV.LNG"), "de\n");

@@ -85,8 +85,6 @@ class TFrmMain : public ui::Form, public MessageTarget, public WindowPlace {
   void mnuAboutClick(ui::Control* sender);
   // The puzzles of the language of the item clicked, kept for the next runs.
   void mnuPuzzleLanguageClick(ui::Control* sender);
-  // The language whose puzzles are played, with its check mark.
-  [[nodiscard]] PuzzleLanguage GetPuzzleLanguage() const { return session_->PuzzleLanguageInUse(); }
 
   // The other two forms, made after the main window by the program entry.
   TAboutBox* AboutBox = nullptr;

@@ -26,9 +26,16 @@ old_socket=/tmp/kriv-$uid-$(printf %s "$work" | sha1sum | cut -c 1-16)
 other_user=()
 view_pid=""
 e2e_more_cleanup() {
-  # Each leads a process group of its own, ended whole while its leader is ours.
+  # Each leads a process group of its own, ended whole while a process of
+  # the run is in it (its leader may have ended before what it started).
+  local pid member
   for pid in "${other_user[@]}"; do
-    if ours "$pid"; then kill -KILL -- "-$pid" 2> /dev/null || true; fi
+    for member in $(pgrep -g "$pid"); do
+      if ours "$member"; then
+        kill -KILL -- "-$pid" 2> /dev/null || true
+        break
+      fi
+    done
   done
   end_own "$view_pid"
 }
